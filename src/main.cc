@@ -1,0 +1,2 @@
+// Placeholder driver; the real one replaces it.
+int main () { return 0; }
