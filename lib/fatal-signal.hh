@@ -1,0 +1,13 @@
+// Clean-up actions run when the process is killed by a fatal signal
+// (SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGXCPU, SIGXFSZ, unless ignored).
+#pragma once
+
+typedef void (*action_t) (void);
+
+// Run ACTION (last registered first, each at most once) when a fatal
+// signal arrives; the signal is then re-raised with its previous action.
+void at_fatal_signal (action_t action);
+
+// Block and unblock the fatal signals that are not ignored.
+void block_fatal_signals (void);
+void unblock_fatal_signals (void);

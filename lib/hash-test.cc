@@ -1,0 +1,271 @@
+// The hash table: prime bucket counts and their growth, bucket-order
+// walks, insertion of equal entries, deletion and release.
+#include "hash.hh"
+
+#include <string.h>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Entries are ints; each value V lands in bucket V mod the bucket count,
+// so values below the count fill distinct buckets in ascending order.
+size_t
+int_hasher (void const *entry, size_t n)
+{
+  return *static_cast<int const *> (entry) % n;
+}
+
+bool
+int_equal (void const *a, void const *b)
+{
+  return *static_cast<int const *> (a) == *static_cast<int const *> (b);
+}
+
+std::vector<int>
+entries_of (Hash_table const *table)
+{
+  std::vector<void *> buf (hash_get_n_entries (table) + 1);
+  size_t n = hash_get_entries (table, buf.data (), buf.size ());
+  std::vector<int> res;
+  for (size_t i = 0; i < n; i++)
+    res.push_back (*static_cast<int *> (buf[i]));
+  return res;
+}
+
+TEST (hash, default_table_has_331_buckets_and_grows_at_80_percent)
+{
+  Hash_table *t = hash_initialize (257, nullptr, int_hasher, int_equal, nullptr);
+  ASSERT_TRUE (t);
+  EXPECT_EQ (hash_get_n_buckets (t), 331u);
+
+  std::vector<int> vals (2000);
+  for (int i = 0; i < 2000; i++)
+    vals[i] = i;
+  for (int i = 0; i < 265; i++)
+    ASSERT_EQ (hash_insert (t, &vals[i]), &vals[i]);
+  EXPECT_EQ (hash_get_n_buckets_used (t), 265u);
+  EXPECT_EQ (hash_get_n_buckets (t), 331u);
+
+  // Entries already stored never make it grow, even at the threshold.
+  int again = 17;
+  EXPECT_EQ (hash_insert (t, &again), &vals[17]);
+  EXPECT_EQ (hash_lookup (t, &again), &vals[17]);
+  EXPECT_EQ (hash_get_n_buckets (t), 331u);
+  EXPECT_EQ (hash_get_n_entries (t), 265u);
+
+  // The next absent entry first grows the table.
+  ASSERT_EQ (hash_insert (t, &vals[265]), &vals[265]);
+  EXPECT_EQ (hash_get_n_buckets (t), 467u);
+  EXPECT_TRUE (hash_table_ok (t));
+
+  std::vector<size_t> sizes = { 331, 467 };
+  for (int i = 266; i < 2000; i++)
+    {
+      ASSERT_EQ (hash_insert (t, &vals[i]), &vals[i]);
+      if (sizes.back () != hash_get_n_buckets (t))
+        sizes.push_back (hash_get_n_buckets (t));
+    }
+  EXPECT_EQ (sizes, (std::vector<size_t>{ 331, 467, 661, 937, 1327, 1877,
+                                          2657 }));
+  EXPECT_TRUE (hash_table_ok (t));
+  for (int i = 0; i < 2000; i++)
+    ASSERT_EQ (hash_lookup (t, &vals[i]), &vals[i]);
+  // Distinct buckets, so the walk is in ascending value order.
+  std::vector<int> walked = entries_of (t);
+  EXPECT_EQ (walked, vals);
+  hash_free (t);
+}
+
+TEST (hash, bucket_counts_for_requests)
+{
+  struct
+  {
+    size_t candidate;
+    size_t n_buckets;
+  } const cases[] = {
+    { 0, 11 },   // below 10 becomes 10, then the next odd prime
+    { 7, 11 },   // 7 / 0.8 = 8.75
+    { 8, 11 },   // 10, made odd
+    { 20, 29 },  // 25 is not prime, 27 neither
+    { 257, 331 },
+  };
+  for (auto const &c : cases)
+    {
+      Hash_table *t = hash_initialize (c.candidate, nullptr, int_hasher,
+                                       int_equal, nullptr);
+      ASSERT_TRUE (t);
+      EXPECT_EQ (hash_get_n_buckets (t), c.n_buckets) << c.candidate;
+      hash_free (t);
+    }
+
+  Hash_tuning buckets;
+  hash_reset_tuning (&buckets);
+  buckets.is_n_buckets = true;
+  Hash_table *t = hash_initialize (24, &buckets, int_hasher, int_equal, nullptr);
+  ASSERT_TRUE (t);
+  EXPECT_EQ (hash_get_n_buckets (t), 29u);
+  hash_free (t);
+
+  // An unrepresentable size fails instead of wrapping round.
+  EXPECT_EQ (hash_initialize (SIZE_MAX, nullptr, int_hasher, int_equal,
+                              nullptr),
+             nullptr);
+}
+
+TEST (hash, invalid_tuning_is_refused)
+{
+  Hash_tuning bad;
+  hash_reset_tuning (&bad);
+  bad.growth_threshold = 0.95f; // too close to 1
+  EXPECT_EQ (hash_initialize (10, &bad, int_hasher, int_equal, nullptr),
+             nullptr);
+  hash_reset_tuning (&bad);
+  bad.growth_factor = 1.05f;
+  EXPECT_EQ (hash_initialize (10, &bad, int_hasher, int_equal, nullptr),
+             nullptr);
+}
+
+TEST (hash, chain_order_and_iteration)
+{
+  Hash_table *t = hash_initialize (5, nullptr, int_hasher, int_equal, nullptr);
+  ASSERT_EQ (hash_get_n_buckets (t), 11u);
+  // 3, 14 and 25 share bucket 3; 1 and 5 have buckets of their own.
+  int v[] = { 5, 3, 14, 25, 1 };
+  for (int &x : v)
+    ASSERT_EQ (hash_insert (t, &x), &x);
+  // Head first, then the newest overflow record.
+  EXPECT_EQ (entries_of (t), (std::vector<int>{ 1, 3, 25, 14, 5 }));
+  EXPECT_EQ (hash_get_max_bucket_length (t), 3u);
+
+  std::vector<int> walked;
+  for (void *e = hash_get_first (t); e; e = hash_get_next (t, e))
+    walked.push_back (*static_cast<int *> (e));
+  EXPECT_EQ (walked, entries_of (t));
+
+  // A stop on the first entry counts nothing.
+  EXPECT_EQ (hash_do_for_each (
+               t, [] (void *, void *) { return false; }, nullptr),
+             0u);
+  int seen = 0;
+  EXPECT_EQ (hash_do_for_each (
+               t,
+               [] (void *, void *data) {
+                 return ++*static_cast<int *> (data) < 3;
+               },
+               &seen),
+             2u);
+  EXPECT_EQ (hash_do_for_each (
+               t, [] (void *, void *) { return true; }, nullptr),
+             5u);
+
+  // An equal entry at another address finds the stored one.
+  int probe = 14;
+  void const *matched = nullptr;
+  EXPECT_EQ (hash_insert_if_absent (t, &probe, &matched), 0);
+  EXPECT_EQ (matched, &v[2]);
+  EXPECT_EQ (hash_get_n_entries (t), 5u);
+
+  // Deleting the head promotes the first overflow record.
+  int three = 3;
+  EXPECT_EQ (hash_delete (t, &three), &v[1]);
+  EXPECT_EQ (hash_delete (t, &three), nullptr);
+  EXPECT_EQ (entries_of (t), (std::vector<int>{ 1, 25, 14, 5 }));
+  EXPECT_TRUE (hash_table_ok (t));
+
+  hash_clear (t);
+  EXPECT_EQ (hash_get_n_entries (t), 0u);
+  EXPECT_EQ (hash_get_first (t), nullptr);
+  EXPECT_TRUE (hash_table_ok (t));
+  // The records freed by the clear are reused.
+  for (int &x : v)
+    ASSERT_EQ (hash_insert (t, &x), &x);
+  EXPECT_EQ (entries_of (t), (std::vector<int>{ 1, 3, 25, 14, 5 }));
+  hash_free (t);
+}
+
+int freed;
+
+void
+count_free (void *p)
+{
+  ++freed;
+  free (p);
+}
+
+TEST (hash, free_releases_entries_only_with_a_freer)
+{
+  // Heap entries with a freer: each one released once (the sanitizer
+  // checks the rest).
+  Hash_table *t = hash_initialize (3, nullptr, int_hasher, int_equal,
+                                   count_free);
+  for (int i = 0; i < 40; i++)
+    {
+      int *p = static_cast<int *> (malloc (sizeof *p));
+      *p = i * 11; // many collisions
+      ASSERT_EQ (hash_insert (t, p), p);
+    }
+  freed = 0;
+  hash_free (t);
+  EXPECT_EQ (freed, 40);
+
+  // Without a freer, entries on the stack are left alone.
+  int v[3] = { 1, 2, 3 };
+  t = hash_initialize (3, nullptr, int_hasher, int_equal, nullptr);
+  for (int &x : v)
+    hash_insert (t, &x);
+  hash_free (t);
+  EXPECT_EQ (v[2], 3);
+}
+
+TEST (hash, default_hasher_and_comparator_use_identity)
+{
+  Hash_table *t = hash_initialize (10, nullptr, nullptr, nullptr, nullptr);
+  int a = 1, b = 1;
+  EXPECT_EQ (hash_insert (t, &a), &a);
+  EXPECT_EQ (hash_insert (t, &b), &b);
+  EXPECT_EQ (hash_get_n_entries (t), 2u);
+  EXPECT_EQ (hash_lookup (t, &b), &b);
+  hash_free (t);
+}
+
+TEST (hash, string_hash)
+{
+  EXPECT_EQ (hash_string ("", 331), 0u);
+  EXPECT_EQ (hash_string ("a", 331), 97u);
+  EXPECT_EQ (hash_string ("ab", 331), (97u * 31 + 98) % 331);
+  // Bytes are unsigned.
+  EXPECT_EQ (hash_string ("\xff", 331), 255u);
+}
+
+TEST (hash, rotations)
+{
+  EXPECT_EQ (rotr_sz (1, 3), (size_t) 1 << (sizeof (size_t) * 8 - 3));
+  EXPECT_EQ (rotl_sz (rotr_sz (0x1234, 5), 5), 0x1234u);
+  EXPECT_EQ (rotl8 (0x81, 1), 0x03);
+  EXPECT_EQ (rotr16 (0x0001, 1), 0x8000);
+  EXPECT_EQ (rotl32 (0x80000000u, 1), 1u);
+  EXPECT_EQ (rotr64 (1, 0), 1u);
+}
+
+TEST (hash, statistics)
+{
+  Hash_table *t = hash_initialize (5, nullptr, int_hasher, int_equal, nullptr);
+  int v[] = { 0, 11 };
+  for (int &x : v)
+    hash_insert (t, &x);
+  char *text;
+  size_t size;
+  FILE *out = open_memstream (&text, &size);
+  hash_print_statistics (t, out);
+  fclose (out);
+  EXPECT_STREQ (text, "# entries:         2\n"
+                      "# buckets:         11\n"
+                      "# buckets used:    1 (9.09%)\n"
+                      "max bucket length: 2\n");
+  free (text);
+  hash_free (t);
+}
+
+} // namespace

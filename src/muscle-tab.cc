@@ -1,0 +1,807 @@
+// The muscle table: named texts for the skeleton, stored already escaped
+// for m4, their encoders and decoders, and the %define and %code families
+// built on them.  Owns muscle_table and muscle_obstack.
+#include "muscle-tab.hh"
+
+#include "system.hh"
+
+#include "config.h"
+
+#include "complain.hh"
+#include "hash.hh"
+#include "quotearg.hh"
+#include "uniqstr.hh"
+
+// Sub-messages of a group start this many columns right of the main one.
+static unsigned const sub_indent = 4;
+
+struct muscle_entry
+{
+  char const *key; // a literal or a uniqstr: never released here
+  char const *value;
+  char *storage; // null when VALUE is the caller's, else equal to VALUE
+  muscle_kind kind; // unused by the store itself
+};
+
+struct obstack muscle_obstack;
+
+// Filled by every muscle_ operation, released by muscle_free.
+static Hash_table *muscle_table = nullptr;
+
+static bool
+hash_compare_muscles (void const *x, void const *y)
+{
+  muscle_entry const *m1 = static_cast<muscle_entry const *> (x);
+  muscle_entry const *m2 = static_cast<muscle_entry const *> (y);
+  return STREQ (m1->key, m2->key);
+}
+
+static size_t
+hash_muscle (void const *x, size_t n_buckets)
+{
+  muscle_entry const *m = static_cast<muscle_entry const *> (x);
+  return hash_string (m->key, n_buckets);
+}
+
+static void
+muscle_entry_free (void *entry)
+{
+  muscle_entry *m = static_cast<muscle_entry *> (entry);
+  free (m->storage);
+  free (m);
+}
+
+// Small obstack helpers: every text here is grown as one object and
+// finished NUL-terminated.
+
+static void
+sgrow (struct obstack *obs, char const *str)
+{
+  obstack_grow (obs, str, strlen (str));
+}
+
+static char *
+finish0 (struct obstack *obs)
+{
+  obstack_1grow (obs, '\0');
+  return static_cast<char *> (obstack_finish (obs));
+}
+
+void
+muscle_obstack_escape (struct obstack *obs, char const *str)
+{
+  for (char const *p = str; *p; ++p)
+    switch (*p)
+      {
+      case '$': sgrow (obs, "$]["); break;
+      case '@': sgrow (obs, "@@"); break;
+      case '[': sgrow (obs, "@{"); break;
+      case ']': sgrow (obs, "@}"); break;
+      default: obstack_1grow (obs, *p); break;
+      }
+}
+
+// STR quoted for m4: "[[" STR escaped "]]", or "[]" when empty or null.
+static void
+m4_quote_grow (struct obstack *obs, char const *str)
+{
+  if (str && *str)
+    {
+      sgrow (obs, "[[");
+      muscle_obstack_escape (obs, str);
+      sgrow (obs, "]]");
+    }
+  else
+    sgrow (obs, "[]");
+}
+
+// ---- The store itself.
+
+void
+muscle_init (void)
+{
+  obstack_init (&muscle_obstack);
+  muscle_table = hash_initialize (257, nullptr, hash_muscle,
+                                  hash_compare_muscles, muscle_entry_free);
+  if (!muscle_table)
+    xalloc_die ();
+  muscle_insert_string ("version", VERSION);
+}
+
+void
+muscle_free (void)
+{
+  hash_free (muscle_table);
+  muscle_table = nullptr;
+  obstack_free (&muscle_obstack, nullptr);
+}
+
+static muscle_entry *
+muscle_lookup (char const *key)
+{
+  muscle_entry probe;
+  probe.key = key;
+  return static_cast<muscle_entry *> (hash_lookup (muscle_table, &probe));
+}
+
+static muscle_entry *
+muscle_entry_new (char const *key)
+{
+  muscle_entry *res = static_cast<muscle_entry *> (xmalloc (sizeof *res));
+  res->key = key;
+  res->value = nullptr;
+  res->storage = nullptr;
+  res->kind = muscle_code;
+  if (!hash_insert (muscle_table, res))
+    xalloc_die ();
+  return res;
+}
+
+void
+muscle_insert (char const *key, char const *value)
+{
+  muscle_entry *entry = muscle_lookup (key);
+  if (entry)
+    free (entry->storage);
+  else
+    entry = muscle_entry_new (key);
+  entry->value = value;
+  entry->storage = nullptr;
+}
+
+char const *
+muscle_find_const (char const *key)
+{
+  muscle_entry const *entry = muscle_lookup (key);
+  return entry ? entry->value : nullptr;
+}
+
+char *
+muscle_find (char const *key)
+{
+  muscle_entry *entry = muscle_lookup (key);
+  if (!entry)
+    return nullptr;
+  aver (entry->value == entry->storage);
+  return entry->storage;
+}
+
+// Append VAL to KEY, after SEPARATOR when KEY already has a text.
+// TERMINATOR is added unless VAL already ends with it; an empty VAL never
+// gets one.  The result is owned by the entry, so the scratch copy can go.
+static void
+muscle_grow (char const *key, char const *val, char const *separator,
+             char const *terminator)
+{
+  muscle_entry *entry = muscle_lookup (key);
+  if (entry)
+    {
+      sgrow (&muscle_obstack, entry->value);
+      sgrow (&muscle_obstack, separator);
+      // VALUE may be STORAGE: release it only once it is copied.
+      free (entry->storage);
+    }
+  else
+    entry = muscle_entry_new (key);
+
+  sgrow (&muscle_obstack, val);
+  size_t vals = strlen (val);
+  size_t terms = strlen (terminator);
+  if (terms <= vals && !STREQ (val + vals - terms, terminator))
+    sgrow (&muscle_obstack, terminator);
+
+  char *new_val = finish0 (&muscle_obstack);
+  entry->storage = xstrdup (new_val);
+  entry->value = entry->storage;
+  obstack_free (&muscle_obstack, new_val);
+}
+
+// Append the text built so far in muscle_obstack to KEY, without
+// separator, and drop the scratch copy.
+static void
+muscle_grow_finished (char const *key)
+{
+  char *extension = finish0 (&muscle_obstack);
+  muscle_grow (key, extension, "", "");
+  obstack_free (&muscle_obstack, extension);
+}
+
+// ---- Values in the forms the other modules need.
+
+void
+muscle_insert_string_raw (char const *key, char const *value)
+{
+  sgrow (&muscle_obstack, value);
+  muscle_insert (key, finish0 (&muscle_obstack));
+}
+
+void
+muscle_insert_string (char const *key, char const *value)
+{
+  muscle_obstack_escape (&muscle_obstack, value);
+  muscle_insert (key, finish0 (&muscle_obstack));
+}
+
+void
+muscle_insert_c_string (char const *key, char const *value)
+{
+  muscle_insert_string (key, quotearg_style (c_quoting_style, value));
+}
+
+void
+muscle_insert_int (char const *key, int value)
+{
+  obstack_printf (&muscle_obstack, "%d", value);
+  muscle_insert (key, finish0 (&muscle_obstack));
+}
+
+void
+muscle_insert_long_int (char const *key, long value)
+{
+  obstack_printf (&muscle_obstack, "%ld", value);
+  muscle_insert (key, finish0 (&muscle_obstack));
+}
+
+void
+muscle_insert_bool (char const *key, bool value)
+{
+  muscle_insert_int (key, value);
+}
+
+// ---- Encoders.
+
+// "]g4_syncline(LINE, [["FILE"]])[": closes the quotation of the code
+// around it so that m4 expands the call.
+static void
+muscle_syncline_grow (char const *key, location loc)
+{
+  obstack_printf (&muscle_obstack, "]g4_syncline(%d, ", loc.start.line);
+  m4_quote_grow (&muscle_obstack,
+                 quotearg_style (c_quoting_style,
+                                 loc.start.file ? loc.start.file : ""));
+  sgrow (&muscle_obstack, ")[");
+  muscle_grow_finished (key);
+}
+
+void
+muscle_code_grow (char const *key, char const *val, location loc)
+{
+  muscle_syncline_grow (key, loc);
+  muscle_grow (key, val, "\n", "\n");
+}
+
+void
+muscle_pair_list_grow (char const *muscle, char const *a1, char const *a2)
+{
+  sgrow (&muscle_obstack, "[");
+  m4_quote_grow (&muscle_obstack, a1);
+  sgrow (&muscle_obstack, ", ");
+  m4_quote_grow (&muscle_obstack, a2);
+  sgrow (&muscle_obstack, "]");
+  char *pair = finish0 (&muscle_obstack);
+  muscle_grow (muscle, pair, ",\n", "");
+  obstack_free (&muscle_obstack, pair);
+}
+
+void
+muscle_boundary_grow (char const *key, boundary bound)
+{
+  sgrow (&muscle_obstack, "[[");
+  if (bound.file)
+    muscle_obstack_escape (&muscle_obstack, bound.file);
+  obstack_printf (&muscle_obstack, ":%d.%d]]", bound.line, bound.column);
+  muscle_grow_finished (key);
+}
+
+void
+muscle_location_grow (char const *key, location loc)
+{
+  muscle_boundary_grow (key, loc.start);
+  muscle_grow (key, ", ", "", "");
+  muscle_boundary_grow (key, loc.end);
+}
+
+void
+muscle_user_name_list_grow (char const *key, char const *user_name,
+                            location loc)
+{
+  muscle_grow (key, "[[[[", ",", "");
+  muscle_grow (key, user_name, "", "");
+  muscle_grow (key, "]], ", "", "");
+  muscle_location_grow (key, loc);
+  muscle_grow (key, "]]", "", "");
+}
+
+// ---- Decoders.
+
+// Decoding trusts the encoders above: malformed text is a broken invariant.
+// Without assertions the decoders still never read past the end.
+
+// Decode one escape starting at *P (which points at "$" or "@") into
+// muscle_obstack and move *P past it.
+static void
+decode_escape (char const **p)
+{
+  char const *s = *p;
+  if (*s == '$')
+    {
+      bool well_formed = s[1] == ']' && s[2] == '[';
+      aver (well_formed);
+      obstack_1grow (&muscle_obstack, '$');
+      *p = s + (well_formed ? 3 : 1);
+      return;
+    }
+  aver (*s == '@');
+  switch (s[1])
+    {
+    case '@': obstack_1grow (&muscle_obstack, '@'); break;
+    case '{': obstack_1grow (&muscle_obstack, '['); break;
+    case '}': obstack_1grow (&muscle_obstack, ']'); break;
+    default:
+      aver (!"invalid escape in a muscle");
+      obstack_1grow (&muscle_obstack, '@');
+      *p = s + 1;
+      return;
+    }
+  *p = s + 2;
+}
+
+// A newly allocated copy of the text of KEY with the m4 escapes undone, or
+// null when KEY does not exist.
+static char *
+string_decode (char const *key)
+{
+  char const *value = muscle_find_const (key);
+  if (!value)
+    return nullptr;
+  for (char const *p = value; *p;)
+    switch (*p)
+      {
+      case '$':
+      case '@':
+        decode_escape (&p);
+        break;
+      case '[':
+      case ']':
+        aver (!"raw quote in a muscle value");
+        obstack_1grow (&muscle_obstack, *p++);
+        break;
+      default:
+        obstack_1grow (&muscle_obstack, *p++);
+        break;
+      }
+  char *decoded = finish0 (&muscle_obstack);
+  char *res = xstrdup (decoded);
+  obstack_free (&muscle_obstack, decoded);
+  return res;
+}
+
+// Decode "[[FILE:L.C]]" at *P into *BOUND and move *P past it.
+static void
+boundary_decode (char const **p, boundary *bound)
+{
+  char const *s = *p;
+  aver (s[0] == '[' && s[1] == '[');
+  for (int i = 0; i < 2 && *s == '['; ++i)
+    ++s;
+  while (*s && *s != ']')
+    switch (*s)
+      {
+      case '$':
+      case '@':
+        decode_escape (&s);
+        break;
+      case '[':
+        aver (!"raw quote in a boundary");
+        ++s;
+        break;
+      default:
+        obstack_1grow (&muscle_obstack, *s++);
+        break;
+      }
+  aver (s[0] == ']' && s[1] == ']');
+  for (int i = 0; i < 2 && *s == ']'; ++i)
+    ++s;
+  char *text = finish0 (&muscle_obstack);
+  boundary_set_from_string (bound, text);
+  obstack_free (&muscle_obstack, text);
+  *p = s;
+}
+
+// The location encoded by muscle_location_grow.  A lone boundary stands for
+// both ends, so that the result is never half unset.
+static location
+location_decode (char const *value)
+{
+  location loc = empty_location;
+  aver (value);
+  boundary_decode (&value, &loc.start);
+  loc.end = loc.start;
+  if (*value == '\0')
+    return loc;
+  aver (value[0] == ',' && value[1] == ' ');
+  if (value[0] != ',' || value[1] != ' ')
+    return loc;
+  value += 2;
+  boundary_decode (&value, &loc.end);
+  aver (*value == '\0');
+  return loc;
+}
+
+// ---- m4 output.
+
+static bool
+muscle_m4_output (void *entry, void *out)
+{
+  muscle_entry const *m = static_cast<muscle_entry const *> (entry);
+  fprintf (static_cast<FILE *> (out), "m4_define([g4_%s],\n[[%s]])\n\n\n",
+           m->key, m->value);
+  return true;
+}
+
+void
+muscles_m4_output (FILE *out)
+{
+  hash_do_for_each (muscle_table, muscle_m4_output, out);
+}
+
+// ---- %define variables.
+
+static char const *
+muscle_kind_string (muscle_kind kind)
+{
+  switch (kind)
+    {
+    case muscle_code: return "code";
+    case muscle_keyword: return "keyword";
+    case muscle_string: return "string";
+    }
+  aver (!"invalid muscle_kind");
+  return "";
+}
+
+static muscle_kind
+muscle_kind_new (char const *k)
+{
+  if (STREQ (k, "code"))
+    return muscle_code;
+  if (STREQ (k, "keyword"))
+    return muscle_keyword;
+  if (STREQ (k, "string"))
+    return muscle_string;
+  aver (!"invalid muscle kind text");
+  return muscle_code;
+}
+
+// "percent_define(VAR)", or "percent_define_FIELD(VAR)".
+static uniqstr
+muscle_name (char const *var, char const *field)
+{
+  return field ? uniqstr_vsprintf ("percent_define_%s(%s)", field, var)
+               : uniqstr_vsprintf ("percent_define(%s)", var);
+}
+
+// The text "%define ASSIGNMENT VALUE" for the deprecation message.  An
+// ASSIGNMENT "NAME=VAL" carries its own value: its "=" reads as a space,
+// or ends the text when nothing follows it.
+static char *
+define_directive (char const *assignment, char const *value)
+{
+  char const *eq = strchr (assignment, '=');
+  sgrow (&muscle_obstack, "%define ");
+  if (eq)
+    {
+      obstack_grow (&muscle_obstack, assignment, eq - assignment);
+      if (eq[1])
+        {
+          obstack_1grow (&muscle_obstack, ' ');
+          sgrow (&muscle_obstack, eq + 1);
+        }
+    }
+  else
+    {
+      sgrow (&muscle_obstack, assignment);
+      if (*value)
+        {
+          obstack_1grow (&muscle_obstack, ' ');
+          sgrow (&muscle_obstack, value);
+        }
+    }
+  char *text = finish0 (&muscle_obstack);
+  char *res = xstrdup (text);
+  obstack_free (&muscle_obstack, text);
+  return res;
+}
+
+// Obsolete %define names and their replacements.  An obsolete "NAME=VAL"
+// matches only NAME with the value VAL; an updated "NAME=VAL" also sets
+// the value.
+struct conversion_type
+{
+  char const *obsolete;
+  char const *updated;
+};
+
+static conversion_type const conversion[] = {
+  { "api.push_pull", "api.push-pull" },
+  { "api.tokens.prefix", "api.token.prefix" },
+  { "lex_symbol", "api.token.constructor" },
+  { "location_type", "api.location.type" },
+  { "lr.default-reductions", "lr.default-reduction" },
+  { "lr.keep-unreachable-states", "lr.keep-unreachable-state" },
+  { "lr.keep_unreachable_states", "lr.keep-unreachable-state" },
+  { "namespace", "api.namespace" },
+  { "stype", "api.value.type" },
+  { "variant=", "api.value.type=variant" },
+  { "variant=true", "api.value.type=variant" },
+};
+
+// The current name of VARIABLE, newly allocated; when it is obsolete, warn
+// at VARIABLE_LOC and, if the replacement carries a value, update *VALUE.
+static char *
+muscle_percent_variable_update (char const *variable, location variable_loc,
+                                char const **value)
+{
+  for (conversion_type const &c : conversion)
+    {
+      char const *eq = strchr (c.obsolete, '=');
+      // The name before "=" must match exactly: "variantx" is no "variant".
+      bool match = eq ? (strlen (variable) == size_t (eq - c.obsolete)
+                         && !strncmp (variable, c.obsolete, eq - c.obsolete)
+                         && STREQ (eq + 1, *value))
+                      : STREQ (c.obsolete, variable);
+      if (!match)
+        continue;
+      char *old = define_directive (c.obsolete, *value);
+      char *upd = define_directive (c.updated, *value);
+      deprecated_directive (&variable_loc, old, upd);
+      free (old);
+      free (upd);
+      char *res = xstrdup (c.updated);
+      if (char *res_eq = strchr (res, '='))
+        {
+          *res_eq = '\0';
+          *value = strchr (c.updated, '=') + 1;
+        }
+      return res;
+    }
+  return xstrdup (variable);
+}
+
+void
+muscle_percent_define_insert (char const *var, location variable_loc,
+                              muscle_kind kind, char const *value,
+                              muscle_percent_define_how how)
+{
+  if (!value)
+    value = "";
+  char *variable = muscle_percent_variable_update (var, variable_loc, &value);
+  uniqstr name = muscle_name (variable, nullptr);
+  uniqstr loc_name = muscle_name (variable, "loc");
+  uniqstr syncline_name = muscle_name (variable, "syncline");
+  uniqstr how_name = muscle_name (variable, "how");
+  uniqstr kind_name = muscle_name (variable, "kind");
+
+  // Only the grammar file meets earlier definitions: -F wins over it
+  // silently, anything else the user gave is a conflict.  A default has no
+  // origin and simply gives way.
+  char const *how_old = muscle_find_const (how_name);
+  if (how == MUSCLE_PERCENT_DEFINE_GRAMMAR_FILE && muscle_find_const (name)
+      && how_old)
+    {
+      if (atoi (how_old) == MUSCLE_PERCENT_DEFINE_F)
+        {
+          free (variable);
+          return;
+        }
+      unsigned indent = 0;
+      complain_indent (&variable_loc, complaint, &indent,
+                       _("%%define variable %s redefined"), quote (variable));
+      indent += sub_indent;
+      location loc = muscle_percent_define_get_loc (variable);
+      complain_indent (&loc, complaint, &indent, _("previous definition"));
+    }
+
+  muscle_insert_string (name, value);
+  muscle_insert (loc_name, "");
+  muscle_location_grow (loc_name, variable_loc);
+  muscle_insert (syncline_name, "");
+  muscle_syncline_grow (syncline_name, variable_loc);
+  muscle_user_name_list_grow ("percent_define_user_variables", variable,
+                              variable_loc);
+  muscle_insert_int (how_name, how);
+  muscle_insert_string (kind_name, muscle_kind_string (kind));
+  free (variable);
+}
+
+void
+muscle_percent_define_ensure (char const *variable, location loc, bool value)
+{
+  uniqstr name = muscle_name (variable, nullptr);
+  // Already defined with the wanted Boolean value: leave it alone, so that
+  // the user's location and origin stay.
+  if (!muscle_find_const (name)
+      || muscle_percent_define_flag_if (variable) != value)
+    muscle_percent_define_insert (variable, loc, muscle_keyword,
+                                  value ? "" : "false",
+                                  MUSCLE_PERCENT_DEFINE_GRAMMAR_FILE);
+}
+
+void
+muscle_percent_define_default (char const *variable, char const *value)
+{
+  uniqstr name = muscle_name (variable, nullptr);
+  if (muscle_find_const (name))
+    return;
+  muscle_insert_string (name, value);
+  muscle_insert_string (muscle_name (variable, "kind"), "keyword");
+  uniqstr loc_name = muscle_name (variable, "loc");
+  location loc;
+  boundary_set (&loc.start, uniqstr_new ("<default value>"), -1, -1);
+  loc.end = loc.start;
+  muscle_insert (loc_name, "");
+  muscle_location_grow (loc_name, loc);
+  muscle_insert (muscle_name (variable, "syncline"), "");
+}
+
+void
+muscle_percent_define_use (char const *variable)
+{
+  muscle_insert (muscle_name (variable, "gorsk_variables"), "");
+}
+
+char *
+muscle_percent_define_get (char const *variable)
+{
+  char *value = string_decode (muscle_name (variable, nullptr));
+  if (!value)
+    value = xstrdup ("");
+  muscle_percent_define_use (variable);
+  return value;
+}
+
+// The text of VARIABLE's FIELD muscle; a variable the program reads this
+// way must have been defined (at least by a default).
+static char const *
+percent_define_get_raw (char const *variable, char const *field,
+                        char const *caller)
+{
+  char const *res = muscle_find_const (muscle_name (variable, field));
+  if (!res)
+    complain (nullptr, fatal, _("%s: undefined %%define variable %s"),
+              caller, quote (variable));
+  return res;
+}
+
+char const *
+muscle_percent_define_get_raw (char const *variable, char const *field)
+{
+  return percent_define_get_raw (variable, field,
+                                 "muscle_percent_define_get_raw");
+}
+
+muscle_kind
+muscle_percent_define_get_kind (char const *variable)
+{
+  return muscle_kind_new (muscle_percent_define_get_raw (variable, "kind"));
+}
+
+location
+muscle_percent_define_get_loc (char const *variable)
+{
+  return location_decode (muscle_percent_define_get_raw (variable, "loc"));
+}
+
+char const *
+muscle_percent_define_get_syncline (char const *variable)
+{
+  return muscle_percent_define_get_raw (variable, "syncline");
+}
+
+bool
+muscle_percent_define_ifdef (char const *variable)
+{
+  if (!muscle_find_const (muscle_name (variable, nullptr)))
+    return false;
+  muscle_percent_define_use (variable);
+  return true;
+}
+
+bool
+muscle_percent_define_flag_if (char const *variable)
+{
+  if (!muscle_percent_define_ifdef (variable))
+    {
+      complain (nullptr, fatal, _("%s: undefined %%define variable %s"),
+                "muscle_percent_define_flag", quote (variable));
+      return false;
+    }
+
+  bool res = false;
+  char *value = muscle_percent_define_get (variable);
+  muscle_percent_define_check_kind (variable, muscle_keyword);
+  if (!*value || STREQ (value, "true"))
+    res = true;
+  else if (STREQ (value, "false"))
+    res = false;
+  else
+    {
+      // Reported once per variable, however often it is read.
+      uniqstr invalid_boolean_name = muscle_name (variable, "invalid_boolean");
+      if (!muscle_find_const (invalid_boolean_name))
+        {
+          muscle_insert (invalid_boolean_name, "");
+          location loc = muscle_percent_define_get_loc (variable);
+          complain (&loc, complaint,
+                    _("invalid value for %%define Boolean variable %s"),
+                    quote (variable));
+        }
+    }
+  free (value);
+  return res;
+}
+
+// These messages stay untranslated.
+void
+muscle_percent_define_check_kind (char const *variable, muscle_kind kind)
+{
+  if (muscle_percent_define_get_kind (variable) == kind)
+    return;
+  location loc = muscle_percent_define_get_loc (variable);
+  switch (kind)
+    {
+    case muscle_code:
+      complain (&loc, Wdeprecated,
+                "%%define variable '%s' requires '{...}' values", variable);
+      break;
+    case muscle_keyword:
+      complain (&loc, Wdeprecated,
+                "%%define variable '%s' requires keyword values", variable);
+      break;
+    case muscle_string:
+      complain (&loc, Wdeprecated,
+                "%%define variable '%s' requires '\"...\"' values", variable);
+      break;
+    }
+}
+
+void
+muscle_percent_define_check_values (char const *const *values)
+{
+  for (; *values; ++values)
+    {
+      char const *const *variablep = values;
+      char *value = string_decode (muscle_name (*variablep, nullptr));
+      // Undefined: the kind lookup ends the run.
+      muscle_percent_define_check_kind (*variablep, muscle_keyword);
+      bool valid = false;
+      for (++values; *values; ++values)
+        if (value && STREQ (value, *values))
+          valid = true;
+      if (value && !valid)
+        {
+          location loc = muscle_percent_define_get_loc (*variablep);
+          unsigned indent = 0;
+          complain_indent (&loc, complaint, &indent,
+                           _("invalid value for %%define variable %s: %s"),
+                           quote (*variablep), quote_n (1, value));
+          indent += sub_indent;
+          for (char const *const *v = variablep + 1; *v; ++v)
+            complain_indent (&loc, complaint | no_caret | silent, &indent,
+                             _("accepted value: %s"), quote (*v));
+        }
+      free (value);
+    }
+}
+
+// ---- %code.
+
+void
+muscle_percent_code_grow (char const *qualifier, location qualifier_loc,
+                          char const *code, location code_loc)
+{
+  uniqstr name = uniqstr_vsprintf ("percent_code(%s)", qualifier);
+  muscle_code_grow (name, code, code_loc);
+  muscle_user_name_list_grow ("percent_code_user_qualifiers", qualifier,
+                              qualifier_loc);
+}

@@ -1,0 +1,98 @@
+// The muscle table: every value handed to the skeleton, keyed by name and
+// stored already escaped for m4, with the %define variables and %code bodies
+// built on top of it.  Owns the table and muscle_obstack from muscle_init to
+// muscle_free.
+#pragma once
+
+#include <stdio.h>
+
+#include "location.hh"
+#include "obstack.hh"
+
+// The kind of a %define value: how the user wrote it.
+enum muscle_kind
+{
+  muscle_code = 0,    // in braces
+  muscle_keyword = 1, // a bare word, or nothing
+  muscle_string = 2,  // in double quotes
+};
+
+// Where a %define value came from.
+enum muscle_percent_define_how
+{
+  MUSCLE_PERCENT_DEFINE_D = 0,            // -D, -t
+  MUSCLE_PERCENT_DEFINE_F = 1,            // -F
+  MUSCLE_PERCENT_DEFINE_GRAMMAR_FILE = 2, // the grammar file, --locations
+};
+
+// Scratch area for building values before muscle_insert; values finished
+// here stay alive until muscle_free.  Started by muscle_init, freed by
+// muscle_free.
+extern struct obstack muscle_obstack;
+
+void muscle_init (void);
+void muscle_free (void);
+
+// Make VALUE the text of KEY.  VALUE is not copied: keep it alive (normally
+// by finishing it in muscle_obstack).
+void muscle_insert (char const *key, char const *value);
+
+// The current text of KEY, or null.
+char const *muscle_find_const (char const *key);
+// The text owned by the entry of KEY (grown muscles only), or null.
+char *muscle_find (char const *key);
+
+// Append to OBS the m4 escape of STR: "$" "@" "[" "]" become "$][" "@@"
+// "@{" "@}".
+void muscle_obstack_escape (struct obstack *obs, char const *str);
+
+// Insert VALUE under KEY in the common forms, built in muscle_obstack.
+void muscle_insert_bool (char const *key, bool value);     // "0" or "1"
+void muscle_insert_int (char const *key, int value);       // "%d"
+void muscle_insert_long_int (char const *key, long value); // "%ld"
+void muscle_insert_string_raw (char const *key, char const *value);
+void muscle_insert_string (char const *key, char const *value); // escaped
+// VALUE as a C string literal (double quotes, backslash escapes), escaped.
+void muscle_insert_c_string (char const *key, char const *value);
+
+// Append a sync line for LOC, then VAL as a line of code.
+void muscle_code_grow (char const *key, char const *val, location loc);
+// Append the m4 pair [[A1]], [[A2]] to the list MUSCLE.
+void muscle_pair_list_grow (char const *muscle, char const *a1,
+                            char const *a2);
+// Append the encoded [[FILE:L.C]], [[FILE:L.C]] or [[FILE:L.C]].
+void muscle_location_grow (char const *key, location loc);
+void muscle_boundary_grow (char const *key, boundary bound);
+// Append one [[[[USER_NAME]], LOCATION]] entry to a name list.
+void muscle_user_name_list_grow (char const *key, char const *user_name,
+                                 location loc);
+
+// Write every muscle as an m4 definition, in hash-bucket order.
+void muscles_m4_output (FILE *out);
+
+// %define variables.
+void muscle_percent_define_insert (char const *var, location variable_loc,
+                                   muscle_kind kind, char const *value,
+                                   muscle_percent_define_how how);
+void muscle_percent_define_ensure (char const *variable, location loc,
+                                   bool value);
+void muscle_percent_define_default (char const *variable, char const *value);
+// Decoded copy of the value ("" when undefined), to be freed by the caller.
+char *muscle_percent_define_get (char const *variable);
+char const *muscle_percent_define_get_raw (char const *variable,
+                                           char const *field);
+muscle_kind muscle_percent_define_get_kind (char const *variable);
+location muscle_percent_define_get_loc (char const *variable);
+char const *muscle_percent_define_get_syncline (char const *variable);
+bool muscle_percent_define_ifdef (char const *variable);
+bool muscle_percent_define_flag_if (char const *variable);
+void muscle_percent_define_check_kind (char const *variable,
+                                       muscle_kind kind);
+// VALUES: groups of a variable name, its accepted values and a null; the
+// whole list ends with a null in place of a variable name.
+void muscle_percent_define_check_values (char const *const *values);
+void muscle_percent_define_use (char const *variable);
+
+// %code QUALIFIER { CODE }.
+void muscle_percent_code_grow (char const *qualifier, location qualifier_loc,
+                               char const *code, location code_loc);

@@ -1,0 +1,198 @@
+// Lists of symbol and type-tag nodes: declaration operands and the rule
+// chain.  A node owns its named reference and, for a type node, its
+// private type record; symbols and code texts belong to others.
+#include "symlist.hh"
+
+#include <cstdlib>
+
+#include "complain.hh"
+#include "system.hh"
+
+symbol_list *
+symbol_list_sym_new (symbol *sym, location loc)
+{
+  symbol_list *res = XMALLOC (symbol_list);
+
+  res->content_type = SYMLIST_SYMBOL;
+  res->content.sym = sym;
+  res->location = res->sym_loc = loc;
+  res->named_ref = nullptr;
+
+  res->midrule = nullptr;
+  res->midrule_parent_rule = nullptr;
+  res->midrule_parent_rhs_index = 0;
+  res->midrule_parent_node = nullptr;
+
+  res->ruleprec = nullptr;
+  res->ruleprec_location = empty_location;
+  code_props_none_init (&res->action_props);
+  res->percent_empty_loc = empty_location;
+  res->dprec = 0;
+  res->dprec_location = empty_location;
+  res->merger = 0;
+  res->merger_declaration_location = empty_location;
+
+  res->next = nullptr;
+  return res;
+}
+
+symbol_list *
+symbol_list_type_new (uniqstr type_name, location loc)
+{
+  symbol_list *res = XMALLOC (symbol_list);
+
+  res->content_type = SYMLIST_TYPE;
+  res->content.sem_type = XMALLOC (semantic_type);
+  res->content.sem_type->tag = type_name;
+  res->content.sem_type->location = loc;
+  res->content.sem_type->status = undeclared;
+  for (int i = 0; i < CODE_PROPS_SIZE; ++i)
+    code_props_none_init (&res->content.sem_type->props[i]);
+
+  res->location = res->sym_loc = loc;
+  res->named_ref = nullptr;
+
+  // Unused on type nodes, but never left undefined.
+  res->midrule = nullptr;
+  res->midrule_parent_rule = nullptr;
+  res->midrule_parent_rhs_index = 0;
+  res->midrule_parent_node = nullptr;
+  res->ruleprec = nullptr;
+  res->ruleprec_location = empty_location;
+  code_props_none_init (&res->action_props);
+  res->percent_empty_loc = empty_location;
+  res->dprec = 0;
+  res->dprec_location = empty_location;
+  res->merger = 0;
+  res->merger_declaration_location = empty_location;
+
+  res->next = nullptr;
+  return res;
+}
+
+// The list last appended to and its last node, so that building a long
+// declaration list node by node stays linear.  Any release forgets them.
+static symbol_list *append_head = nullptr;
+static symbol_list *append_tail = nullptr;
+
+symbol_list *
+symbol_list_append (symbol_list *list, symbol_list *node)
+{
+  if (!list)
+    return node;
+  symbol_list *last = list == append_head && append_tail ? append_tail : list;
+  while (last->next)
+    last = last->next;
+  last->next = node;
+  append_head = list;
+  append_tail = node;
+  return list;
+}
+
+symbol_list *
+symbol_list_prepend (symbol_list *list, symbol_list *node)
+{
+  node->next = list;
+  return node;
+}
+
+void
+symbol_list_free (symbol_list *list)
+{
+  append_head = append_tail = nullptr;
+  while (list)
+    {
+      symbol_list *next = list->next;
+      named_ref_free (list->named_ref);
+      named_ref_free (list->action_props.named_ref);
+      if (list->content_type == SYMLIST_TYPE)
+        free (list->content.sem_type);
+      free (list);
+      list = next;
+    }
+}
+
+int
+symbol_list_length (const symbol_list *l)
+{
+  int res = 0;
+  for (; l && !(l->content_type == SYMLIST_SYMBOL && !l->content.sym);
+       l = l->next)
+    ++res;
+  return res;
+}
+
+bool
+symbol_list_null (const symbol_list *node)
+{
+  return !node
+         || (node->content_type == SYMLIST_SYMBOL && !node->content.sym);
+}
+
+symbol_list *
+symbol_list_n_get (symbol_list *l, int n)
+{
+  if (n < 0)
+    return nullptr;
+  for (int i = 0; i < n; ++i)
+    {
+      l = l->next;
+      if (symbol_list_null (l))
+        return nullptr;
+    }
+  return l;
+}
+
+uniqstr
+symbol_list_n_type_name_get (symbol_list *l, location loc, int n)
+{
+  l = symbol_list_n_get (l, n);
+  if (!l)
+    {
+      complain (&loc, complaint, _("invalid $ value: $%d"), n);
+      return nullptr;
+    }
+  assert (l->content_type == SYMLIST_SYMBOL);
+  return l->content.sym->type_name;
+}
+
+void
+symbol_list_code_props_set (symbol_list *node, code_props_type kind,
+                            const code_props *code)
+{
+  switch (node->content_type)
+    {
+    case SYMLIST_SYMBOL:
+      symbol_code_props_set (node->content.sym, kind, code);
+      if (node->content.sym->status == undeclared)
+        node->content.sym->status = used;
+      break;
+    case SYMLIST_TYPE:
+      semantic_type_code_props_set (
+        semantic_type_get (node->content.sem_type->tag, &node->location),
+        kind, code);
+      break;
+    }
+}
+
+void
+symbol_list_syms_print (const symbol_list *l, FILE *f)
+{
+  const char *sep = "";
+  for (; l && !symbol_list_null (l); l = l->next)
+    {
+      fputs (sep, f);
+      switch (l->content_type)
+        {
+        case SYMLIST_SYMBOL:
+          fputs ("symbol: ", f);
+          symbol_print (l->content.sym, f);
+          break;
+        case SYMLIST_TYPE:
+          fprintf (f, "type: <%s>", l->content.sem_type->tag);
+          break;
+        }
+      fputs (l->action_props.is_value_used ? " used" : " unused", f);
+      sep = ", ";
+    }
+}

@@ -1,0 +1,100 @@
+// Interned strings: pointer identity, formatting, ordering and the check
+// that a pointer is interned.
+#include "uniqstr.hh"
+
+#include <string.h>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "progname.hh"
+
+namespace {
+
+struct uniqstr_test : testing::Test
+{
+  void SetUp () override { uniqstrs_new (); }
+  void TearDown () override { uniqstrs_free (); }
+};
+
+TEST_F (uniqstr_test, equal_texts_are_one_pointer)
+{
+  char a[] = "expr";
+  char b[] = "expr";
+  uniqstr u = uniqstr_new (a);
+  EXPECT_EQ (uniqstr_new (b), u);
+  EXPECT_NE (u, a);
+  EXPECT_NE (u, b);
+  EXPECT_STREQ (u, "expr");
+  // The copy does not follow later changes of the argument.
+  a[0] = 'X';
+  EXPECT_STREQ (u, "expr");
+
+  uniqstr empty = uniqstr_new ("");
+  EXPECT_STREQ (empty, "");
+  EXPECT_EQ (uniqstr_new (std::string ().c_str ()), empty);
+  EXPECT_NE (uniqstr_new ("expr "), u);
+}
+
+TEST_F (uniqstr_test, many_strings_survive_growth)
+{
+  std::vector<uniqstr> us;
+  for (int i = 0; i < 3000; i++)
+    us.push_back (uniqstr_new (std::to_string (i).c_str ()));
+  for (int i = 0; i < 3000; i++)
+    {
+      ASSERT_EQ (uniqstr_new (std::to_string (i).c_str ()), us[i]);
+      uniqstr_assert (us[i]);
+    }
+}
+
+TEST_F (uniqstr_test, vsprintf_interns_its_result)
+{
+  uniqstr u = uniqstr_vsprintf ("percent_define(%s)", "api.pure");
+  EXPECT_EQ (u, uniqstr_new ("percent_define(api.pure)"));
+  EXPECT_EQ (uniqstr_vsprintf ("percent_define(%s)", "api.pure"), u);
+  std::string const long_name (500, 'n');
+  EXPECT_EQ (uniqstr_vsprintf ("%s%d", long_name.c_str (), 7),
+             uniqstr_new ((long_name + "7").c_str ()));
+  EXPECT_STREQ (uniqstr_vsprintf ("%s", ""), "");
+}
+
+TEST_F (uniqstr_test, cmp)
+{
+  uniqstr a = uniqstr_new ("a");
+  uniqstr b = uniqstr_new ("b");
+  EXPECT_EQ (uniqstr_cmp (a, a), 0);
+  EXPECT_EQ (uniqstr_cmp (nullptr, nullptr), 0);
+  EXPECT_EQ (uniqstr_cmp (nullptr, a), -1);
+  EXPECT_EQ (uniqstr_cmp (a, nullptr), 1);
+  EXPECT_LT (uniqstr_cmp (a, b), 0);
+  EXPECT_GT (uniqstr_cmp (b, a), 0);
+}
+
+TEST_F (uniqstr_test, print_walks_every_string)
+{
+  uniqstr_new ("one");
+  uniqstr_new ("two");
+  testing::internal::CaptureStderr ();
+  uniqstrs_print ();
+  std::string out = testing::internal::GetCapturedStderr ();
+  // Bucket order: "one" hashes below "two" in 331 buckets.
+  EXPECT_EQ (out, hash_string ("one", 331) < hash_string ("two", 331)
+                    ? "one\ntwo\n"
+                    : "two\none\n");
+}
+
+using uniqstr_death_test = uniqstr_test;
+
+TEST_F (uniqstr_death_test, assert_rejects_copies)
+{
+  set_program_name ("gorsk");
+  uniqstr_new ("tag");
+  char copy[] = "tag";
+  EXPECT_DEATH (uniqstr_assert (copy), "^gorsk: not a uniqstr: tag\n");
+  EXPECT_DEATH (uniqstr_assert ("never interned"),
+                "not a uniqstr: never interned");
+}
+
+} // namespace
