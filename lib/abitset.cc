@@ -23,12 +23,14 @@ abitset_bytes (bitset_bindex n_bits)
 {
   bitset_windex nwords
     = (n_bits + BITSET_WORD_BITS - 1) / BITSET_WORD_BITS;
-  size_t bytes = offsetof (struct abitset_struct, words)
-                 + nwords * sizeof (bitset_word);
-  // Already a multiple of the word size; kept for any future header.
-  return (bytes + sizeof (bitset_word) - 1) / sizeof (bitset_word)
-         * sizeof (bitset_word);
+  return offsetof (struct abitset_struct, words)
+         + nwords * sizeof (bitset_word);
 }
+
+// Members of a vector lie back to back, so a block must keep the next
+// one's words aligned.
+static_assert (offsetof (struct abitset_struct, words) % sizeof (bitset_word)
+               == 0);
 
 // Every bit below 64 * csize lies in the window, so these slots only see
 // bits beyond the words: setting one is a contract violation.
@@ -58,7 +60,11 @@ abitset_resize (bitset src, bitset_bindex size)
 }
 
 // Popcount per word: the same result as counting the listed bits, without
-// the listing.
+// the listing.  The base x86-64 instruction set lacks a popcount
+// instruction, so a second version uses it where the processor has it.
+#if defined __x86_64__ && defined __GNUC__ && !defined __clang__
+__attribute__ ((target_clones ("popcnt", "default")))
+#endif
 static bitset_bindex
 abitset_count (bitset src)
 {
@@ -174,9 +180,9 @@ abitset_disjoint_p (bitset dst, bitset src)
 }
 
 // The three- and four-set operations, each word read before dst's word is
-// written, so dst may be any of the sources.  The plain forms store every
-// word; the _cmp forms store only words that change and report whether one
-// did.
+// written, so dst may be any of the sources.  The _cmp forms also report
+// whether a word changed; rewriting an unchanged word is harmless and
+// keeps the loop free of branches.
 #define ABITSET_OP3(NAME, EXPR)                                         \
   static void                                                           \
   abitset_##NAME (bitset dst, bitset src1, bitset src2)                 \
@@ -199,18 +205,15 @@ abitset_disjoint_p (bitset dst, bitset src)
     const bitset_word *src2p = abitset_words (src2);                    \
     bitset_word *dstp = abitset_words (dst);                            \
     bitset_windex size = abitset_nwords (dst);                          \
-    bool changed = false;                                               \
+    bitset_word diff = 0;                                               \
     for (bitset_windex i = 0; i < size; i++)                            \
       {                                                                 \
         bitset_word a = src1p[i], b = src2p[i];                         \
         bitset_word w = (EXPR);                                         \
-        if (w != dstp[i])                                               \
-          {                                                             \
-            changed = true;                                             \
-            dstp[i] = w;                                                \
-          }                                                             \
+        diff |= w ^ dstp[i];                                            \
+        dstp[i] = w;                                                    \
       }                                                                 \
-    return changed;                                                     \
+    return diff != 0;                                                   \
   }
 
 ABITSET_OP3 (and, a & b)
@@ -243,18 +246,15 @@ ABITSET_OP3 (xor, a ^ b)
     const bitset_word *src3p = abitset_words (src3);                    \
     bitset_word *dstp = abitset_words (dst);                            \
     bitset_windex size = abitset_nwords (dst);                          \
-    bool changed = false;                                               \
+    bitset_word diff = 0;                                               \
     for (bitset_windex i = 0; i < size; i++)                            \
       {                                                                 \
         bitset_word a = src1p[i], b = src2p[i], c = src3p[i];           \
         bitset_word w = (EXPR);                                         \
-        if (w != dstp[i])                                               \
-          {                                                             \
-            changed = true;                                             \
-            dstp[i] = w;                                                \
-          }                                                             \
+        diff |= w ^ dstp[i];                                            \
+        dstp[i] = w;                                                    \
       }                                                                 \
-    return changed;                                                     \
+    return diff != 0;                                                   \
   }
 
 ABITSET_OP4 (and_or, (a & b) | c)

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <obstack.h>
 #include <stdio.h>
 #include <stdlib.h>
 

@@ -14,6 +14,7 @@
 #include "obstack.hh"
 #include "progname.hh"
 #include "quotearg.hh"
+#include "reader.hh"
 #include "system.hh"
 #include "timevar.hh"
 #include "uniqstr.hh"
@@ -24,10 +25,7 @@ static void
 run_stages ()
 {
   timevar_push (TV_READER);
-  // The grammar reader is not part of the program yet; say so rather
-  // than pretend to have read anything.  (reader () goes here.)
-  complain (nullptr, complaint,
-            _("reading grammar files is not supported yet"));
+  reader ();
   timevar_pop (TV_READER);
 
   if (complaint_status == status_complaint)

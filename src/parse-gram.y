@@ -57,6 +57,7 @@ const char *token_name (int type);
 #include "scan-gram.hh"
 
 #define YYLLOC_DEFAULT(Current, Rhs, N) (Current) = lloc_default (Rhs, N)
+#define YY_LOCATION_PRINT(File, Loc) location_print (Loc, File)
 #define YYINITDEPTH 200
 #define YYMAXDEPTH 10000
 }
@@ -194,9 +195,7 @@ input:
 ;
 
 
-        /*------------------------------------.
-        | Declarations: before the first %%.  |
-        `------------------------------------*/
+// The declarations section, before the first "%%".
 
 prologue_declarations:
   %empty
@@ -249,9 +248,7 @@ params:
 ;
 
 
-/*----------------------.
-| grammar_declaration.  |
-`----------------------*/
+// Declarations allowed in both sections.
 
 grammar_declaration:
   precedence_declaration
@@ -271,9 +268,6 @@ code_props_type:
 | "%printer"     { $$ = printer; }
 ;
 
-/*---------.
-| %union.  |
-`---------*/
 
 union_name:
   %empty
@@ -310,7 +304,7 @@ tag.opt:
 | "<tag>"  { gram_current_type_set ($1); }
 ;
 
-/* Just like symbols.1 but accept INT for the sake of POSIX.  */
+// The operands of a precedence declaration may carry token numbers.
 symbols.prec:
   symbol.prec               { $$ = symbol_list_sym_new ($1, @1); }
 | symbols.prec symbol.prec
@@ -331,7 +325,6 @@ symbol.prec:
     }
 ;
 
-/* One or more symbols to be %typed. */
 symbols.1:
   symbol            { $$ = symbol_list_sym_new ($1, @1); }
 | symbols.1 symbol  { $$ = symbol_list_append ($1, symbol_list_sym_new ($2, @2)); }
@@ -353,7 +346,7 @@ tag:
 | "<>"   { $$ = uniqstr_new (""); }
 ;
 
-/* One token definition.  */
+// A declared symbol, or a tag that applies to the symbols after it.
 symbol_def:
   "<tag>"  { gram_current_type_set ($1); }
 | id       { gram_symbol_def ($1, @1); }
@@ -375,24 +368,21 @@ symbol_def:
     }
 ;
 
-/* One or more symbol definitions.  */
 symbol_defs.1:
   symbol_def
 | symbol_defs.1 symbol_def
 ;
 
 
-        /*------------------------------------------.
-        | The grammar section: between the two %%.  |
-        `------------------------------------------*/
+// The rules section, between the two "%%".
 
 grammar:
   rules_or_grammar_declaration
 | grammar rules_or_grammar_declaration
 ;
 
-/* As a Yacc extension, grammar declarations are allowed in the rules
-   section, provided each ends with ";".  */
+// A declaration among the rules must end with ";"; after a syntax
+// error, parsing resumes at the next ";".
 rules_or_grammar_declaration:
   rules
 | grammar_declaration ";"
@@ -430,9 +420,7 @@ named_ref.opt:
 ;
 
 
-/*---------------------.
-| variable and value.  |
-`---------------------*/
+// The name and value of a %define.
 
 variable:
   "identifier"
@@ -447,12 +435,8 @@ value:
 ;
 
 
-/*--------------.
-| Identifiers.  |
-`--------------*/
-
-/* Identifiers are returned as uniqstr values by the scanner.
-   Depending on their use, we may need to make them genuine symbols.  */
+// The scanner gives names as interned strings; these rules turn them
+// into grammar symbols.
 
 id:
   "identifier"  { $$ = symbol_from_uniqstr ($1, @1); }
@@ -469,7 +453,7 @@ symbol:
 | string_as_id
 ;
 
-/* A string used as an ID: quote it.  */
+// A string literal names the symbol spelt with its double quotes.
 string_as_id:
   "string"  { $$ = gram_string_symbol ($1, @1); }
 ;

@@ -20,9 +20,9 @@ typedef relation_nodes *relation;
 // One line per node: the node, then its successors.
 void relation_print (relation r, relation_node size, FILE *out);
 
-// Make row i of *F the union of its own bits and those of every row
+// Make row i of *FUNCTION the union of its own bits and those of every row
 // reachable from i in R; the members of a cycle end with equal rows.
-void relation_digraph (relation r, relation_node size, bitsetv *F);
+void relation_digraph (relation r, relation_node size, bitsetv *function);
 
-// Replace *R (of N nodes) by its transpose and release the old relation.
-void relation_transpose (relation *R, relation_node n);
+// Replace *R_ARG (of N nodes) by its transpose and release the old one.
+void relation_transpose (relation *R_arg, relation_node n);

@@ -368,6 +368,24 @@ TEST_F (ScanCode, LastStringFreeAndPredicates)
   EXPECT_STREQ (r->action_props.code, " ]g4_rhs_value(1, 1, [])[ > 0 ");
 }
 
+TEST_F (ScanCode, LongRulesStayLinear)
+{
+  // 50,000 symbols and 50,000 references by name and by number.
+  std::vector<std::string> words;
+  for (int i = 0; i < 50000; ++i)
+    words.push_back ("s" + std::to_string (i));
+  words.push_back ("last[end]");
+  symbol_list *r = rule (words);
+  std::string code;
+  for (int i = 0; i < 25000; ++i)
+    code += "$end.f $49999 ";
+  std::string out = action (r, code.c_str (), nullptr);
+  EXPECT_EQ (out.substr (0, 57),
+             "]g4_rhs_value(50000, 50000, [])[.f "
+             "]g4_rhs_value(50000, 4");
+  EXPECT_TRUE (symbol_list_n_get (r, 49999)->action_props.is_value_used);
+}
+
 TEST_F (ScanCode, PathologicalTagsStayLinear)
 {
   warning_argmatch ("no-other", 3, 0);

@@ -136,6 +136,7 @@ struct variant
   location loc;            // where that name is in the rule
   named_ref *hidden_by;    // the bracketed name that hides a symbol's tag
   unsigned err;            // VARIANT_ bits; 0 when valid
+  unsigned rank;           // 2 * symbol_index, plus 1 for a bracketed name
 };
 
 enum
@@ -276,6 +277,145 @@ show_sub_messages (warnings warning, const char *cp, bool explicit_bracketing,
                       dollar_or_at, &indent, &variant_table[i]);
 }
 
+/*------------------------------------------------------------------.
+| The rule that the action being translated sees, indexed once per  |
+| translation: its nodes by position, and its symbol tags and       |
+| bracketed names by length and hash, so that a reference costs     |
+| about its own length however long the rule is.                    |
+`------------------------------------------------------------------*/
+
+struct rule_name
+{
+  uniqstr id;
+  size_t len;
+  uint64_t hash;
+  unsigned rank;           // as in variant
+  location loc;
+  named_ref *hidden_by;    // for a symbol's tag: the node's bracketed name
+};
+
+static symbol_list *indexed_rule;   // null: nothing indexed yet
+static symbol_list **indexed_nodes;
+static size_t indexed_nodes_count;
+static size_t indexed_nodes_size;
+static rule_name *indexed_names;
+static size_t indexed_names_count;
+static size_t indexed_names_size;
+
+static const uint64_t hash_start = 14695981039346656037ULL;
+
+static inline uint64_t
+hash_step (uint64_t h, char c)
+{
+  return (h ^ static_cast<unsigned char> (c)) * 1099511628211ULL;
+}
+
+static int
+rule_name_cmp (const void *a, const void *b)
+{
+  const rule_name *x = static_cast<const rule_name *> (a);
+  const rule_name *y = static_cast<const rule_name *> (b);
+  if (x->len != y->len)
+    return x->len < y->len ? -1 : 1;
+  if (x->hash != y->hash)
+    return x->hash < y->hash ? -1 : 1;
+  return x->rank < y->rank ? -1 : x->rank > y->rank;
+}
+
+static void
+rule_name_add (uniqstr id, location loc, unsigned rank, named_ref *hidden_by)
+{
+  if (indexed_names_count == indexed_names_size)
+    indexed_names = static_cast<rule_name *> (
+      x2nrealloc (indexed_names, &indexed_names_size, sizeof *indexed_names));
+  rule_name *r = &indexed_names[indexed_names_count++];
+  r->id = id;
+  r->len = strlen (id);
+  r->hash = hash_start;
+  for (const char *p = id; *p; ++p)
+    r->hash = hash_step (r->hash, *p);
+  r->rank = rank;
+  r->loc = loc;
+  r->hidden_by = hidden_by;
+}
+
+static void
+rule_index_build (symbol_list *rule)
+{
+  if (indexed_rule == rule)
+    return;
+  indexed_rule = rule;
+  indexed_nodes_count = indexed_names_count = 0;
+  unsigned i = 0;
+  for (symbol_list *l = rule; !symbol_list_null (l); l = l->next, ++i)
+    {
+      if (indexed_nodes_count == indexed_nodes_size)
+        indexed_nodes = static_cast<symbol_list **> (
+          x2nrealloc (indexed_nodes, &indexed_nodes_size,
+                      sizeof *indexed_nodes));
+      indexed_nodes[indexed_nodes_count++] = l;
+      if (l->content_type != SYMLIST_SYMBOL)
+        continue;
+      rule_name_add (l->content.sym->tag, l->sym_loc, 2 * i, l->named_ref);
+      if (l->named_ref)
+        rule_name_add (l->named_ref->id, l->named_ref->loc, 2 * i + 1,
+                       nullptr);
+    }
+  qsort (indexed_names, indexed_names_count, sizeof *indexed_names,
+         rule_name_cmp);
+}
+
+static void
+rule_index_free (void)
+{
+  free (indexed_nodes);
+  free (indexed_names);
+  indexed_nodes = nullptr;
+  indexed_names = nullptr;
+  indexed_rule = nullptr;
+  indexed_nodes_count = indexed_nodes_size = 0;
+  indexed_names_count = indexed_names_size = 0;
+}
+
+// Add a candidate for every name of the indexed rule that is the LEN
+// bytes at NAME (of hash H), the reference text running to CP_END.
+static void
+rule_index_lookup (const char *name, size_t len, uint64_t h,
+                   const char *cp_end, bool explicit_bracketing)
+{
+  size_t lo = 0;
+  size_t hi = indexed_names_count;
+  while (lo < hi)
+    {
+      size_t mid = (lo + hi) / 2;
+      const rule_name *r = &indexed_names[mid];
+      if (r->len < len || (r->len == len && r->hash < h))
+        lo = mid + 1;
+      else
+        hi = mid;
+    }
+  for (; lo < indexed_names_count && indexed_names[lo].len == len
+         && indexed_names[lo].hash == h;
+       ++lo)
+    {
+      const rule_name *r = &indexed_names[lo];
+      if (variant *var = variant_add (r->id, r->loc, r->rank / 2, name,
+                                      cp_end, explicit_bracketing))
+        {
+          var->hidden_by = r->hidden_by;
+          var->rank = r->rank;
+        }
+    }
+}
+
+static int
+variant_cmp (const void *a, const void *b)
+{
+  unsigned x = static_cast<const variant *> (a)->rank;
+  unsigned y = static_cast<const variant *> (b)->rank;
+  return x < y ? -1 : x > y;
+}
+
 // What the reference CP (the text after "$" or "@" and the tag) means in
 // RULE, of which the action sees RULE_LENGTH symbols: LHS_REF, a symbol
 // index, or INVALID_REF after a diagnostic.  TEXT is the whole reference
@@ -317,21 +457,21 @@ parse_ref (const char *cp, symbol_list *rule, int rule_length,
       ref_tail_fields = strpbrk (cp, ".-");
     }
 
+  // Every symbol tag or bracketed name that equals the reference, or,
+  // unbracketed, a part of it up to a "." or "-"; in rule order.
   variant_count = 0;
-  unsigned symbol_index = 0;
-  for (symbol_list *l = rule; !symbol_list_null (l); l = l->next, ++symbol_index)
+  rule_index_build (rule);
+  uint64_t h = hash_start;
+  for (const char *q = name;; ++q)
     {
-      if (l->content_type != SYMLIST_SYMBOL)
-        continue;
-      variant *var = variant_add (l->content.sym->tag, l->sym_loc,
-                                  symbol_index, name, cp_end,
-                                  explicit_bracketing);
-      if (var && l->named_ref)
-        var->hidden_by = l->named_ref;
-      if (l->named_ref)
-        variant_add (l->named_ref->id, l->named_ref->loc, symbol_index, name,
-                     cp_end, explicit_bracketing);
+      bool at_end = q == cp_end;
+      if (q != name && (at_end || (!explicit_bracketing && is_dot_or_dash (*q))))
+        rule_index_lookup (name, q - name, h, cp_end, explicit_bracketing);
+      if (at_end)
+        break;
+      h = hash_step (h, *q);
     }
+  qsort (variant_table, variant_count, sizeof *variant_table, variant_cmp);
 
   unsigned valid_variants = 0;
   const variant *valid_variant = nullptr;
@@ -454,8 +594,18 @@ effective_rule (symbol_list *rule, int *length)
       *length = rule->midrule_parent_rhs_index - 1;
       return rule->midrule_parent_rule;
     }
-  *length = symbol_list_length (rule->next);
+  rule_index_build (rule);
+  *length = static_cast<int> (indexed_nodes_count) - 1;
   return rule;
+}
+
+// Node N (1 <= N <= its length) of the rule EFFECTIVE_RULE returned.
+static symbol_list *
+effective_rule_node (symbol_list *rule, long n)
+{
+  rule_index_build (rule);
+  return static_cast<size_t> (n) < indexed_nodes_count ? indexed_nodes[n]
+                                                       : nullptr;
 }
 
 static void
@@ -509,9 +659,12 @@ handle_action_dollar (code_props *self, const char *text, size_t tag_len,
     {
       if (max_left_semantic_context < 1 - n)
         max_left_semantic_context = static_cast<int> (1 - n);
+      symbol_list *node = n > 0 ? effective_rule_node (effective, n) : nullptr;
       if (!type_name && n > 0)
-        type_name = symbol_list_n_type_name_get (effective, dollar_loc,
-                                                 static_cast<int> (n));
+        type_name = node && node->content_type == SYMLIST_SYMBOL
+          ? node->content.sym->type_name
+          : symbol_list_n_type_name_get (effective, dollar_loc,
+                                         static_cast<int> (n));
       if (!type_name)
         {
           if (union_seen || tag_seen)
@@ -525,10 +678,8 @@ handle_action_dollar (code_props *self, const char *text, size_t tag_len,
                       static_cast<int> (n));
       grow_type (type_name);
       obstack_grow (&obstack_for_string, ")[", 2);
-      if (n > 0)
-        if (symbol_list *sym = symbol_list_n_get (effective,
-                                                  static_cast<int> (n)))
-          sym->action_props.is_value_used = true;
+      if (node)
+        node->action_props.is_value_used = true;
     }
   free (explicit_type);
 }
@@ -845,6 +996,7 @@ translate_action (code_props *self, int sc_context)
   the_location.start = the_location.end = self->location.start;
   cursor = self->location.start;
   tag_scan_begin = tag_scan_stop = tag_scan_last = nullptr;
+  indexed_rule = nullptr;
   return code_lex (self, sc_context);
 }
 
@@ -883,5 +1035,6 @@ code_scanner_free (void)
   obstack_ready = false;
   code_last_string = nullptr;
   variant_table_free ();
+  rule_index_free ();
   untyped_var_seen = false;
 }

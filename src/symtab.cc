@@ -425,7 +425,7 @@ symbol_code_props_find (symbol *sym, code_props_type kind)
   if (sym->type_name)
     {
       code_props *code
-        = &semantic_type_get (sym->type_name, nullptr)->props[kind];
+        = &semantic_type_from_uniqstr (sym->type_name, nullptr)->props[kind];
       if (code->code)
         return code;
     }
@@ -563,7 +563,7 @@ symbol_check_defined (void *entry, void *)
       p->is_used = true;
 
   if (sym->type_name)
-    semantic_type_get (sym->type_name, nullptr)->status = declared;
+    semantic_type_from_uniqstr (sym->type_name, nullptr)->status = declared;
   return true;
 }
 
