@@ -26,6 +26,13 @@ struct bitset_kind
   enum bitset_type type;
 };
 
+// Test names show the representation's name, not the record's bytes.
+void
+PrintTo (const bitset_kind &kind, std::ostream *os)
+{
+  *os << kind.name;
+}
+
 // Every representation the library provides.
 const bitset_kind kinds[] = {
   { "abitset", BITSET_ARRAY },
