@@ -471,7 +471,8 @@ parse_ref (const char *cp, symbol_list *rule, int rule_length,
         break;
       h = hash_step (h, *q);
     }
-  qsort (variant_table, variant_count, sizeof *variant_table, variant_cmp);
+  if (variant_count)
+    qsort (variant_table, variant_count, sizeof *variant_table, variant_cmp);
 
   unsigned valid_variants = 0;
   const variant *valid_variant = nullptr;

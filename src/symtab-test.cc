@@ -365,6 +365,30 @@ TEST_F (Symtab, UserNumberZeroKeepsNumberingConsistent)
                      "g.y:1.1-3:     previous declaration for A\n");
 }
 
+// A string literal given a user number before it is paired with an
+// identifier keeps it for the pair, also when the number is 0.
+TEST_F (Symtab, StringNumberedBeforePairing)
+{
+  symbol *plus_str = token ("\"+\"", 1, 43);
+  symbol *end_str = token ("\"end\"", 2, 0);
+  symbol *a = token ("A", 3);
+  symbol *plus = token ("PLUS", 4);
+  symbol_make_alias (plus, plus_str, loc (4));
+  symbol *end = token ("END", 5);
+  symbol_make_alias (end, end_str, loc (5));
+  symbol *b = token ("B", 6);
+  finish (nterm ("exp", 7));
+  expect_packed ();
+  EXPECT_EQ (err (), "");
+  EXPECT_EQ (plus_str->user_token_number, 43);
+  EXPECT_EQ (token_translations[43], plus->number);
+  EXPECT_EQ (end_str->number, 0);
+  EXPECT_EQ (end->number, 0);
+  EXPECT_EQ (endtoken, end_str);
+  EXPECT_EQ (symbols[0], end_str);
+  EXPECT_EQ (b->number, a->number + 2);
+}
+
 TEST_F (Symtab, UserNumberRedeclarationAtLaterSymbol)
 {
   // AAA sorts first, so it claims 300 first, but it was used later.
@@ -401,12 +425,15 @@ TEST_F (Symtab, AliasDiagnostics)
   symbol_make_alias (bar, s1, loc (3));
   symbol_make_alias (foo, s2, loc (4));
   symbol_make_alias (nterm ("exp", 5), s2, loc (5));
+  symbol_make_alias (token ("NUM", 6, 300), token ("\"num\"", 6, 301),
+                     loc (6));
   EXPECT_EQ (err (),
              "g.y:3.1-3: warning: symbol \"one\" used more than once as a "
              "literal string [-Wother]\n"
              "g.y:4.1-3: warning: symbol FOO given more than one literal "
              "string [-Wother]\n"
-             "g.y:5.1-3: error: nonterminals cannot be given a string alias\n");
+             "g.y:5.1-3: error: nonterminals cannot be given a string alias\n"
+             "g.y:6.1-3: error: redefining user token number of \"num\"\n");
   EXPECT_EQ (bar->alias, nullptr);
   EXPECT_EQ (s2->alias, nullptr);
 }

@@ -344,6 +344,13 @@ token_number_release_processor (void *entry, void *data)
   return true;
 }
 
+static void
+token_number_release (symbol_number num)
+{
+  hash_do_for_each (symbol_table, token_number_release_processor, &num);
+  ntokens--;
+}
+
 void
 symbol_user_token_number_set (symbol *sym, int n, location loc)
 {
@@ -372,13 +379,8 @@ symbol_user_token_number_set (symbol *sym, int n, location loc)
       if (endtoken && endtoken != sym && endtoken != sym->alias)
         return;
       endtoken = sym;
-      if (sym->number != NUMBER_UNDEFINED && sym->number != 0)
-        {
-          symbol_number old = sym->number;
-          hash_do_for_each (symbol_table, token_number_release_processor,
-                            &old);
-          ntokens--;
-        }
+      if (sym->number > 0)
+        token_number_release (sym->number);
       sym->number = 0;
       if (sym->alias)
         sym->alias->number = 0;
@@ -401,12 +403,25 @@ symbol_make_alias (symbol *sym, symbol *str, location loc)
               _("nonterminals cannot be given a string alias"));
   else
     {
+      // A user number given to the string before the pair was made is
+      // not to be lost.
+      if (sym->user_token_number == -1)
+        sym->user_token_number = str->user_token_number;
+      else if (str->user_token_number != -1
+               && str->user_token_number != sym->user_token_number)
+        complain (&loc, complaint, _("redefining user token number of %s"),
+                  str->tag);
       str->class_ = token_sym;
       str->user_token_number = sym->user_token_number;
       sym->user_token_number = USER_NUMBER_HAS_STRING_ALIAS;
       str->alias = sym;
       sym->alias = str;
-      str->number = sym->number;
+      // Of the two numbers, one becomes a gap that packing closes: the
+      // string's, unless the string is the end token, which keeps 0.
+      if (str->number == 0)
+        sym->number = 0;
+      else
+        str->number = sym->number;
       symbol_type_set (str, sym->type_name, loc);
     }
 }
@@ -918,5 +933,6 @@ print_precedence_warnings (void)
                   s->tag);
     }
   free (used_assoc);
+  used_assoc = nullptr;
   assoc_free ();
 }
