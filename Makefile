@@ -3,7 +3,7 @@
 # generates, compiles and runs the example calculator.
 JOBS ?= $(shell nproc 2>/dev/null || echo 4)
 
-.PHONY: all deps check demo bench clean regen
+.PHONY: all deps check demo bench clean regen fuzz
 
 all: deps
 	@test -f build/build.ninja || cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
@@ -12,7 +12,8 @@ all: deps
 deps:
 	@sh build-aux/deps.sh
 
-check: deps
+check:
+	@sh build-aux/deps.sh check
 	@test -f build-check/build.ninja || cmake -S . -B build-check -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGORSK_SANITIZE=ON
 	cmake --build build-check -j $(JOBS)
 	cd build-check && ctest --output-on-failure -j $(JOBS)
@@ -22,3 +23,12 @@ demo: all
 
 clean:
 	rm -rf build build-check
+
+# Fuzz the grammar reader for FUZZ_TIME seconds (clang's libFuzzer);
+# new inputs go to build-fuzz/corpus, crashes to build-fuzz/crash-*.
+FUZZ_TIME ?= 300
+fuzz:
+	@test -f build-fuzz/build.ninja || cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang -DGORSK_FUZZ=ON
+	cmake --build build-fuzz --target gorsk-reader-fuzz -j $(JOBS)
+	mkdir -p build-fuzz/corpus
+	cd build-fuzz && ./gorsk-reader-fuzz -max_total_time=$(FUZZ_TIME) -max_len=65536 -artifact_prefix=./ corpus ../tests/fuzz-corpus

@@ -1,5 +1,5 @@
-// The growable text buffers of the system library, allocating through the
-// checked allocator.  Include this instead of <obstack.h>.
+// The growable text buffers of the system library.  Include this instead
+// of <obstack.h>.
 #pragma once
 
 #include <stdio.h>  // obstack_printf
@@ -7,7 +7,10 @@
 
 #include "xalloc.hh"
 
-#define obstack_chunk_alloc xmalloc
+// Chunks come from the plain allocator: a failed chunk then reaches
+// obstack_alloc_failed_handler, whose "memory exhausted" line (without
+// the program name) is the obstacks' own, rather than xalloc_die's.
+#define obstack_chunk_alloc malloc
 #define obstack_chunk_free free
 
 #include <obstack.h>

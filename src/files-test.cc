@@ -273,6 +273,17 @@ TEST_F (FilesTest, OtherFilesAreAccepted)
   EXPECT_EQ (complaint_status, status_none);
 }
 
+// Only a regular file can be overwritten: a grammar read from a device
+// (or a terminal) may share it with an output under another name.
+TEST_F (FilesTest, DeviceSharedWithTheGrammarIsAccepted)
+{
+  set_grammar ("/dev/null");
+  std::string err;
+  EXPECT_EQ (check ("/dev/./null", &err), "/dev/./null");
+  EXPECT_EQ (err, "");
+  EXPECT_EQ (complaint_status, status_none);
+}
+
 TEST_F (FilesTest, SecondOutputToOneFileIsDiverted)
 {
   set_grammar ("g.y");
@@ -302,9 +313,14 @@ TEST_F (FilesTest, UnlinkRemovesSourcesOnly)
   check ("g.output", &err, false);
   touch ("g.tab.c");
   touch ("g.output");
+  // A parser sent to something that is not a regular file (-o /dev/null,
+  // a pipe) leaves it in place.
+  ASSERT_EQ (mkfifo ("pipe.c", 0666), 0);
+  check ("pipe.c", &err, true);
   unlink_generated_sources ();
   EXPECT_NE (access ("g.tab.c", F_OK), 0);
   EXPECT_EQ (access ("g.output", F_OK), 0);
+  EXPECT_EQ (access ("pipe.c", F_OK), 0);
 }
 
 TEST (FilesConcat, ConcatenatedFilename)
@@ -353,6 +369,8 @@ TEST (FilesStreamsDeathTest, FailuresEndTheRun)
 {
   EXPECT_EXIT (xfopen ("/nonexistent/x", "r"), testing::ExitedWithCode (1),
                ": /nonexistent/x: cannot open: No such file or directory\n");
+  EXPECT_EXIT (xfopen ("/tmp", "r"), testing::ExitedWithCode (1),
+               ": /tmp: cannot open: Is a directory\n");
   EXPECT_EXIT (
     {
       FILE *f = xfopen ("/dev/null", "r");

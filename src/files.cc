@@ -99,6 +99,15 @@ FILE *
 xfopen (const char *name, const char *mode)
 {
   FILE *res = fopen_safer (name, mode);
+  // A directory opens for reading, and its first read fails deep inside
+  // a scanner; say what is wrong where the name is known.
+  struct stat st;
+  if (res && fstat (fileno (res), &st) == 0 && S_ISDIR (st.st_mode))
+    {
+      fclose (res);
+      res = nullptr;
+      errno = EISDIR;
+    }
   if (!res)
     error (EXIT_FAILURE, errno, _("%s: cannot open"), quotearg_colon (name));
   return res;
@@ -349,8 +358,10 @@ canonical_name (const char *name)
 // Whether the names A and B reach the same file.  Text alone is not
 // enough: "./g.y", an absolute path, a symbolic or a hard link may all
 // name the grammar file, and writing there would destroy it.  Existing
-// files compare by device and inode; names of files still to be written
-// compare with their directories resolved.
+// regular files compare by device and inode; writing to a device or a
+// pipe destroys nothing, so two names of one terminal (-o /dev/stdout
+// with the grammar on /dev/stdin) are no conflict.  Names of files still
+// to be written compare with their directories resolved.
 static bool
 same_file (const char *a, const char *b)
 {
@@ -360,7 +371,8 @@ same_file (const char *a, const char *b)
   bool a_exists = stat (a, &sa) == 0;
   bool b_exists = stat (b, &sb) == 0;
   if (a_exists && b_exists)
-    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    return S_ISREG (sa.st_mode)
+           && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
   if (a_exists || b_exists)
     return false;
   char *ca = canonical_name (a);
@@ -406,13 +418,20 @@ output_file_name_check (char **file_name, bool source)
     }
 }
 
+// Only regular files are removed: a user who sends the parser to
+// "/dev/null" or to a pipe with -o must not lose the device when the run
+// fails (as root, unlink would remove it).
 void
 unlink_generated_sources ()
 {
   for (int i = 0; i < generated_files_size; i++)
     if (generated_files[i].is_source)
-      // The file may never have been created; nothing to report then.
-      unlink (generated_files[i].name);
+      {
+        struct stat st;
+        // The file may never have been created; nothing to report then.
+        if (stat (generated_files[i].name, &st) == 0 && S_ISREG (st.st_mode))
+          unlink (generated_files[i].name);
+      }
 }
 
 void

@@ -119,6 +119,34 @@ TEST_F (GetargsTest, DefineOriginsAndLocations)
   EXPECT_TRUE (muscle_percent_define_flag_if ("locations"));
 }
 
+// -t is located at the word that holds it, wherever it stands in a
+// cluster of letters and whatever operands come before it.
+TEST_F (GetargsTest, DebugInAClusterIsLocatedAtItsWord)
+{
+  struct
+  {
+    std::vector<std::string> words;
+    int line;
+  } cases[] = {
+    { { "-tv", "g.y" }, 1 },
+    { { "-vt", "g.y" }, 1 },
+    { { "-v", "-kt", "g.y" }, 2 },
+    { { "-D", "x", "-tkv", "g.y" }, 3 },
+    { { "g.y", "-tv" }, 2 },
+    { { "g.y", "-vt" }, 2 },
+    { { "-v", "g.y", "-k", "-ltk" }, 4 },
+  };
+  for (auto &c : cases)
+    {
+      SCOPED_TRACE (c.words[0] + " " + c.words[1]);
+      TearDown ();
+      SetUp ();
+      run (c.words);
+      EXPECT_EQ (muscle_percent_define_get_loc ("parse.trace").start.line,
+                 c.line);
+    }
+}
+
 struct flags_case
 {
   std::vector<std::string> words;

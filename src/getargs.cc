@@ -518,6 +518,24 @@ define_arg (char *arg, muscle_percent_define_how how)
                                 how);
 }
 
+// The location of a short option without argument, such as -t.  The
+// word just processed is not always at optind - 1: getopt_long moves
+// optind past a word only once it has taken the word's last letter, so
+// inside a cluster (the t of -tv) the word is the one at optind.  That is
+// the case when optind did not move during the call (OPTIND_BEFORE), or
+// when it moved only over operands that it skipped, leaving an operand
+// right before the option word.
+static location
+short_flag_location (char *argv[], int optind_before)
+{
+  location res = command_line_location ();
+  const char *prev = argv[optind - 1];
+  bool prev_is_option = prev[0] == '-' && prev[1] != '\0';
+  if (optind == optind_before || !prev_is_option || optind - 1 == 0)
+    res.start.line = res.end.line = optind;
+  return res;
+}
+
 // Replace the owned string *DST by a copy of SRC.
 static void
 replace_owned (char **dst, const char *src)
@@ -530,7 +548,9 @@ void
 getargs (int argc, char *argv[])
 {
   int c;
-  while ((c = getopt_long (argc, argv, short_options, long_options, nullptr))
+  int optind_before;
+  while (optind_before = optind,
+         (c = getopt_long (argc, argv, short_options, long_options, nullptr))
          != -1)
     switch (c)
       {
@@ -591,7 +611,9 @@ getargs (int argc, char *argv[])
         break;
 
       case 't':
-        muscle_percent_define_insert ("parse.trace", command_line_location (),
+        muscle_percent_define_insert ("parse.trace",
+                                      short_flag_location (argv,
+                                                           optind_before),
                                       muscle_keyword, "",
                                       MUSCLE_PERCENT_DEFINE_D);
         break;

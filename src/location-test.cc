@@ -274,9 +274,13 @@ TEST_F (Location, CaretWithCarriageReturns)
   EXPECT_EQ (caret (loc (f, 3, 1, 3, 4)), " exp: A\n ^^^\n");
   EXPECT_EQ (caret (loc (f, 1, 8, 3, 1)), " %token A\n        ^\n");
   cleanup_caret ();
-  uniqstr g = file ("cr.y", "a\rb\n\r\n");
-  EXPECT_EQ (caret (loc (g, 1, 2, 1, 3)), " ab\n  ^\n");
-  EXPECT_EQ (caret (loc (g, 2, 1, 2, 1)), " \n ^\n");
+  // A lone CR ends a line, as it does for the grammar scanner.
+  uniqstr g = file ("cr.y", "a\rb\n\r\nc\rd");
+  EXPECT_EQ (caret (loc (g, 1, 1, 1, 2)), " a\n ^\n");
+  EXPECT_EQ (caret (loc (g, 2, 1, 2, 2)), " b\n ^\n");
+  EXPECT_EQ (caret (loc (g, 3, 1, 3, 1)), " \n ^\n");
+  EXPECT_EQ (caret (loc (g, 5, 1, 5, 2)), " d\n ^\n");
+  EXPECT_EQ (caret (loc (g, 4, 1, 5, 1)), " c\n ^\n");
 }
 
 TEST_F (Location, CaretWithTabsAndMultibyteText)

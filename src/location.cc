@@ -258,18 +258,21 @@ location_print (location loc, FILE *out)
   return res;
 }
 
-// The file kept open for caret lines, and where in it the line LINE
-// starts (OFFSET), so that diagnostics in increasing line order cost one
-// forward pass.
+// The file kept open for caret lines, with the offsets of the starts of
+// the lines seen so far, so that a diagnostic on any line already passed
+// costs one seek: diagnostics come in the order of their checks (symbols
+// in name order, for instance), not in line order.
 struct caret_info
 {
   FILE *source;
-  char *name;   // the file's name, owned
-  size_t line;
-  size_t offset;
+  char *name;         // the file's name, owned
+  off_t *lines;       // lines[i]: where line i + 1 starts
+  size_t nlines;      // entries in LINES, at least 1 once open
+  size_t lines_size;  // allocated entries
+  bool at_eof;        // every line start is known
 };
 
-static caret_info caret_info = { nullptr, nullptr, 1, 0 };
+static caret_info caret_info = { nullptr, nullptr, nullptr, 0, 0, false };
 
 void
 cleanup_caret (void)
@@ -277,10 +280,18 @@ cleanup_caret (void)
   if (caret_info.source)
     fclose (caret_info.source);
   free (caret_info.name);
-  caret_info.source = nullptr;
-  caret_info.name = nullptr;
-  caret_info.line = 1;
-  caret_info.offset = 0;
+  free (caret_info.lines);
+  caret_info = { nullptr, nullptr, nullptr, 0, 0, false };
+}
+
+static void
+caret_add_line (off_t offset)
+{
+  if (caret_info.nlines == caret_info.lines_size)
+    caret_info.lines = static_cast<off_t *> (
+      x2nrealloc (caret_info.lines, &caret_info.lines_size,
+                  sizeof *caret_info.lines));
+  caret_info.lines[caret_info.nlines++] = offset;
 }
 
 // Make FILE the open source.  Only regular files qualify: a pipe or a
@@ -301,22 +312,72 @@ caret_open (char const *file)
   cleanup_caret ();
   caret_info.source = f;
   caret_info.name = xstrdup (file);
+  caret_add_line (0);
   return true;
 }
 
-// Read the rest of the current line of the source (without its newline)
-// into a growing buffer; return its length.
-static size_t
-caret_read_line (char **buf, size_t *size)
+// Read on from the last known line start until LINE starts, recording
+// the line starts.  Line ends are counted as the grammar scanner counts
+// them: LF, CRLF and a lone CR each end one line.
+static void
+caret_find_line (size_t line)
 {
+  FILE *src = caret_info.source;
+  if (caret_info.nlines >= line || caret_info.at_eof)
+    return;
+  off_t offset = caret_info.lines[caret_info.nlines - 1];
+  if (fseeko (src, offset, SEEK_SET) != 0)
+    {
+      caret_info.at_eof = true;
+      return;
+    }
+  clearerr (src);
+  while (caret_info.nlines < line)
+    {
+      int c = getc (src);
+      if (c == EOF)
+        {
+          caret_info.at_eof = true;
+          return;
+        }
+      ++offset;
+      if (c == '\r')
+        {
+          int d = getc (src);
+          if (d == '\n')
+            ++offset;
+          else if (d != EOF)
+            ungetc (d, src);
+        }
+      if (c == '\r' || c == '\n')
+        caret_add_line (offset);
+    }
+}
+
+// The text of line LINE (without its line end) into a growing buffer;
+// returns false when the file has no such line.
+static bool
+caret_read_line (size_t line, char **buf, size_t *size, size_t *len)
+{
+  caret_find_line (line);
+  if (caret_info.nlines < line)
+    return false;
+  FILE *src = caret_info.source;
+  if (fseeko (src, caret_info.lines[line - 1], SEEK_SET) != 0)
+    return false;
+  clearerr (src);
+  int c = getc (src);
+  if (c == EOF)
+    return false;
   size_t n = 0;
-  for (int c; (c = getc (caret_info.source)) != EOF && c != '\n';)
+  for (; c != EOF && c != '\n' && c != '\r'; c = getc (src))
     {
       while (n + 1 >= *size)
         *buf = static_cast<char *> (x2realloc (*buf, size));
       (*buf)[n++] = c;
     }
-  return n;
+  *len = n;
+  return true;
 }
 
 void
@@ -328,50 +389,19 @@ location_caret (location loc, FILE *out)
   if (!caret_open (loc.start.file))
     return;
 
-  FILE *src = caret_info.source;
-  size_t start_line = loc.start.line;
-  if (start_line < caret_info.line)
-    {
-      caret_info.line = 1;
-      caret_info.offset = 0;
-    }
-  if (fseeko (src, caret_info.offset, SEEK_SET) != 0)
-    return;
-  clearerr (src);
-  while (caret_info.line < start_line)
-    {
-      int c = getc (src);
-      if (c == EOF)
-        break;
-      if (c == '\n')
-        caret_info.line++;
-    }
-  off_t here = ftello (src);
-  if (here < 0)
-    return;
-  caret_info.offset = here;
-
-  int c = getc (src);
-  if (c == EOF || caret_info.line != start_line)
-    return;
-  ungetc (c, src);
-
   size_t size = 0;
   char *buf = nullptr;
-  size_t len = caret_read_line (&buf, &size);
-
-  // Carriage returns (CRLF or stray CR) are not echoed: they would move
-  // the terminal back to the start of the line, and they take no column.
-  fputc (' ', out);
-  for (size_t i = 0; i < len; i++)
-    if (buf[i] != '\r')
-      fputc (buf[i], out);
-  fputc ('\n', out);
+  size_t len = 0;
+  if (!caret_read_line (loc.start.line, &buf, &size, &len))
+    {
+      free (buf);
+      return;
+    }
 
   // The marks run from the start column to the end of the span on this
   // line, or to the end of the line when the span goes on, and never past
   // the line's last character (a span starting beyond it gets one mark
-  // just after it).  A carriage return or a NUL byte takes no column.
+  // just after it).  A NUL byte takes no column.
   int line_end = columns_advance (1, buf, len);
   int first = loc.start.column < line_end ? loc.start.column : line_end;
   int last = loc.start.line == loc.end.line && loc.start.file == loc.end.file
@@ -380,13 +410,29 @@ location_caret (location loc, FILE *out)
   if (line_end < last)
     last = line_end;
 
-  fputc (' ', out);
+  // Both lines are built first and written at once: the diagnostics'
+  // stream is unbuffered, and a write per character made long lines
+  // costly.  The line holds no carriage return (it ends the line), which
+  // echoed would move the terminal back to the start of the line.
+  size_t marks = static_cast<size_t> (last > first ? last : first + 1);
+  size_t total = len + marks + 4;
+  char *text = XNMALLOC (total, char);
+  char *p = text;
+  *p++ = ' ';
+  if (len)
+    memcpy (p, buf, len);
+  p += len;
+  *p++ = '\n';
+  *p++ = ' ';
   for (int i = 1; i < first; i++)
-    fputc (' ', out);
-  fputc ('^', out);
+    *p++ = ' ';
+  *p++ = '^';
   for (int i = first + 1; i < last; i++)
-    fputc ('^', out);
-  fputc ('\n', out);
+    *p++ = '^';
+  *p++ = '\n';
+  assert (static_cast<size_t> (p - text) <= total);
+  fwrite (text, 1, p - text, out);
+  free (text);
   free (buf);
 }
 

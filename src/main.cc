@@ -6,15 +6,34 @@
 #include <locale.h>
 #include <stdlib.h>
 
+#include "LR0.hh"
 #include "closeout.hh"
 #include "complain.hh"
+#include "conflicts.hh"
+#include "derives.hh"
+#include "files.hh"
 #include "getargs.hh"
+#include "gram.hh"
+#include "ielr.hh"
+#include "lalr.hh"
 #include "location.hh"
 #include "muscle-tab.hh"
+#include "nullable.hh"
 #include "obstack.hh"
+#include "output.hh"
+#include "print-xml.hh"
+#include "print.hh"
+#include "print_graph.hh"
 #include "progname.hh"
 #include "quotearg.hh"
 #include "reader.hh"
+#include "reduce.hh"
+#include "scan-code.hh"
+#include "scan-gram.hh"
+#include "scan-skel.hh"
+#include "state.hh"
+#include "symtab.hh"
+#include "tables.hh"
 #include "system.hh"
 #include "timevar.hh"
 #include "uniqstr.hh"
@@ -31,30 +50,96 @@ run_stages ()
   if (complaint_status == status_complaint)
     return;
 
-  // The rest of the pipeline, in this order, as the stages arrive:
-  //   TV_REDUCE: reduce_grammar
-  //   TV_SETS: derives_compute, nullable_compute
-  //   TV_LR0: generate_states
-  //   ielr (pushes its own phases)
-  //   TV_CONFLICTS: conflicts_solve; unless lr.keep-unreachable-state,
-  //     state_remove_unreachable_states with old_to_new, then
-  //     lalr_update_state_numbers and conflicts_update_state_numbers with
-  //     the same map; conflicts_print
-  //   TV_ACTIONS: tables_generate
-  //   grammar_rules_useless_report
-  //     (_("rule useless in parser due to conflicts"))
-  //   print_precedence_warnings
-  //   compute_output_file_names
-  //   TV_REPORT: print_results, when report_flag
-  //   TV_GRAPH: print_graph, when graph_flag
-  //   TV_XML: print_xml, when xml_flag
-  //   second stop: return when complaint_status is status_complaint
-  //   TV_FREE: lalr_free; TV_PARSER: output
-  //   TV_FREE: nullable_free, derives_free, tables_free, states_free,
-  //     reduce_free, conflicts_free, grammar_free, output_file_names_free,
-  //     gram_scanner_free, muscle_free, uniqstrs_free, code_scanner_free,
-  //     skel_scanner_free, quotearg_free; then bitset_stats_dump on
-  //     stderr with the trace key "bitsets"
+  timevar_push (TV_REDUCE);
+  reduce_grammar ();
+  timevar_pop (TV_REDUCE);
+
+  timevar_push (TV_SETS);
+  derives_compute ();
+  nullable_compute ();
+  timevar_pop (TV_SETS);
+
+  timevar_push (TV_LR0);
+  generate_states ();
+  timevar_pop (TV_LR0);
+
+  // Pushes its own phases: the lookaheads depend on lr.type.
+  ielr ();
+
+  timevar_push (TV_CONFLICTS);
+  conflicts_solve ();
+  if (!muscle_percent_define_flag_if ("lr.keep-unreachable-state"))
+    {
+      // One map renumbers the states, the lookahead rows and the conflict
+      // marks, before anything reads them by state number again.
+      state_number *old_to_new = XNMALLOC (nstates, state_number);
+      state_number nstates_old = nstates;
+      state_remove_unreachable_states (old_to_new);
+      lalr_update_state_numbers (old_to_new, nstates_old);
+      conflicts_update_state_numbers (old_to_new, nstates_old);
+      free (old_to_new);
+    }
+  conflicts_print ();
+  timevar_pop (TV_CONFLICTS);
+
+  timevar_push (TV_ACTIONS);
+  tables_generate ();
+  timevar_pop (TV_ACTIONS);
+
+  grammar_rules_useless_report (_("rule useless in parser due to conflicts"));
+  print_precedence_warnings ();
+  compute_output_file_names ();
+
+  // The reports come before the second stop, so that they are there to
+  // explain an error found after reading.
+  if (report_flag)
+    {
+      timevar_push (TV_REPORT);
+      print_results ();
+      timevar_pop (TV_REPORT);
+    }
+  if (graph_flag)
+    {
+      timevar_push (TV_GRAPH);
+      print_graph ();
+      timevar_pop (TV_GRAPH);
+    }
+  if (xml_flag)
+    {
+      timevar_push (TV_XML);
+      print_xml ();
+      timevar_pop (TV_XML);
+    }
+
+  if (complaint_status == status_complaint)
+    return;
+
+  timevar_push (TV_FREE);
+  lalr_free ();
+  timevar_pop (TV_FREE);
+
+  timevar_push (TV_PARSER);
+  output ();
+  timevar_pop (TV_PARSER);
+
+  timevar_push (TV_FREE);
+  nullable_free ();
+  derives_free ();
+  tables_free ();
+  states_free ();
+  reduce_free ();
+  conflicts_free ();
+  grammar_free ();
+  output_file_names_free ();
+  gram_scanner_free ();
+  muscle_free ();
+  uniqstrs_free ();
+  code_scanner_free ();
+  skel_scanner_free ();
+  quotearg_free ();
+  timevar_pop (TV_FREE);
+  // With the trace key "bitsets", the bitset statistics are printed here
+  // once the counting mode exists.
 }
 
 int

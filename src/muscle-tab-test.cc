@@ -165,6 +165,20 @@ TEST_F (Muscle, CodeGrowsWithSyncLines)
   EXPECT_EQ (find ("q"), "]g4_syncline(2, [[\"d\\\"i@{r@}/g$][.y\"]])[\ny\n");
 }
 
+TEST_F (Muscle, GrowingManyTimesKeepsEveryPiece)
+{
+  // The storage is reallocated as it grows: every piece must survive the
+  // moves, in order.
+  std::string expected;
+  for (int i = 0; i < 5000; i++)
+    {
+      std::string piece = "p" + std::to_string (i);
+      muscle_pair_list_grow ("many", piece.c_str (), "");
+      expected += (i ? ",\n[[[" : "[[[") + piece + "]], []]";
+    }
+  EXPECT_EQ (find ("many"), expected);
+}
+
 TEST_F (Muscle, PairLists)
 {
   muscle_pair_list_grow ("parse_param", "int *x", "x");

@@ -20,6 +20,8 @@ struct muscle_entry
   char const *key; // a literal or a uniqstr: never released here
   char const *value;
   char *storage; // null when VALUE is the caller's, else equal to VALUE
+  size_t length;   // strlen (STORAGE), when STORAGE is set
+  size_t capacity; // bytes allocated for STORAGE
   muscle_kind kind; // unused by the store itself
 };
 
@@ -131,6 +133,8 @@ muscle_entry_new (char const *key)
   res->key = key;
   res->value = nullptr;
   res->storage = nullptr;
+  res->length = 0;
+  res->capacity = 0;
   res->kind = muscle_code;
   if (!hash_insert (muscle_table, res))
     xalloc_die ();
@@ -147,6 +151,8 @@ muscle_insert (char const *key, char const *value)
     entry = muscle_entry_new (key);
   entry->value = value;
   entry->storage = nullptr;
+  entry->length = 0;
+  entry->capacity = 0;
 }
 
 char const *
@@ -166,34 +172,64 @@ muscle_find (char const *key)
   return entry->storage;
 }
 
+// Append N bytes of TEXT to the storage of ENTRY, which owns it.  The
+// storage grows geometrically, so that a muscle grown piece by piece (the
+// prologue, %code, the %define list) costs time linear in its length.
+static void
+muscle_entry_append (muscle_entry *entry, char const *text, size_t n)
+{
+  if (entry->capacity <= entry->length + n)
+    {
+      size_t capacity = entry->capacity ? entry->capacity : 64;
+      while (capacity <= entry->length + n)
+        {
+          if (SIZE_MAX / 2 < capacity)
+            xalloc_die ();
+          capacity *= 2;
+        }
+      entry->storage = static_cast<char *> (xrealloc (entry->storage,
+                                                      capacity));
+      entry->capacity = capacity;
+    }
+  memcpy (entry->storage + entry->length, text, n);
+  entry->length += n;
+  entry->storage[entry->length] = '\0';
+  entry->value = entry->storage;
+}
+
 // Append VAL to KEY, after SEPARATOR when KEY already has a text.
 // TERMINATOR is added unless VAL already ends with it; an empty VAL never
-// gets one.  The result is owned by the entry, so the scratch copy can go.
+// gets one.  VAL may be the muscle's own value.
 static void
 muscle_grow (char const *key, char const *val, char const *separator,
              char const *terminator)
 {
   muscle_entry *entry = muscle_lookup (key);
-  if (entry)
-    {
-      sgrow (&muscle_obstack, entry->value);
-      sgrow (&muscle_obstack, separator);
-      // VALUE may be STORAGE: release it only once it is copied.
-      free (entry->storage);
-    }
-  else
-    entry = muscle_entry_new (key);
-
-  sgrow (&muscle_obstack, val);
   size_t vals = strlen (val);
   size_t terms = strlen (terminator);
-  if (terms <= vals && !STREQ (val + vals - terms, terminator))
-    sgrow (&muscle_obstack, terminator);
-
-  char *new_val = finish0 (&muscle_obstack);
-  entry->storage = xstrdup (new_val);
-  entry->value = entry->storage;
-  obstack_free (&muscle_obstack, new_val);
+  bool terminate = terms <= vals && !STREQ (val + vals - terms, terminator);
+  char *copy = nullptr;
+  if (!entry)
+    entry = muscle_entry_new (key);
+  else if (entry->value)
+    {
+      // Appending may move the storage that VAL points into.
+      if (entry->storage && entry->storage <= val
+          && val < entry->storage + entry->capacity)
+        val = copy = xmemdup0 (val, vals);
+      if (!entry->storage)
+        {
+          // A value set by muscle_insert belongs to its caller: copy it.
+          char const *old = entry->value;
+          entry->value = nullptr;
+          muscle_entry_append (entry, old, strlen (old));
+        }
+      muscle_entry_append (entry, separator, strlen (separator));
+    }
+  muscle_entry_append (entry, val, vals);
+  if (terminate)
+    muscle_entry_append (entry, terminator, terms);
+  free (copy);
 }
 
 // Append the text built so far in muscle_obstack to KEY, without

@@ -1,5 +1,6 @@
-// XML output: the helpers every writer of the XML report shares (indented
-// lines and escaping into three reusable buffers).
+// The XML report of the grammar and the automaton, and the helpers every
+// writer of that report shares (indented lines, escaping into three
+// reusable buffers).
 #pragma once
 
 #include <cstdio>
@@ -20,3 +21,7 @@ char const *xml_escape_n (int n, char const *str);
 
 // xml_escape_n with buffer 0.
 char const *xml_escape (char const *str);
+
+// Write the whole XML report to spec_xml_file, then release the escape
+// buffers.
+void print_xml (void);

@@ -6,12 +6,14 @@
 // packing and the translation of every action.
 #include "reader.hh"
 
+#include <cstdint>
 #include <cstdlib>
 
 #include "complain.hh"
 #include "files.hh"
 #include "getargs.hh"
 #include "gram.hh"
+#include "hash.hh"
 #include "muscle-tab.hh"
 #include "parse-gram.hh"
 #include "quotearg.hh"
@@ -41,6 +43,35 @@ static int current_rule_length = 0;
 | %merge functions.  |
 `-------------------*/
 
+// The list is searched by name once per %merge and walked to a number
+// once per rule: with many merge functions both were quadratic, so the
+// functions are also kept by name (hashed on the interned pointer, never
+// walked, so addresses cannot reach the output) and by number.
+struct merger_entry
+{
+  uniqstr name;
+  int number;
+};
+static Hash_table *merger_by_name = nullptr;
+static merger_list **merger_by_number = nullptr;   // [number - 1]
+static size_t merger_count = 0;
+static size_t merger_size = 0;
+static merger_list **merger_tail = &merge_functions;
+
+static size_t
+merger_hasher (void const *entry, size_t n_buckets)
+{
+  uniqstr name = static_cast<merger_entry const *> (entry)->name;
+  return reinterpret_cast<uintptr_t> (name) % n_buckets;
+}
+
+static bool
+merger_comparator (void const *a, void const *b)
+{
+  return UNIQSTR_EQ (static_cast<merger_entry const *> (a)->name,
+                     static_cast<merger_entry const *> (b)->name);
+}
+
 // The 1-based number of the %merge function NAME, added when new; 0 for
 // a deterministic parser, which has no merge functions.
 static int
@@ -48,18 +79,36 @@ get_merge_function (uniqstr name)
 {
   if (!glr_parser)
     return 0;
-  int n = 1;
-  merger_list **pp = &merge_functions;
-  for (; *pp; pp = &(*pp)->next, ++n)
-    if (UNIQSTR_EQ ((*pp)->name, name))
-      return n;
+  if (!merger_by_name)
+    {
+      merger_by_name = hash_initialize (257, nullptr, merger_hasher,
+                                        merger_comparator, free);
+      if (!merger_by_name)
+        xalloc_die ();
+    }
+  merger_entry probe = { uniqstr_new (name), 0 };
+  if (merger_entry *e
+      = static_cast<merger_entry *> (hash_lookup (merger_by_name, &probe)))
+    return e->number;
+
   merger_list *m = XMALLOC (merger_list);
   m->next = nullptr;
-  m->name = uniqstr_new (name);
+  m->name = probe.name;
   m->type = nullptr;
   m->type_declaration_location = empty_location;
-  *pp = m;
-  return n;
+  *merger_tail = m;
+  merger_tail = &m->next;
+  if (merger_count == merger_size)
+    merger_by_number = static_cast<merger_list **> (
+      x2nrealloc (merger_by_number, &merger_size, sizeof *merger_by_number));
+  merger_by_number[merger_count++] = m;
+
+  merger_entry *e = XMALLOC (merger_entry);
+  e->name = probe.name;
+  e->number = static_cast<int> (merger_count);
+  if (!hash_insert (merger_by_name, e))
+    xalloc_die ();
+  return e->number;
 }
 
 void
@@ -70,12 +119,8 @@ record_merge_function_type (int merger, uniqstr type, location declaration_loc)
   if (!type)
     type = uniqstr_new ("");
 
-  int merger_find = 1;
-  merger_list *merge_function = merge_functions;
-  for (; merge_function && merger_find < merger;
-       merge_function = merge_function->next)
-    merger_find += 1;
-  assert (merge_function != NULL && merger_find == merger);
+  assert (static_cast<size_t> (merger) <= merger_count);
+  merger_list *merge_function = merger_by_number[merger - 1];
 
   if (merge_function->type && !UNIQSTR_EQ (merge_function->type, type))
     {
@@ -104,6 +149,13 @@ free_merger_functions (void)
       L0 = L1;
     }
   merge_functions = nullptr;
+  merger_tail = &merge_functions;
+  if (merger_by_name)
+    hash_free (merger_by_name);
+  merger_by_name = nullptr;
+  free (merger_by_number);
+  merger_by_number = nullptr;
+  merger_count = merger_size = 0;
 }
 
 /*---------------.
@@ -520,6 +572,13 @@ check_and_convert_grammar (void)
 void
 reader (void)
 {
+  // The builder starts empty even when an earlier reading in this process
+  // stopped half-way (the fuzzing harness reads grammar after grammar);
+  // its chain, if any, has been released by then.
+  grammar = grammar_end = current_rule = previous_rule_end = nullptr;
+  start_flag = false;
+  current_rule_length = 0;
+
   symbols_new ();
 
   accept = symbol_get ("$accept", empty_location);

@@ -294,6 +294,8 @@ struct rule_name
   named_ref *hidden_by;    // for a symbol's tag: the node's bracketed name
 };
 
+// Rules are translated once the chain is complete, and the chain is not
+// changed before code_scanner_free, which drops the index.
 static symbol_list *indexed_rule;   // null: nothing indexed yet
 static symbol_list **indexed_nodes;
 static size_t indexed_nodes_count;
@@ -997,7 +999,9 @@ translate_action (code_props *self, int sc_context)
   the_location.start = the_location.end = self->location.start;
   cursor = self->location.start;
   tag_scan_begin = tag_scan_stop = tag_scan_last = nullptr;
-  indexed_rule = nullptr;
+  // The rule index stays: the actions of one rule and of its mid-rule
+  // actions come one after the other, and rebuilding it for each of them
+  // made a rule with many mid-rule actions quadratic.
   return code_lex (self, sc_context);
 }
 

@@ -374,9 +374,13 @@ TEST_F (ScanGram, UnclosedConstructs)
      "in.y:1.1-2: error: missing \"'\" at end of file\n"},
     {"{ { }", "{...}({ { }})@1.1-1.6",
      "in.y:1.1-5: error: missing '}' at end of file\n"},
+    // Every open level is closed by one report.
     {"{ {", "{...}({ {}})@1.1-1.4",
-     "in.y:1.1-3: error: missing '}' at end of file\n"
      "in.y:1.1-3: error: missing '}' at end of file\n"},
+    {"{ <% {", "{...}({ <% {}}})@1.1-1.7",
+     "in.y:1.1-6: error: missing '}' at end of file\n"},
+    {"{ %>", "{...}({ %>})@1.1-1.5",
+     "in.y:1.1-4: error: missing '}' at end of file\n"},
     {"%{ x", "%{...%}( x)@1.1-1.5",
      "in.y:1.1-4: error: missing '%}' at end of file\n"},
     {"%?{ x", "%?{...}( x)@1.1-1.6",

@@ -380,16 +380,24 @@ static const size_t max_text_run = 4096;
 `-------------------------------*/
 
 // An unclosed construct that began at START: report MSGID and push
-// TOKEN_END back, so that the construct is closed by the next match.
+// COPIES times TOKEN_END back, so that the construct is closed by the
+// next matches.
 static void
-unexpected_end (boundary start, const char *msgid, const char *token_end)
+unexpected_end (boundary start, const char *msgid, const char *token_end,
+                size_t copies = 1)
 {
   location loc;
   loc.start = start;
   loc.end = scanner_cursor;
   size_t i = strlen (token_end);
-  scanner_cursor.column -= static_cast<int> (i);
-  unput_text (token_end, i);
+  size_t n = i * copies;
+  scanner_cursor.column
+    -= n < INT_MAX ? static_cast<int> (n) : INT_MAX;
+  char *text = XNMALLOC (n, char);
+  for (size_t k = 0; k < copies; ++k)
+    memcpy (text + k * i, token_end, i);
+  unput_text (text, n);
+  free (text);
   const char *q = quote (token_end);
   // A quoted apostrophe reads badly; show it between double quotes.
   if (STREQ (q, "'\\''"))
@@ -398,9 +406,9 @@ unexpected_end (boundary start, const char *msgid, const char *token_end)
 }
 
 static void
-unexpected_eof (boundary start, const char *token_end)
+unexpected_eof (boundary start, const char *token_end, size_t copies = 1)
 {
-  unexpected_end (start, N_("missing %s at end of file"), token_end);
+  unexpected_end (start, N_("missing %s at end of file"), token_end, copies);
 }
 
 static void
@@ -1267,11 +1275,24 @@ scan_angle_tag (GRAM_STYPE *val)
 
 // Length of a run of ordinary code text: bytes for which SPECIAL is
 // false, at least one byte.
+// A NUL byte in code would cut the C string that carries the code on,
+// silently dropping the rest of the action: it is reported and dropped,
+// as in string literals.
+static bool
+scan_code_null (void)
+{
+  if (peek (0) != '\0')
+    return false;
+  MATCH (1);
+  complain (cur_loc, complaint, _("invalid null character"));
+  return true;
+}
+
 static size_t
 code_run_length (bool (*special) (int))
 {
   size_t i = 1;
-  for (int d; (d = peek (i)) >= 0 && !special (d); ++i)
+  for (int d; (d = peek (i)) > 0 && !special (d); ++i)
     if (i >= max_text_run && d < 0x80)
       break;
   return i;
@@ -1349,12 +1370,17 @@ scan_code (GRAM_STYPE *val)
           sc = INITIAL;
           return GRAM_EPILOGUE;
         default:
-          unexpected_eof (code_start, "}");
+          // Every open level is closed at once: one report rather than
+          // one per level, which for deeply nested braces would repeat
+          // the same long caret line thousands of times.  ("%>" may have
+          // taken the count below zero; one brace then ends the block.)
+          unexpected_eof (code_start, "}",
+                          nesting > 0 ? static_cast<size_t> (nesting) + 1 : 1);
           break;
         }
       return -1;
     }
-  if (scan_code_nested ())
+  if (scan_code_null () || scan_code_nested ())
     return -1;
 
   if (sc == SC_PROLOGUE_CODE)
@@ -1447,6 +1473,8 @@ scan_code_literal (void)
       unexpected_eof (token_start, closer);
       return -1;
     }
+  if (scan_code_null ())
+    return -1;
   if (c == quote_char)
     {
       MATCH (1);
@@ -1465,12 +1493,12 @@ scan_code_literal (void)
     {
       size_t s = splice_length (1);
       int d = peek (1 + s);
-      MATCH (d < 0 || d == '[' || d == ']' ? 1 : 2 + s);
+      MATCH (d <= 0 || d == '[' || d == ']' ? 1 : 2 + s);
       STRING_GROW ();
       return -1;
     }
   size_t i = 1;
-  for (int d; i < max_text_run && (d = peek (i)) >= 0 && d != quote_char
+  for (int d; i < max_text_run && (d = peek (i)) > 0 && d != quote_char
               && d != '\\' && d != '\n';
        ++i)
     continue;
@@ -1489,6 +1517,8 @@ scan_code_comment (void)
       unexpected_eof (token_start, "*/");
       return -1;
     }
+  if (scan_code_null ())
+    return -1;
   if (c == '*' && peek (1) == '/')
     {
       MATCH (2);
@@ -1497,7 +1527,7 @@ scan_code_comment (void)
       return -1;
     }
   size_t i = 1;
-  for (int d; i < max_text_run && (d = peek (i)) >= 0 && d != '*'; ++i)
+  for (int d; i < max_text_run && (d = peek (i)) > 0 && d != '*'; ++i)
     continue;
   MATCH (i);
   STRING_GROW ();
@@ -1514,6 +1544,8 @@ scan_code_line_comment (void)
       sc = context_state;
       return -1;
     }
+  if (scan_code_null ())
+    return -1;
   if (c == '\n')
     {
       MATCH (1);
@@ -1528,7 +1560,7 @@ scan_code_line_comment (void)
       return -1;
     }
   size_t i = 1;
-  for (int d; i < max_text_run && (d = peek (i)) >= 0 && d != '\n'
+  for (int d; i < max_text_run && (d = peek (i)) > 0 && d != '\n'
               && d != '\\';
        ++i)
     continue;

@@ -1,0 +1,160 @@
+m4_dnl gorsk.m4 - what every skeleton shares: reading %define variables with
+m4_dnl defaults and accepted values, the final report of the variables and
+m4_dnl %code qualifiers no one used, diagnostics through @complain, sync lines
+m4_dnl and the placement of user code.  The program's definitions (the g4_
+m4_dnl muscles) are read before this file; the skeleton is read after it.
+
+m4_dnl ------------------------------------------------------------------
+m4_dnl Diagnostics.  Arguments of an @-directive are separated by "@," and
+m4_dnl the directive ends with "@)"; the directive has to reach m4's output,
+m4_dnl so it is written in diversion 0 whatever the current diversion is.
+
+m4_dnl g4_directive_args_(ARG...): the arguments joined by "@,".
+m4_define([g4_directive_args_],
+[m4_if([$#], [1], [[$1]], [[$1@,]$0(m4_shift($@))])])
+
+m4_dnl g4_complain_(KIND, START, END, FORMAT, ARG...): START and END are
+m4_dnl boundaries FILE:LINE.COLUMN, both empty for a message without location.
+m4_define([g4_complain_],
+[m4_divert_push(0)@complain(g4_directive_args_($@)@)m4_divert_pop()])
+
+m4_dnl g4_complain_at(LOCATION, KIND, FORMAT, ARG...): LOCATION is an
+m4_dnl encoded location [[START]], [[END]] as the program writes it.
+m4_define([g4_complain_at],
+[g4_complain_at_([$2], $1, m4_shift2($@))])
+m4_define([g4_complain_at_],
+[g4_complain_([$1], m4_unquote($2), m4_unquote($3), m4_shift3($@))])
+
+m4_dnl g4_error(FORMAT, ARG...), g4_warn, g4_fatal, g4_note: without location.
+m4_define([g4_error], [g4_complain_([complain], [], [], $@)])
+m4_define([g4_warn], [g4_complain_([warn], [], [], $@)])
+m4_define([g4_fatal], [g4_complain_([fatal], [], [], $@)m4_exit(1)])
+m4_define([g4_note], [g4_complain_([note], [], [], $@)])
+
+m4_dnl ------------------------------------------------------------------
+m4_dnl Sync lines.  g4_syncline(LINE, FILE), FILE a C string literal.
+
+m4_define([g4_syncline],
+[m4_if(g4_synclines_flag, [1], [[#line $1 ]$2])])
+
+m4_dnl g4_output_syncline: points the compiler back at the output file;
+m4_dnl written on a line of its own, right after inserted user code.
+m4_define([g4_output_syncline],
+[m4_if(g4_synclines_flag, [1], [[#line @oline@ @ofile@
+]])])
+
+m4_dnl g4_user_code(CODE): CODE (a grown code muscle, with its sync lines)
+m4_dnl followed by the way back into the output file.
+m4_define([g4_user_code],
+[m4_if([$1], [], [], [$1[]g4_output_syncline[]])])
+
+m4_dnl g4_muscle_value(NAME): the text of the muscle g4_NAME, "" if none.
+m4_define([g4_muscle_value],
+[m4_ifdef([g4_$1], [m4_indir([g4_$1])])])
+
+m4_dnl g4_flag_if(FLAG, IF-TRUE, IF-FALSE): FLAG is a 0/1 muscle name.
+m4_define([g4_flag_if],
+[m4_if(m4_indir([g4_$1_flag]), [1], [$2], [$3])])
+
+m4_dnl ------------------------------------------------------------------
+m4_dnl %define variables.  The value of VAR is the muscle
+m4_dnl g4_percent_define(VAR); its location g4_percent_define_loc(VAR).  A
+m4_dnl variable the skeleton reads is marked g4_percent_define_used(VAR).
+
+m4_define([g4_percent_define_use],
+[m4_define([g4_percent_define_used($1)])])
+
+m4_dnl g4_percent_define_ifdef(VAR, IF-DEFINED, IF-NOT)
+m4_define([g4_percent_define_ifdef],
+[m4_ifdef([g4_percent_define($1)],
+          [g4_percent_define_use([$1])$2], [$3])])
+
+m4_dnl g4_percent_define_get(VAR, [DEFAULT]): the value, DEFAULT if undefined.
+m4_define([g4_percent_define_get],
+[m4_ifdef([g4_percent_define($1)],
+          [g4_percent_define_use([$1])m4_indir([g4_percent_define($1)])],
+          [$2])])
+
+m4_dnl g4_percent_define_get_loc(VAR): the encoded location of VAR.
+m4_define([g4_percent_define_get_loc],
+[m4_ifdef([g4_percent_define_loc($1)],
+          [m4_indir([g4_percent_define_loc($1)])],
+          [[[]], [[]]])])
+
+m4_dnl g4_percent_define_default(VAR, VALUE): give VAR a value when neither
+m4_dnl the command line nor the grammar did.
+m4_define([g4_percent_define_default],
+[m4_ifdef([g4_percent_define($1)], [],
+[m4_define([g4_percent_define($1)], [[$2]])m4_dnl
+m4_define([g4_percent_define_kind($1)], [[keyword]])m4_dnl
+m4_define([g4_percent_define_loc($1)],
+  [[[[<skeleton default value>:-1.-1]], [[<skeleton default value>:-1.-1]]]])])])
+
+m4_dnl g4_percent_define_flag_if(VAR, IF-TRUE, IF-FALSE): a Boolean
+m4_dnl variable; an invalid value is reported once and counts as false.
+m4_define([g4_percent_define_flag_if],
+[m4_case(g4_percent_define_get([$1], [false]),
+  [], [$2], [true], [$2], [false], [$3],
+  [m4_ifdef([g4_percent_define_invalid_boolean($1)], [],
+     [m4_define([g4_percent_define_invalid_boolean($1)])m4_dnl
+g4_complain_at(g4_percent_define_get_loc([$1]), [complain],
+  [invalid value for %%define Boolean variable %s], ['$1'])])$3])])
+
+m4_dnl g4_percent_define_check_values([VAR, VALUE...]...): each listed
+m4_dnl variable must have one of its VALUEs.
+m4_define([g4_percent_define_check_values],
+[m4_map_args([g4_percent_define_check_values_], $@)])
+m4_define([g4_percent_define_check_values_],
+[g4_percent_define_check_value_($1)])
+m4_define([g4_percent_define_check_value_],
+[m4_ifdef([g4_percent_define($1)],
+[g4_percent_define_use([$1])m4_dnl
+m4_if(g4_value_in_(m4_indir([g4_percent_define($1)]), m4_shift($@)), [1], [],
+[g4_complain_at(g4_percent_define_get_loc([$1]), [complain],
+  [invalid value for %%define variable %s: %s],
+  ['$1'], [']m4_indir([g4_percent_define($1)])['])m4_dnl
+m4_pushdef([g4_note_loc_], g4_percent_define_get_loc([$1]))m4_dnl
+m4_map_args([g4_accepted_value_], m4_shift($@))m4_popdef([g4_note_loc_])])])])
+m4_define([g4_accepted_value_],
+[g4_complain_at(m4_defn([g4_note_loc_]), [note], [accepted value: %s], ['$1'])])
+m4_define([g4_value_in_],
+[m4_if([$#], [1], [0], [$1], [$2], [1], [$#], [2], [0],
+       [$0([$1], m4_shift2($@))])])
+
+m4_dnl ------------------------------------------------------------------
+m4_dnl %code.  g4_percent_code_get([QUALIFIER]) expands the code of that
+m4_dnl qualifier (unqualified %code without argument) and marks it used.
+
+m4_define([g4_percent_code_get],
+[m4_define([g4_percent_code_used($1)])m4_dnl
+g4_user_code(m4_ifdef([g4_percent_code($1)], [m4_indir([g4_percent_code($1)])]))])
+
+m4_dnl g4_percent_code_ifdef(QUALIFIER, IF-DEFINED, IF-NOT)
+m4_define([g4_percent_code_ifdef],
+[m4_ifdef([g4_percent_code($1)], [$2], [$3])])
+
+m4_dnl ------------------------------------------------------------------
+m4_dnl The closing checks: every %define variable of the user that neither
+m4_dnl the program nor the skeleton read, and every %code qualifier that the
+m4_dnl skeleton did not place, is an error at the place it was written.
+
+m4_define([g4_check_user_names_],
+[m4_ifdef([g4_percent_define_user_variables],
+  [m4_map([g4_check_user_variable_], g4_percent_define_user_variables)])m4_dnl
+m4_ifdef([g4_percent_code_user_qualifiers],
+  [m4_map([g4_check_user_qualifier_], g4_percent_code_user_qualifiers)])])
+
+m4_define([g4_check_user_variable_], [g4_check_user_variable_1_($1)])
+m4_define([g4_check_user_variable_1_], [g4_check_user_variable_2_($1, $2, $3)])
+m4_define([g4_check_user_variable_2_],
+[m4_ifdef([g4_percent_define_gorsk_variables($1)], [],
+ [m4_ifdef([g4_percent_define_used($1)], [],
+  [g4_complain_([complain], $2, $3,
+     [%%define variable %s is not used], ['$1'])])])])
+
+m4_define([g4_check_user_qualifier_], [g4_check_user_qualifier_1_($1)])
+m4_define([g4_check_user_qualifier_1_], [g4_check_user_qualifier_2_($1, $2, $3)])
+m4_define([g4_check_user_qualifier_2_],
+[m4_ifdef([g4_percent_code_used($1)], [],
+  [g4_complain_([complain], $2, $3,
+     [%%code qualifier %s is not used], ['$1'])])])

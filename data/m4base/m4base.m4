@@ -1,0 +1,194 @@
+divert(-1)
+# m4base.m4 - the macro library every gorsk skeleton is read with.
+# It hides every m4 builtin behind the m4_ prefix, so that words of user
+# code such as index, format or divert come out untouched, switches the
+# quotes to [ and ], turns comments off so that "#" is plain text, and
+# provides the small list and diversion helpers the skeletons share.
+#
+# Until the quotes change below, this file still uses m4's default ones.
+
+changequote([, ])
+
+# Copy each builtin under its prefixed name, then drop the bare name.
+define([m4_copy_builtin_], [define([m4_$1], defn([$1]))])
+m4_copy_builtin_([builtin])
+m4_copy_builtin_([changecom])
+m4_copy_builtin_([changequote])
+m4_copy_builtin_([debugfile])
+m4_copy_builtin_([debugmode])
+m4_copy_builtin_([decr])
+m4_copy_builtin_([define])
+m4_copy_builtin_([defn])
+m4_copy_builtin_([divert])
+m4_copy_builtin_([divnum])
+m4_copy_builtin_([dnl])
+m4_copy_builtin_([dumpdef])
+m4_copy_builtin_([errprint])
+m4_copy_builtin_([esyscmd])
+m4_copy_builtin_([eval])
+m4_copy_builtin_([format])
+m4_copy_builtin_([ifdef])
+m4_copy_builtin_([ifelse])
+m4_copy_builtin_([include])
+m4_copy_builtin_([incr])
+m4_copy_builtin_([index])
+m4_copy_builtin_([indir])
+m4_copy_builtin_([len])
+m4_copy_builtin_([maketemp])
+m4_copy_builtin_([mkstemp])
+m4_copy_builtin_([patsubst])
+m4_copy_builtin_([popdef])
+m4_copy_builtin_([pushdef])
+m4_copy_builtin_([regexp])
+m4_copy_builtin_([shift])
+m4_copy_builtin_([sinclude])
+m4_copy_builtin_([substr])
+m4_copy_builtin_([syscmd])
+m4_copy_builtin_([sysval])
+m4_copy_builtin_([traceoff])
+m4_copy_builtin_([traceon])
+m4_copy_builtin_([translit])
+m4_copy_builtin_([undefine])
+m4_copy_builtin_([undivert])
+define([m4_exit], defn([m4exit]))
+define([m4_wrap], defn([m4wrap]))
+define([m4_file], defn([__file__]))
+define([m4_line], defn([__line__]))
+define([m4_program], defn([__program__]))
+
+m4_undefine([m4_copy_builtin_])
+m4_undefine([builtin])
+m4_undefine([changecom])
+m4_undefine([changequote])
+m4_undefine([debugfile])
+m4_undefine([debugmode])
+m4_undefine([decr])
+m4_undefine([define])
+m4_undefine([defn])
+m4_undefine([divert])
+m4_undefine([divnum])
+m4_undefine([dnl])
+m4_undefine([dumpdef])
+m4_undefine([errprint])
+m4_undefine([esyscmd])
+m4_undefine([eval])
+m4_undefine([format])
+m4_undefine([ifdef])
+m4_undefine([ifelse])
+m4_undefine([include])
+m4_undefine([incr])
+m4_undefine([index])
+m4_undefine([indir])
+m4_undefine([len])
+m4_undefine([m4exit])
+m4_undefine([m4wrap])
+m4_undefine([maketemp])
+m4_undefine([mkstemp])
+m4_undefine([patsubst])
+m4_undefine([popdef])
+m4_undefine([pushdef])
+m4_undefine([regexp])
+m4_undefine([shift])
+m4_undefine([sinclude])
+m4_undefine([substr])
+m4_undefine([syscmd])
+m4_undefine([sysval])
+m4_undefine([traceoff])
+m4_undefine([traceon])
+m4_undefine([translit])
+m4_undefine([undefine])
+m4_undefine([undivert])
+m4_undefine([__file__])
+m4_undefine([__line__])
+m4_undefine([__program__])
+m4_undefine([__gnu__])
+m4_undefine([__unix__])
+m4_ifdef([unix], [m4_undefine([unix])])
+
+# "#" is ordinary text from here on, in these files and in the user's code.
+m4_changecom()
+
+m4_dnl From here on comments are m4_dnl lines: a "#" line would be scanned
+m4_dnl for macros and quotes like any other text.
+
+m4_dnl m4_init: the first line of the definition stream.  The stream's own
+m4_dnl blank lines must not reach the output, so it runs in diversion -1.
+m4_define([m4_init], [m4_divert(-1)])
+
+m4_define([m4_if], m4_defn([m4_ifelse]))
+
+m4_dnl m4_default(VALUE, DEFAULT)
+m4_define([m4_default], [m4_ifelse([$1], [], [$2], [$1])])
+
+m4_dnl m4_case(SWITCH, VAL1, IF-VAL1, VAL2, IF-VAL2, ..., DEFAULT)
+m4_define([m4_case],
+[m4_if([$#], 0, [],
+       [$#], 1, [],
+       [$#], 2, [$2],
+       [$1], [$2], [$3],
+       [$0([$1], m4_shift(m4_shift(m4_shift($@))))])])
+
+m4_dnl m4_quote(ARGS...): the arguments joined by commas, quoted once.
+m4_define([m4_quote], [[$*]])
+m4_dnl m4_dquote(ARGS...): each argument quoted, joined by commas, quoted.
+m4_define([m4_dquote], [[$@]])
+m4_dnl m4_unquote(TEXT): TEXT rescanned once without its outer quotes.
+m4_define([m4_unquote], [$1])
+m4_define([m4_echo], [$@])
+m4_define([m4_count], [$#])
+
+m4_dnl m4_shift2, m4_shift3: drop two or three arguments.
+m4_define([m4_shift2], [m4_shift(m4_shift($@))])
+m4_define([m4_shift3], [m4_shift(m4_shift(m4_shift($@)))])
+
+m4_dnl m4_map_args(MACRO, ARG...): MACRO(ARG) for each ARG, in order.
+m4_define([m4_map_args],
+[m4_if([$#], [1], [], [$#], [2], [$1([$2])],
+       [$1([$2])[]$0([$1], m4_shift2($@))])])
+
+m4_dnl m4_map(MACRO, LIST): LIST is a comma-separated list of quoted
+m4_dnl argument lists; MACRO is called with each of them.
+m4_define([m4_map],
+[m4_if([$2], [], [], [m4_map_lists_([$1], $2)])])
+m4_define([m4_map_lists_],
+[m4_if([$#], [1], [],
+       [$#], [2], [$1($2)],
+       [$1($2)[]$0([$1], m4_shift2($@))])])
+
+m4_dnl m4_foreach(VAR, [ITEM, ITEM...], BODY): BODY with VAR defined as
+m4_dnl each ITEM in turn.
+m4_define([m4_foreach],
+[m4_pushdef([$1])m4_foreach_([$1], [$3], $2)m4_popdef([$1])])
+m4_define([m4_foreach_],
+[m4_if([$#], [2], [],
+       [m4_define([$1], [$3])$2[]m4_if([$#], [3], [],
+         [$0([$1], [$2], m4_shift3($@))])])])
+
+m4_dnl m4_join(SEP, ARG...): the non-empty ARGs separated by SEP.
+m4_define([m4_join],
+[m4_if([$#], [1], [], [m4_join_([$1], [], m4_shift($@))])])
+m4_define([m4_join_],
+[m4_if([$#], [2], [],
+       [m4_if([$3], [], [], [[$2$3]])m4_if([$#], [3], [],
+         [$0([$1], m4_if([$3], [], [[$2]], [[$1]]), m4_shift3($@))])])])
+
+m4_dnl m4_append(NAME, TEXT, [SEP]): add TEXT to the macro NAME, after SEP
+m4_dnl when NAME already has some text.
+m4_define([m4_append],
+[m4_define([$1],
+  m4_ifdef([$1], [m4_defn([$1])m4_if(m4_defn([$1]), [], [], [[$3]])])[$2])])
+
+m4_dnl m4_divert_push(N), m4_divert_pop: a stack of diversions.
+m4_define([m4_divert_push],
+[m4_pushdef([m4_divert_stack_], m4_divnum)m4_divert([$1])])
+m4_define([m4_divert_pop],
+[m4_divert(m4_divert_stack_)m4_popdef([m4_divert_stack_])])
+
+m4_dnl m4_bool_p(TEXT): 1 when TEXT is a true Boolean value ("" or "true").
+m4_define([m4_bool_p], [m4_case([$1], [], [1], [true], [1], [0])])
+
+m4_dnl m4_tolower, m4_toupper: ASCII case mapping.
+m4_define([m4_tolower],
+[m4_translit([$1], [ABCDEFGHIJKLMNOPQRSTUVWXYZ], [abcdefghijklmnopqrstuvwxyz])])
+m4_define([m4_toupper],
+[m4_translit([$1], [abcdefghijklmnopqrstuvwxyz], [ABCDEFGHIJKLMNOPQRSTUVWXYZ])])

@@ -1,0 +1,571 @@
+// The parser output stage: the skeleton muscles (tables, symbols, rules,
+// flags, file names), the definition stream written to m4, and the m4 run
+// whose expansion the skeleton scanner turns into the generated files.
+// Owns format_obstack for the duration of `output`.
+#include "output.hh"
+
+#include "config.h"
+
+#include <signal.h>
+
+#include "complain.hh"
+#include "fatal-signal.hh"
+#include "files.hh"
+#include "getargs.hh"
+#include "gram.hh"
+#include "muscle-tab.hh"
+#include "obstack.hh"
+#include "quotearg.hh"
+#include "reader.hh"
+#include "scan-code.hh"
+#include "scan-skel.hh"
+#include "spawn-pipe.hh"
+#include "symtab.hh"
+#include "system.hh"
+#include "tables.hh"
+#include "timevar.hh"
+#include "wait-process.hh"
+
+// Keys built at run time and the texts of the tables; they must outlive
+// the writing of the muscles to m4.  Begun and released by `output`.
+static struct obstack format_obstack;
+
+/*----------------------------------------------------------------.
+| Table muscles: FIRST, then TABLE_DATA[BEGIN] to [END - 1], ten   |
+| numbers a line, each in six columns; with NAME_min and NAME_max. |
+`----------------------------------------------------------------*/
+
+template <typename Type, typename Wide>
+static void
+muscle_insert_table (char const *name, Type const *table_data, Type first,
+                     int begin, int end, char const *format)
+{
+  Wide min = first;
+  Wide max = first;
+  obstack_printf (&format_obstack, format, (Wide) first);
+  for (int i = begin, j = 1; i < end; ++i)
+    {
+      obstack_1grow (&format_obstack, ',');
+      if (10 <= j)
+        {
+          obstack_grow (&format_obstack, "\n  ", 3);
+          j = 1;
+        }
+      else
+        ++j;
+      Wide v = table_data[i];
+      obstack_printf (&format_obstack, format, v);
+      if (v < min)
+        min = v;
+      if (max < v)
+        max = v;
+    }
+  obstack_1grow (&format_obstack, '\0');
+  muscle_insert (name, (char const *) obstack_finish (&format_obstack));
+
+  obstack_printf (&format_obstack, "%s_min", name);
+  obstack_1grow (&format_obstack, '\0');
+  muscle_insert_long_int ((char const *) obstack_finish (&format_obstack),
+                          (long) min);
+  obstack_printf (&format_obstack, "%s_max", name);
+  obstack_1grow (&format_obstack, '\0');
+  muscle_insert_long_int ((char const *) obstack_finish (&format_obstack),
+                          (long) max);
+}
+
+#define GENERATE_MUSCLE_INSERT_TABLE(Name, Type, Wide, Format)          \
+  static void                                                           \
+  Name (char const *name, Type const *table_data, Type first,           \
+        int begin, int end)                                             \
+  {                                                                     \
+    muscle_insert_table<Type, Wide> (name, table_data, first, begin,    \
+                                     end, Format);                      \
+  }
+
+GENERATE_MUSCLE_INSERT_TABLE (muscle_insert_unsigned_int_table, unsigned,
+                              unsigned, "%6u")
+GENERATE_MUSCLE_INSERT_TABLE (muscle_insert_int_table, int, int, "%6d")
+GENERATE_MUSCLE_INSERT_TABLE (muscle_insert_base_table, base_number, int,
+                              "%6d")
+GENERATE_MUSCLE_INSERT_TABLE (muscle_insert_rule_number_table, rule_number,
+                              int, "%6d")
+GENERATE_MUSCLE_INSERT_TABLE (muscle_insert_symbol_number_table,
+                              symbol_number, int, "%6d")
+GENERATE_MUSCLE_INSERT_TABLE (muscle_insert_state_number_table, state_number,
+                              int, "%6d")
+
+// Append the m4 escape of the first LEN bytes of S.
+static void
+obstack_escape_mem (struct obstack *obs, char const *s, size_t len)
+{
+  for (size_t i = 0; i < len; ++i)
+    switch (s[i])
+      {
+      case '$': obstack_grow (obs, "$][", 3); break;
+      case '@': obstack_grow (obs, "@@", 2); break;
+      case '[': obstack_grow (obs, "@{", 2); break;
+      case ']': obstack_grow (obs, "@}", 2); break;
+      default: obstack_1grow (obs, s[i]); break;
+      }
+}
+
+// The token names as C string literals, wrapped before column 75.
+static void
+prepare_symbol_names (void)
+{
+  struct quoting_options *qo = clone_quoting_options (nullptr);
+  set_quoting_style (qo, c_quoting_style);
+  set_quoting_flags (qo, quoting_flag_split_trigraphs);
+
+  int j = 2;
+  for (int i = 0; i < nsyms; i++)
+    {
+      char *cp = quotearg_alloc (symbols[i]->tag, SIZE_MAX, qo);
+      int width = strlen (cp) + 2;
+      if (j + width > 75)
+        {
+          obstack_grow (&format_obstack, "\n ", 2);
+          j = 1;
+        }
+      if (i)
+        obstack_1grow (&format_obstack, ' ');
+      obstack_escape_mem (&format_obstack, cp, strlen (cp));
+      free (cp);
+      obstack_1grow (&format_obstack, ',');
+      j += width;
+    }
+  free (qo);
+  obstack_grow (&format_obstack, " ]g4_null[", 10);
+  obstack_1grow (&format_obstack, '\0');
+  muscle_insert ("tname", (char const *) obstack_finish (&format_obstack));
+}
+
+static void
+prepare_symbols (void)
+{
+  muscle_insert_int ("tokens_number", ntokens);
+  muscle_insert_int ("nterms_number", nvars);
+  muscle_insert_int ("symbols_number", nsyms);
+  muscle_insert_int ("undef_token_number", undeftoken->number);
+  muscle_insert_int ("user_token_number_max", max_user_token_number);
+
+  muscle_insert_symbol_number_table ("translate", token_translations,
+                                     token_translations[0],
+                                     1, max_user_token_number + 1);
+
+  prepare_symbol_names ();
+
+  int *values = (int *) xnmalloc (ntokens, sizeof *values);
+  for (int i = 0; i < ntokens; ++i)
+    values[i] = symbols[i]->user_token_number;
+  muscle_insert_int_table ("toknum", values, values[0], 1, ntokens);
+  free (values);
+}
+
+// The rule tables lead with a 0, so that element r + 1 is rule r's.
+static void
+prepare_rules (void)
+{
+  unsigned *rline = (unsigned *) xnmalloc (nrules + 1, sizeof *rline);
+  symbol_number *r1 = (symbol_number *) xnmalloc (nrules + 1, sizeof *r1);
+  unsigned *r2 = (unsigned *) xnmalloc (nrules + 1, sizeof *r2);
+  int *dprec = (int *) xnmalloc (nrules + 1, sizeof *dprec);
+  int *merger = (int *) xnmalloc (nrules + 1, sizeof *merger);
+  int *immediate = (int *) xnmalloc (nrules + 1, sizeof *immediate);
+
+  rline[0] = r1[0] = r2[0] = dprec[0] = merger[0] = immediate[0] = 0;
+  for (rule_number r = 0; r < nrules; ++r)
+    {
+      rline[r + 1] = rules[r].location.start.line;
+      r1[r + 1] = rules[r].lhs->number;
+      r2[r + 1] = rule_rhs_length (&rules[r]);
+      dprec[r + 1] = rules[r].dprec;
+      merger[r + 1] = rules[r].merger;
+      immediate[r + 1] = rules[r].is_predicate;
+    }
+
+  muscle_insert_unsigned_int_table ("rline", rline, 0, 1, nrules + 1);
+  muscle_insert_symbol_number_table ("r1", r1, 0, 1, nrules + 1);
+  muscle_insert_unsigned_int_table ("r2", r2, 0, 1, nrules + 1);
+  muscle_insert_int_table ("dprec", dprec, 0, 1, nrules + 1);
+  muscle_insert_int_table ("merger", merger, 0, 1, nrules + 1);
+  muscle_insert_int_table ("immediate", immediate, 0, 1, nrules + 1);
+  muscle_insert_int ("rules_number", nrules);
+  muscle_insert_int ("max_left_semantic_context", max_left_semantic_context);
+
+  free (rline);
+  free (r1);
+  free (r2);
+  free (dprec);
+  free (merger);
+  free (immediate);
+}
+
+static void
+prepare_states (void)
+{
+  symbol_number *values
+    = (symbol_number *) xnmalloc (nstates, sizeof *values);
+  values[0] = 0;
+  for (state_number i = 1; i < nstates; ++i)
+    values[i] = states[i]->accessing_symbol;
+  muscle_insert_symbol_number_table ("stos", values, 0, 1, nstates);
+  free (values);
+
+  muscle_insert_int ("last", high);
+  muscle_insert_int ("final_state_number", final_state->number);
+  muscle_insert_int ("states_number", nstates);
+}
+
+static void
+prepare_actions (void)
+{
+  muscle_insert_rule_number_table ("defact", yydefact, yydefact[0],
+                                   1, nstates);
+  muscle_insert_state_number_table ("defgoto", yydefgoto, yydefgoto[0],
+                                    1, nsyms - ntokens);
+  muscle_insert_base_table ("pact", base, base[0], 1, nstates);
+  muscle_insert_int ("pact_ninf", base_ninf);
+  muscle_insert_base_table ("pgoto", base, base[nstates], nstates + 1,
+                            nvectors);
+  muscle_insert_base_table ("table", table, table[0], 1, high + 1);
+  muscle_insert_int ("table_ninf", table_ninf);
+  muscle_insert_base_table ("check", check, check[0], 1, high + 1);
+  muscle_insert_unsigned_int_table ("conflict_list_heads", conflict_table,
+                                    conflict_table[0], 1, high + 1);
+  muscle_insert_unsigned_int_table ("conflicting_rules", conflict_list,
+                                    0, 1, conflict_list_cnt);
+}
+
+// A key of the form "symbol(I, FIELD)", kept in format_obstack.
+static char const *
+symbol_key (int i, char const *field, char const *suffix)
+{
+  if (suffix)
+    obstack_printf (&format_obstack, "symbol(%d, %s_%s)", i, field, suffix);
+  else
+    obstack_printf (&format_obstack, "symbol(%d, %s)", i, field);
+  obstack_1grow (&format_obstack, '\0');
+  return (char const *) obstack_finish (&format_obstack);
+}
+
+static void
+prepare_symbol_definitions (void)
+{
+  for (int i = 0; i < nsyms; ++i)
+    {
+      symbol *sym = symbols[i];
+      uniqstr id = symbol_id_get (sym);
+      muscle_insert_bool (symbol_key (i, "has_id", nullptr), id);
+      muscle_insert_string (symbol_key (i, "id", nullptr), id ? id : "");
+      muscle_insert_string (symbol_key (i, "tag", nullptr), sym->tag);
+      muscle_insert_int (symbol_key (i, "user_number", nullptr),
+                         sym->user_token_number);
+      muscle_insert_bool (symbol_key (i, "is_token", nullptr),
+                          i < ntokens && sym != errtoken
+                          && sym != undeftoken);
+      muscle_insert_int (symbol_key (i, "number", nullptr), sym->number);
+      muscle_insert_bool (symbol_key (i, "has_type", nullptr),
+                          sym->type_name);
+      muscle_insert_string (symbol_key (i, "type", nullptr),
+                            sym->type_name ? sym->type_name : "");
+
+      for (int k = 0; k < CODE_PROPS_SIZE; ++k)
+        {
+          code_props_type kind = (code_props_type) k;
+          // The kind's name without its "%".
+          char const *pname = code_props_type_string (kind) + 1;
+          code_props const *p = symbol_code_props_get (sym, kind);
+          muscle_insert_bool (symbol_key (i, "has", pname), p->code);
+          if (p->code)
+            {
+              muscle_insert_string (symbol_key (i, pname, "file"),
+                                    p->location.start.file);
+              muscle_insert_int (symbol_key (i, pname, "line"),
+                                 p->location.start.line);
+              muscle_insert (symbol_key (i, pname, nullptr), p->code);
+            }
+        }
+    }
+}
+
+// Whether the environment asks a pull parser to be built on the push
+// interface: a non-empty value whose leading decimal number is not 0.
+static bool
+use_push_for_pull (void)
+{
+  char const *cp = getenv ("GORSK_USE_PUSH_FOR_PULL");
+  return cp && *cp && strtol (cp, nullptr, 10) != 0;
+}
+
+static void
+prepare (void)
+{
+  bool use_push_for_pull_flag = use_push_for_pull ();
+
+  muscle_insert_bool ("defines_flag", defines_flag);
+  muscle_insert_bool ("glr_flag", glr_parser);
+  muscle_insert_bool ("nondeterministic_flag", nondeterministic_parser);
+  muscle_insert_bool ("synclines_flag", !no_lines_flag);
+  muscle_insert_bool ("tag_seen_flag", tag_seen);
+  muscle_insert_bool ("token_table_flag", token_table_flag);
+  muscle_insert_bool ("use_push_for_pull_flag", use_push_for_pull_flag);
+  muscle_insert_bool ("yacc_flag", yacc_flag);
+
+  if (spec_name_prefix)
+    muscle_insert_string ("prefix", spec_name_prefix);
+
+  muscle_insert_string ("file_name_all_but_ext", all_but_ext);
+
+#define DEFINE(Name) muscle_insert_string (#Name, Name ? Name : "")
+  DEFINE (dir_prefix);
+  DEFINE (parser_file_name);
+  DEFINE (spec_defines_file);
+  DEFINE (spec_file_prefix);
+  DEFINE (spec_graph_file);
+  DEFINE (spec_name_prefix);
+  DEFINE (spec_outfile);
+  DEFINE (spec_verbose_file);
+#undef DEFINE
+
+  if (skeleton)
+    muscle_insert_c_string ("skeleton", skeleton);
+  else
+    skeleton = language->skeleton;
+
+  muscle_insert_string_raw ("pkgdatadir", pkgdatadir ());
+}
+
+/*-----------------------------------------------------------------.
+| The definition stream: the definitions written directly, then     |
+| every muscle.                                                     |
+`-----------------------------------------------------------------*/
+
+// [[TEXT]] with TEXT escaped for m4.
+static void
+quoted_output (FILE *out, char const *text)
+{
+  fputs ("[[", out);
+  for (char const *cp = text; *cp; ++cp)
+    switch (*cp)
+      {
+      case '$': fputs ("$][", out); break;
+      case '@': fputs ("@@", out); break;
+      case '[': fputs ("@{", out); break;
+      case ']': fputs ("@}", out); break;
+      default: putc (*cp, out); break;
+      }
+  fputs ("]]", out);
+}
+
+// TEXT as a C string literal, then quoted for m4.
+static void
+string_output (FILE *out, char const *text)
+{
+  quoted_output (out, quotearg_style (c_quoting_style, text));
+}
+
+static void
+merger_output (FILE *out)
+{
+  fputs ("m4_define([g4_mergers], \n[[", out);
+  int n = 1;
+  for (merger_list *p = merge_functions; p; p = p->next, ++n)
+    if (!p->type || !*p->type)
+      fprintf (out, "  case %d: *yy0 = %s (*yy0, *yy1); break;\n",
+               n, p->name);
+    else
+      fprintf (out, "  case %d: yy0->%s = %s (*yy0, *yy1); break;\n",
+               n, p->type, p->name);
+  fputs ("]])\n\n", out);
+}
+
+static void
+symbol_numbers_output (FILE *out)
+{
+  fputs ("m4_define([g4_symbol_numbers],\n[", out);
+  for (int i = 0; i < nsyms; ++i)
+    fprintf (out, "%s[%d]", i ? ", " : "", i);
+  fputs ("])\n\n", out);
+}
+
+// By type name (no type first, then byte order), then symbol number.
+static int
+symbol_type_name_cmp (const void *lhs, const void *rhs)
+{
+  symbol const *l = *(symbol *const *) lhs;
+  symbol const *r = *(symbol *const *) rhs;
+  int res = uniqstr_cmp (l->type_name, r->type_name);
+  if (!res)
+    res = (l->number > r->number) - (l->number < r->number);
+  return res;
+}
+
+static symbol **
+symbols_by_type_name (void)
+{
+  symbol **res = (symbol **) xmemdup (symbols, nsyms * sizeof *res);
+  qsort (res, nsyms, sizeof *res, symbol_type_name_cmp);
+  return res;
+}
+
+static void
+type_names_output (FILE *out)
+{
+  symbol **syms = symbols_by_type_name ();
+  fputs ("m4_define([g4_type_names],\n[", out);
+  for (int i = 0; i < nsyms; )
+    {
+      uniqstr type = syms[i]->type_name;
+      fputs (i ? ",\n[" : "[", out);
+      char const *sep = "";
+      for (; i < nsyms && syms[i]->type_name == type; ++i, sep = ", ")
+        fprintf (out, "%s%d", sep, syms[i]->number);
+      fputs ("]", out);
+    }
+  fputs ("])\n\n", out);
+  free (syms);
+}
+
+static void
+user_actions_output (FILE *out)
+{
+  fputs ("m4_define([g4_actions], \n[", out);
+  for (rule_number r = 0; r < nrules; ++r)
+    if (rules[r].action)
+      {
+        fprintf (out, "g4_%scase(%d, [g4_syncline(%d, ",
+                 rules[r].is_predicate ? "predicate_" : "", r + 1,
+                 rules[r].action_location.start.line);
+        string_output (out, rules[r].action_location.start.file);
+        fprintf (out, ")\n[    %s]])\n\n", rules[r].action);
+      }
+  fputs ("])\n\n", out);
+}
+
+static void
+muscles_output (FILE *out)
+{
+  fputs ("m4_init()\n", out);
+  merger_output (out);
+  symbol_numbers_output (out);
+  type_names_output (out);
+  user_actions_output (out);
+  muscles_m4_output (out);
+}
+
+/*---------------------------------------------------------------.
+| The m4 run.  While the skeleton's files are being written, a     |
+| fatal error (a fatal @complain, a bad directive, a failed write,  |
+| m4 killed) or a fatal signal ends the process at once; the files  |
+| written so far are incomplete, so they are removed then, as after |
+| an ordinary error.                                              |
+`---------------------------------------------------------------*/
+
+static volatile sig_atomic_t writing_generated_files = 0;
+
+static void
+remove_incomplete_outputs (void)
+{
+  if (writing_generated_files)
+    {
+      writing_generated_files = 0;
+      unlink_generated_sources ();
+    }
+}
+
+static void
+output_skeleton (void)
+{
+  char const *m4 = getenv ("M4");
+  if (!m4)
+    m4 = M4;
+
+  char const *datadir = pkgdatadir ();
+  char *m4base = xconcatenated_filename (datadir, "m4base/m4base.m4", nullptr);
+  char *m4gorsk = xconcatenated_filename (datadir, "gorsk.m4", nullptr);
+  char *skel = strchr (skeleton, '/')
+    ? nullptr : xconcatenated_filename (datadir, skeleton, nullptr);
+  char const *full_skeleton = skel ? skel : skeleton;
+
+  // A missing library is fatal before m4 starts; m4 itself reports a
+  // missing main file or skeleton.
+  xfclose (xfopen (m4base, "r"));
+
+  if (trace_flag & trace_tools)
+    fprintf (stderr, "running: %s %s - %s %s\n",
+             m4, m4base, m4gorsk, full_skeleton);
+
+  char const *argv[10];
+  size_t i = 0;
+  argv[i++] = m4;
+  if (*M4_GNU_OPTION)
+    argv[i++] = M4_GNU_OPTION;
+  argv[i++] = "-I";
+  argv[i++] = datadir;
+  if (trace_flag & trace_m4)
+    argv[i++] = "-dV";
+  argv[i++] = m4base;
+  argv[i++] = "-";
+  argv[i++] = m4gorsk;
+  argv[i++] = full_skeleton;
+  argv[i++] = nullptr;
+  aver (i <= ARRAY_CARDINALITY (argv));
+
+  int filter_fd[2];
+  pid_t pid = create_pipe_bidi ("m4", m4, argv, false, true, true, filter_fd);
+  free (m4base);
+  free (m4gorsk);
+  free (skel);
+
+  if (trace_flag & trace_muscles)
+    muscles_output (stderr);
+  {
+    FILE *out = xfdopen (filter_fd[1], "w");
+    muscles_output (out);
+    xfclose (out);
+  }
+
+  static bool cleanup_registered = false;
+  if (!cleanup_registered)
+    {
+      cleanup_registered = true;
+      atexit (remove_incomplete_outputs);
+      at_fatal_signal (remove_incomplete_outputs);
+    }
+  writing_generated_files = 1;
+
+  timevar_push (TV_M4);
+  {
+    FILE *in = xfdopen (filter_fd[0], "r");
+    scan_skel (in);
+    aver (feof (in));
+    xfclose (in);
+  }
+  wait_subprocess (pid, "m4", false, false, true, true, nullptr);
+  timevar_pop (TV_M4);
+
+  writing_generated_files = 0;
+}
+
+void
+output (void)
+{
+  obstack_init (&format_obstack);
+
+  prepare_symbols ();
+  prepare_rules ();
+  prepare_states ();
+  prepare_actions ();
+  prepare_symbol_definitions ();
+  prepare ();
+
+  output_skeleton ();
+
+  // An error, or a warning made an error, possibly from the skeleton:
+  // its files went to /dev/null, and stale copies must go too.
+  if (complaint_status != status_none)
+    unlink_generated_sources ();
+
+  obstack_free (&format_obstack, nullptr);
+}

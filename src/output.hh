@@ -1,0 +1,7 @@
+// The parser output stage: turns the grammar, the tables and the settings
+// into muscles, runs m4 over the definitions and the skeleton, and lets the
+// skeleton scanner write the generated files.
+#pragma once
+
+// Write the parser; called once by main after the reports.
+void output (void);

@@ -1,0 +1,341 @@
+// Automaton states: constructors of states and of their transitions,
+// reductions and explicit errors; the kernel hash table; the removal of
+// unreachable states.  Owns `states` and every state until states_free.
+#include "state.hh"
+
+#include <cassert>
+#include <cstdlib>
+#include <cstring>
+
+#include "hash.hh"
+#include "print-xml.hh"
+#include "system.hh"
+#include "xalloc.hh"
+
+state **states = nullptr;
+state_number nstates = 0;
+state *final_state = nullptr;
+
+/*-------------------------------------------.
+| Transitions, reductions, explicit errors.  |
+`-------------------------------------------*/
+
+transitions *
+transitions_new (int num, state **dst)
+{
+  size_t bytes = offsetof (transitions, states) + num * sizeof *dst;
+  transitions *res = static_cast<transitions *> (xmalloc (bytes));
+  res->num = num;
+  if (num)
+    memcpy (res->states, dst, num * sizeof *dst);
+  return res;
+}
+
+state *
+transitions_to (transitions *shifts, symbol_number sym)
+{
+  for (int j = 0;; j++)
+    {
+      assert (j < shifts->num);
+      if (TRANSITION_SYMBOL (shifts, j) == sym)
+        return shifts->states[j];
+    }
+}
+
+errs *
+errs_new (int num, symbol **tokens)
+{
+  size_t bytes = offsetof (errs, symbols) + num * sizeof *tokens;
+  errs *res = static_cast<errs *> (xmalloc (bytes));
+  res->num = num;
+  if (num)
+    memcpy (res->symbols, tokens, num * sizeof *tokens);
+  return res;
+}
+
+reductions *
+reductions_new (int num, rule **reds)
+{
+  size_t bytes = offsetof (reductions, rules) + num * sizeof *reds;
+  reductions *res = static_cast<reductions *> (xmalloc (bytes));
+  res->num = num;
+  if (num)
+    memcpy (res->rules, reds, num * sizeof *reds);
+  res->lookahead_tokens = nullptr;
+  return res;
+}
+
+/*---------.
+| States.  |
+`---------*/
+
+static Hash_table *state_table = nullptr;
+
+// The probe record of state_hash_lookup, kept between lookups since the
+// builder makes one per transition.
+static state *probe = nullptr;
+static size_t probe_alloc = 0;
+
+static state *
+state_alloc (symbol_number sym, size_t nitems, const item_number *core)
+{
+  assert (nstates < STATE_NUMBER_MAXIMUM);
+  size_t bytes = offsetof (state, items) + nitems * sizeof *core;
+  state *res = static_cast<state *> (xmalloc (bytes));
+  res->number = nstates++;
+  res->accessing_symbol = sym;
+  res->transitions = nullptr;
+  res->reductions = nullptr;
+  res->errs = nullptr;
+  res->state_list = nullptr;
+  res->consistent = false;
+  res->solved_conflicts = nullptr;
+  res->solved_conflicts_xml = nullptr;
+  res->nitems = nitems;
+  if (nitems)
+    memcpy (res->items, core, nitems * sizeof *core);
+  return res;
+}
+
+state *
+state_new (symbol_number sym, size_t nitems, const item_number *core)
+{
+  state *res = state_alloc (sym, nitems, core);
+  state_hash_insert (res);
+  return res;
+}
+
+state *
+state_new_isocore (const state *s)
+{
+  state *res = state_alloc (s->accessing_symbol, s->nitems, s->items);
+  res->consistent = s->consistent;
+  if (s->transitions)
+    state_transitions_set (res, s->transitions->num, s->transitions->states);
+  if (s->reductions)
+    state_reductions_set (res, s->reductions->num, s->reductions->rules);
+  return res;
+}
+
+void
+state_free (state *s)
+{
+  free (s->transitions);
+  free (s->reductions);
+  free (s->errs);
+  free (s);
+}
+
+void
+state_transitions_set (state *s, int num, state **dst)
+{
+  assert (!s->transitions);
+  s->transitions = transitions_new (num, dst);
+}
+
+void
+state_reductions_set (state *s, int num, rule **reds)
+{
+  assert (!s->reductions);
+  s->reductions = reductions_new (num, reds);
+}
+
+void
+state_errs_set (state *s, int num, symbol **tokens)
+{
+  assert (!s->errs);
+  s->errs = errs_new (num, tokens);
+}
+
+int
+state_reduction_find (const state *s, const rule *r)
+{
+  const reductions *reds = s->reductions;
+  for (int i = 0; i < reds->num; ++i)
+    if (reds->rules[i] == r)
+      return i;
+  return -1;
+}
+
+/*-------------------------.
+| Lookahead-set printers.  |
+`-------------------------*/
+
+// R's lookahead set in S, or null when S has none or does not reduce R.
+static bitset
+state_rule_lookahead_tokens (const state *s, const rule *r)
+{
+  const reductions *reds = s->reductions;
+  if (!reds || !reds->lookahead_tokens)
+    return nullptr;
+  int red = state_reduction_find (s, r);
+  return red == -1 ? nullptr : reds->lookahead_tokens[red];
+}
+
+void
+state_rule_lookahead_tokens_print (const state *s, const rule *r, FILE *out)
+{
+  bitset la = state_rule_lookahead_tokens (s, r);
+  if (!la)
+    return;
+  const char *sep = "";
+  bitset_iterator biter;
+  bitset_bindex k;
+  fputs ("  [", out);
+  BITSET_FOR_EACH (biter, la, k, 0)
+    {
+      fprintf (out, "%s%s", sep, symbols[k]->tag);
+      sep = ", ";
+    }
+  fputc (']', out);
+}
+
+void
+state_rule_lookahead_tokens_print_xml (const state *s, const rule *r,
+                                       FILE *out, int level)
+{
+  bitset la = state_rule_lookahead_tokens (s, r);
+  if (!la)
+    return;
+  bitset_iterator biter;
+  bitset_bindex k;
+  xml_puts (out, level, "<lookaheads>");
+  BITSET_FOR_EACH (biter, la, k, 0)
+    xml_printf (out, level + 1, "<symbol>%s</symbol>",
+                xml_escape (symbols[k]->tag));
+  xml_puts (out, level, "</lookaheads>");
+}
+
+/*-------------------------------------------------------------.
+| The kernel table.  A state hashes to the sum of its kernel's  |
+| items; equal kernels (same items, same order) are one state. |
+`-------------------------------------------------------------*/
+
+static size_t
+state_hasher (void const *s, size_t tablesize)
+{
+  const state *st = static_cast<const state *> (s);
+  uint64_t sum = 0;
+  for (size_t i = 0; i < st->nitems; ++i)
+    sum += uint64_t (st->items[i]);
+  return sum % tablesize;
+}
+
+static bool
+state_comparator (void const *s1, void const *s2)
+{
+  const state *a = static_cast<const state *> (s1);
+  const state *b = static_cast<const state *> (s2);
+  return a->nitems == b->nitems
+         && !memcmp (a->items, b->items, a->nitems * sizeof *a->items);
+}
+
+void
+state_hash_new (void)
+{
+  state_table = hash_initialize (257, nullptr, state_hasher, state_comparator,
+                                 nullptr);
+  if (!state_table)
+    xalloc_die ();
+}
+
+void
+state_hash_free (void)
+{
+  hash_free (state_table);
+  state_table = nullptr;
+  free (probe);
+  probe = nullptr;
+  probe_alloc = 0;
+}
+
+void
+state_hash_insert (state *s)
+{
+  if (!hash_insert (state_table, s))
+    xalloc_die ();
+}
+
+state *
+state_hash_lookup (size_t nitems, const item_number *core)
+{
+  if (probe_alloc < nitems || !probe)
+    {
+      free (probe);
+      probe_alloc = 2 * nitems + 1;
+      probe = static_cast<state *> (
+        xmalloc (offsetof (state, items) + probe_alloc * sizeof *core));
+    }
+  probe->nitems = nitems;
+  if (nitems)
+    memcpy (probe->items, core, nitems * sizeof *core);
+  return static_cast<state *> (hash_lookup (state_table, probe));
+}
+
+/*----------------------------------------------------------------.
+| Removal of the states that no enabled transition reaches.  The  |
+| walk keeps its own stack: its depth can reach nstates.          |
+`----------------------------------------------------------------*/
+
+static void
+state_record_reachable_states (bitset reachable)
+{
+  state **stack = XNMALLOC (nstates ? nstates : 1, state *);
+  size_t height = 0;
+  bitset_set (reachable, 0);
+  stack[height++] = states[0];
+  while (height)
+    {
+      state *s = stack[--height];
+      const transitions *trans = s->transitions;
+      if (!trans)
+        continue;
+      // Push in reverse so that successors are visited in order.
+      for (int i = trans->num - 1; 0 <= i; --i)
+        {
+          state *t = trans->states[i];
+          if (t && !bitset_test (reachable, t->number))
+            {
+              bitset_set (reachable, t->number);
+              stack[height++] = t;
+            }
+        }
+    }
+  free (stack);
+}
+
+void
+state_remove_unreachable_states (state_number old_to_new[])
+{
+  state_number nstates_reachable = 0;
+  bitset reachable = bitset_create (nstates, BITSET_ATTR_FIXED);
+  if (nstates)
+    state_record_reachable_states (reachable);
+  for (state_number i = 0; i < nstates; ++i)
+    {
+      if (bitset_test (reachable, i))
+        {
+          states[nstates_reachable] = states[i];
+          states[nstates_reachable]->number = nstates_reachable;
+          old_to_new[i] = nstates_reachable++;
+        }
+      else
+        {
+          state_free (states[i]);
+          old_to_new[i] = nstates;
+        }
+    }
+  nstates = nstates_reachable;
+  bitset_free (reachable);
+}
+
+void
+states_free (void)
+{
+  for (state_number i = 0; i < nstates; ++i)
+    state_free (states[i]);
+  free (states);
+  states = nullptr;
+  nstates = 0;
+  final_state = nullptr;
+}

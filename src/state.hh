@@ -1,0 +1,145 @@
+// Automaton states: the state record with its transitions, reductions and
+// explicit errors, the process-wide table of states, the kernel hash table
+// the LR(0) builder looks states up in, and the removal of unreachable states.
+#pragma once
+
+#include <climits>
+#include <cstddef>
+#include <cstdio>
+
+#include "bitset.hh"
+#include "gram.hh"
+#include "symtab.hh"
+
+typedef int state_number;
+#define STATE_NUMBER_MAXIMUM INT_MAX
+
+inline int
+state_number_as_int (state_number s)
+{
+  return s;
+}
+
+struct state;
+
+// The outgoing transitions of a state, sorted by accessing symbol (token
+// shifts before gotos).  A null entry is a shift that conflict resolution
+// disabled; NUM keeps counting it.
+struct transitions
+{
+  int num;
+  state *states[];
+};
+
+// The symbol on which transition NUM of S leaves.
+#define TRANSITION_SYMBOL(Transitions, Num) \
+  ((Transitions)->states[Num]->accessing_symbol)
+
+#define TRANSITION_IS_DISABLED(Transitions, Num) \
+  (!(Transitions)->states[Num])
+
+// On a token (a shift), not on a nonterminal (a goto).
+#define TRANSITION_IS_SHIFT(Transitions, Num) \
+  (TRANSITION_SYMBOL (Transitions, Num) < ntokens)
+
+#define TRANSITION_IS_GOTO(Transitions, Num) \
+  (!TRANSITION_IS_SHIFT (Transitions, Num))
+
+// A shift on the "error" token.
+#define TRANSITION_IS_ERROR(Transitions, Num) \
+  (TRANSITION_SYMBOL (Transitions, Num) == errtoken->number)
+
+#define TRANSITION_DISABLE(Transitions, Num) \
+  ((Transitions)->states[Num] = nullptr)
+
+// Walk the token shifts of TRANSITIONS that are still enabled.
+#define FOR_EACH_SHIFT(Transitions, Iter)                             \
+  for ((Iter) = 0;                                                    \
+       (Iter) < (Transitions)->num                                    \
+         && (TRANSITION_IS_DISABLED (Transitions, Iter)               \
+             || TRANSITION_IS_SHIFT (Transitions, Iter));             \
+       ++(Iter))                                                      \
+    if (!TRANSITION_IS_DISABLED (Transitions, Iter))
+
+transitions *transitions_new (int num, state **dst);
+
+// The target of the first transition of SHIFTS on SYM, which must exist.
+state *transitions_to (transitions *shifts, symbol_number sym);
+
+// Tokens that %nonassoc made explicit errors.
+struct errs
+{
+  int num;
+  symbol *symbols[];
+};
+
+errs *errs_new (int num, symbol **tokens);
+
+// The reductions of a state in ascending rule number, with one lookahead
+// set of ntokens bits per reduction once lookaheads exist (else null).
+struct reductions
+{
+  int num;
+  bitset *lookahead_tokens;
+  rule *rules[];
+};
+
+reductions *reductions_new (int num, rule **reds);
+
+struct state_list; // the IELR splitting's per-state node
+
+struct state
+{
+  state_number number;           // index in `states`
+  symbol_number accessing_symbol; // 0 for state 0
+  // Elaborated names: the fields are called like their types.
+  struct transitions *transitions;
+  struct reductions *reductions;
+  struct errs *errs;
+  struct state_list *state_list; // only while the IELR splitting runs
+  char consistent;               // needs no lookahead to choose its action
+  const char *solved_conflicts;     // owned by conflict resolution
+  const char *solved_conflicts_xml; // likewise
+  size_t nitems;
+  item_number items[];           // the kernel, ascending
+};
+
+// Indexed by state number; filled by generate_states (enlarged by the IELR
+// splitting), released by states_free.
+extern state **states;
+extern state_number nstates;
+// The state that reduces by rule 0; set by generate_states.
+extern state *final_state;
+
+state *state_new (symbol_number sym, size_t nitems, const item_number *core);
+// A copy of S numbered nstates, with S's kernel, transitions and
+// reductions (no lookaheads); never entered into the state table.
+state *state_new_isocore (const state *s);
+void state_free (state *s);
+
+void state_transitions_set (state *s, int num, state **dst);
+void state_reductions_set (state *s, int num, rule **reds);
+void state_errs_set (state *s, int num, symbol **tokens);
+
+// The index of R among S's reductions, or -1.
+int state_reduction_find (const state *s, const rule *r);
+
+// "  [tok1, tok2]" for R's lookaheads in S, nothing when there are none.
+void state_rule_lookahead_tokens_print (const state *s, const rule *r,
+                                        FILE *out);
+void state_rule_lookahead_tokens_print_xml (const state *s, const rule *r,
+                                            FILE *out, int level);
+
+// The kernel table, alive only while the LR(0) automaton is built.
+void state_hash_new (void);
+void state_hash_free (void);
+void state_hash_insert (state *s);
+// The state whose kernel is exactly CORE, or null.
+state *state_hash_lookup (size_t nitems, const item_number *core);
+
+// Drop the states that no enabled transition reaches from state 0 and
+// renumber the others in order.  OLD_TO_NEW (nstates entries) receives
+// each new number, or the old nstates for a removed state.
+void state_remove_unreachable_states (state_number old_to_new[]);
+
+void states_free (void);

@@ -1,0 +1,700 @@
+// Parse-table packing: default reductions and gotos, and the comb-packed
+// base/table/check arrays of every state's token actions and every
+// nonterminal's gotos, with the conflict lists of a nondeterministic parser.
+#include "tables.hh"
+
+#include "bitset.hh"
+#include "complain.hh"
+#include "conflicts.hh"
+#include "getargs.hh"
+#include "lalr.hh"
+#include "muscle-tab.hh"
+#include "symtab.hh"
+#include "system.hh"
+
+int nvectors;
+rule_number *yydefact;
+state_number *yydefgoto;
+base_number *base;
+base_number base_ninf;
+base_number *table;
+base_number *check;
+base_number table_ninf;
+unsigned *conflict_table;
+unsigned *conflict_list;
+int conflict_list_cnt;
+int high;
+
+// The row of the state being processed: its action per token, and per
+// token first 1 when two actions met on it, then its conflict-list index.
+static action_number *actrow;
+static unsigned *conflrow;
+static int conflict_list_free;
+
+// Per vector: keys (ascending), values and conflict-list indices of its
+// explicit entries, their number and the span of their keys.
+static base_number **froms;
+static base_number **tos;
+static unsigned **conflict_tos;
+static size_t *tally;
+static base_number *width;
+
+// The non-empty vectors in packing order.
+static vector_number *order;
+static int nentries;
+
+// The lowest slot of table known to hold 0.
+static base_number lowzero;
+// Slots allocated for table, check and conflict_table; kept between runs.
+static int table_size = 32768;
+
+// Packing aids, exact shortcuts of the plain search: per slot, a link
+// towards the next free slot (a slot is never freed again, so links only
+// move forward and can be compressed), and the set of bases already taken,
+// indexed from base_offset since bases may be negative.
+static int *next_free;
+static uint64_t *occupied;     // bit s: slot s holds an entry
+static char *base_used;
+static int base_offset;
+
+static vector_number
+symbol_number_to_vector_number (symbol_number sym)
+{
+  return state_number_as_int (nstates) + sym - ntokens;
+}
+
+/*---------------------------------------------------------------.
+| The state rows: the action of every token, the default         |
+| reduction, and the conflict lists of a nondeterministic parser. |
+`---------------------------------------------------------------*/
+
+// Give each token of state S whose actions met its run of further rules
+// in conflict_list: the rules that may also reduce on it.
+static void
+conflict_row (state *s)
+{
+  if (!nondeterministic_parser)
+    return;
+  reductions *reds = s->reductions;
+  for (symbol_number t = 0; t < ntokens; ++t)
+    if (conflrow[t])
+      {
+        conflrow[t] = conflict_list_cnt;
+        for (int j = 0; j < reds->num; ++j)
+          if (bitset_test (reds->lookahead_tokens[j], t)
+              && actrow[t] != rule_number_as_item_number (reds->rules[j]->number))
+            {
+              aver (0 < conflict_list_free);
+              conflict_list[conflict_list_cnt++] = reds->rules[j]->number + 1;
+              conflict_list_free--;
+            }
+        aver (0 < conflict_list_free);
+        conflict_list[conflict_list_cnt++] = 0;
+        conflict_list_free--;
+      }
+}
+
+// Fill actrow for S and return its default reduction, or null.  Among
+// reductions on one token the lowest-numbered rule stays; a shift
+// overrides every reduction on its token.
+static rule *
+action_row (state *s, bool default_reduction_most)
+{
+  reductions *reds = s->reductions;
+  transitions *trans = s->transitions;
+  errs *errp = s->errs;
+  rule *default_reduction = nullptr;
+  bool nodefault = false;
+  bool conflicted = false;
+
+  memset (actrow, 0, ntokens * sizeof *actrow);
+  memset (conflrow, 0, ntokens * sizeof *conflrow);
+
+  if (reds && reds->lookahead_tokens)
+    for (int i = reds->num - 1; 0 <= i; --i)
+      {
+        bitset_iterator iter;
+        bitset_bindex t;
+        BITSET_FOR_EACH (iter, reds->lookahead_tokens[i], t, 0)
+          {
+            if (actrow[t])
+              {
+                conflicted = true;
+                conflrow[t] = 1;
+              }
+            actrow[t] = rule_number_as_item_number (reds->rules[i]->number);
+          }
+      }
+
+  if (trans)
+    for (int i = 0; i < trans->num
+           && (!trans->states[i]
+               || trans->states[i]->accessing_symbol < ntokens); ++i)
+      {
+        state *dst = trans->states[i];
+        if (!dst)
+          continue;
+        symbol_number sym = dst->accessing_symbol;
+        if (actrow[sym])
+          {
+            conflicted = true;
+            conflrow[sym] = 1;
+          }
+        actrow[sym] = state_number_as_int (dst->number);
+        if (sym == errtoken->number)
+          nodefault = true;
+      }
+
+  if (errp)
+    for (int i = 0; i < errp->num; ++i)
+      if (errp->symbols[i])
+        actrow[errp->symbols[i]->number] = ACTION_NUMBER_MINIMUM;
+
+  if (!default_reduction_most && !s->consistent)
+    nodefault = true;
+
+  if (reds && reds->num && !nodefault)
+    {
+      if (s->consistent)
+        default_reduction = reds->rules[0];
+      else
+        {
+          int max = 0;
+          for (int i = 0; i < reds->num; ++i)
+            {
+              int count = 0;
+              rule *r = reds->rules[i];
+              action_number v = rule_number_as_item_number (r->number);
+              for (symbol_number t = 0; t < ntokens; ++t)
+                if (actrow[t] == v)
+                  count++;
+              if (count > max)
+                {
+                  max = count;
+                  default_reduction = r;
+                }
+            }
+          if (default_reduction)
+            {
+              action_number v
+                = rule_number_as_item_number (default_reduction->number);
+              for (symbol_number t = 0; t < ntokens; ++t)
+                if (actrow[t] == v
+                    && !(nondeterministic_parser && conflrow[t]))
+                  actrow[t] = 0;
+            }
+        }
+    }
+
+  // Without a default reduction an error is the default anyway.
+  if (!default_reduction)
+    for (symbol_number t = 0; t < ntokens; ++t)
+      if (actrow[t] == ACTION_NUMBER_MINIMUM)
+        actrow[t] = 0;
+
+  if (conflicted)
+    conflict_row (s);
+
+  return default_reduction;
+}
+
+// Record the explicit entries of actrow as vector S.
+static void
+save_row (state_number s)
+{
+  size_t count = 0;
+  for (symbol_number t = 0; t < ntokens; ++t)
+    if (actrow[t])
+      count++;
+  if (!count)
+    return;
+
+  base_number *sp1 = froms[s] = (base_number *) xnmalloc (count, sizeof *sp1);
+  base_number *sp2 = tos[s] = (base_number *) xnmalloc (count, sizeof *sp2);
+  unsigned *sp3 = nullptr;
+  if (nondeterministic_parser)
+    sp3 = conflict_tos[s] = (unsigned *) xnmalloc (count, sizeof *sp3);
+
+  for (symbol_number t = 0; t < ntokens; ++t)
+    if (actrow[t])
+      {
+        *sp1++ = t;
+        *sp2++ = actrow[t];
+        if (sp3)
+          *sp3++ = conflrow[t];
+      }
+  tally[s] = count;
+  width[s] = sp1[-1] - froms[s][0] + 1;
+}
+
+static void
+token_actions (void)
+{
+  int nconflict = nondeterministic_parser ? conflicts_total_count () : 0;
+
+  yydefact = (rule_number *) xnmalloc (nstates, sizeof *yydefact);
+  actrow = (action_number *) xnmalloc (ntokens, sizeof *actrow);
+  conflrow = (unsigned *) xnmalloc (ntokens, sizeof *conflrow);
+  conflict_list = (unsigned *) xnmalloc (1 + 2 * nconflict,
+                                         sizeof *conflict_list);
+  conflict_list_free = 2 * nconflict;
+  conflict_list_cnt = 1;
+
+  char *dr = muscle_percent_define_get ("lr.default-reduction");
+  bool default_reduction_most = STREQ (dr, "most");
+  free (dr);
+
+  if (!nondeterministic_parser)
+    for (rule_number r = 0; r < nrules; ++r)
+      rules[r].useful = false;
+
+  for (state_number i = 0; i < nstates; ++i)
+    {
+      rule *default_reduction = action_row (states[i], default_reduction_most);
+      yydefact[i] = default_reduction ? default_reduction->number + 1 : 0;
+      save_row (i);
+
+      if (!nondeterministic_parser)
+        {
+          for (symbol_number t = 0; t < ntokens; ++t)
+            if (actrow[t] < 0 && actrow[t] != ACTION_NUMBER_MINIMUM)
+              rules[item_number_as_rule_number (actrow[t])].useful = true;
+          if (yydefact[i])
+            rules[yydefact[i] - 1].useful = true;
+        }
+    }
+
+  free (actrow);
+  free (conflrow);
+}
+
+/*-------------------------------------------------------------.
+| The nonterminal columns: the default goto and the others.     |
+`-------------------------------------------------------------*/
+
+// The most frequent target of the gotos on SYM, the lowest state among
+// equals; -1 when SYM has no goto.  STATE_COUNT is zero on entry and on
+// exit.
+static state_number
+default_goto (symbol_number sym, size_t state_count[])
+{
+  goto_number begin = goto_map[sym - ntokens];
+  goto_number end = goto_map[sym - ntokens + 1];
+  if (begin == end)
+    return -1;
+
+  for (goto_number i = begin; i < end; i++)
+    state_count[to_state[i]]++;
+
+  state_number res = -1;
+  size_t max = 0;
+  for (goto_number i = begin; i < end; i++)
+    {
+      state_number s = to_state[i];
+      if (max < state_count[s] || (max == state_count[s] && s < res))
+        {
+          max = state_count[s];
+          res = s;
+        }
+    }
+
+  for (goto_number i = begin; i < end; i++)
+    state_count[to_state[i]] = 0;
+  return res;
+}
+
+// Record the gotos on SYM that do not lead to DEFAULT_STATE.
+static void
+save_column (symbol_number sym, state_number default_state)
+{
+  goto_number begin = goto_map[sym - ntokens];
+  goto_number end = goto_map[sym - ntokens + 1];
+
+  size_t count = 0;
+  for (goto_number i = begin; i < end; i++)
+    if (to_state[i] != default_state)
+      count++;
+  if (!count)
+    return;
+
+  vector_number symno = symbol_number_to_vector_number (sym);
+  base_number *sp1 = froms[symno]
+    = (base_number *) xnmalloc (count, sizeof *sp1);
+  base_number *sp2 = tos[symno] = (base_number *) xnmalloc (count, sizeof *sp2);
+  for (goto_number i = begin; i < end; i++)
+    if (to_state[i] != default_state)
+      {
+        *sp1++ = from_state[i];
+        *sp2++ = to_state[i];
+      }
+  tally[symno] = count;
+  width[symno] = sp1[-1] - froms[symno][0] + 1;
+}
+
+static void
+goto_actions (void)
+{
+  size_t *state_count = (size_t *) xcalloc (nstates, sizeof *state_count);
+  yydefgoto = (state_number *) xnmalloc (nvars, sizeof *yydefgoto);
+  for (symbol_number i = ntokens; i < nsyms; ++i)
+    {
+      state_number default_state = default_goto (i, state_count);
+      save_column (i, default_state);
+      yydefgoto[i - ntokens] = default_state;
+    }
+  free (state_count);
+}
+
+/*------------------------------------------------------------------.
+| Packing.  The vectors are laid over one another in TABLE like     |
+| the teeth of combs: each gets the lowest base at which all of its  |
+| entries fall on free slots, widest and densest vectors first, so   |
+| that the narrow ones fill the gaps the wide ones leave (the row     |
+| displacement method of Ziegler, as refined by Tarjan and Yao).      |
+| CHECK records which key owns a slot.  Identical state rows share   |
+| one base.                                                         |
+`------------------------------------------------------------------*/
+
+// Widest first, then densest; equals keep ascending vector numbers.
+static int
+vector_cmp (const void *a, const void *b)
+{
+  vector_number i = *(const vector_number *) a;
+  vector_number j = *(const vector_number *) b;
+  if (width[i] != width[j])
+    return width[i] > width[j] ? -1 : 1;
+  if (tally[i] != tally[j])
+    return tally[i] > tally[j] ? -1 : 1;
+  return i < j ? -1 : i > j;
+}
+
+static void
+sort_actions (void)
+{
+  nentries = 0;
+  for (vector_number i = 0; i < nvectors; i++)
+    if (tally[i])
+      order[nentries++] = i;
+  qsort (order, nentries, sizeof *order, vector_cmp);
+}
+
+static void
+table_grow (int desired)
+{
+  int old_size = table_size;
+  while (table_size <= desired)
+    table_size *= 2;
+
+  if (trace_flag & trace_resource)
+    fprintf (stderr, "growing table and check from: %d to %d\n",
+             old_size, table_size);
+
+  table = (base_number *) xnrealloc (table, table_size, sizeof *table);
+  conflict_table = (unsigned *) xnrealloc (conflict_table, table_size,
+                                           sizeof *conflict_table);
+  check = (base_number *) xnrealloc (check, table_size, sizeof *check);
+  next_free = (int *) xnrealloc (next_free, table_size + 1, sizeof *next_free);
+  base_used = (char *) xrealloc (base_used, base_offset + table_size);
+  occupied = (uint64_t *) xnrealloc (occupied, table_size / 64,
+                                     sizeof *occupied);
+  memset (occupied + old_size / 64, 0,
+          (table_size - old_size) / 64 * sizeof *occupied);
+
+  for (int i = old_size; i < table_size; ++i)
+    {
+      table[i] = 0;
+      conflict_table[i] = 0;
+      check[i] = -1;
+      next_free[i] = i;
+      base_used[base_offset + i] = 0;
+    }
+  next_free[table_size] = table_size;
+}
+
+// The occupancy of the 64 slots from SLOT (at least 0); none past the end.
+static inline uint64_t
+occupied_bits (base_number slot)
+{
+  size_t nwords = (size_t) table_size / 64;
+  size_t i = (size_t) slot / 64;
+  unsigned off = slot % 64;
+  uint64_t lo = i < nwords ? occupied[i] : 0;
+  if (!off)
+    return lo;
+  uint64_t hi = i + 1 < nwords ? occupied[i + 1] : 0;
+  return lo >> off | hi << (64 - off);
+}
+
+// The first free slot at or after SLOT; table_size when every slot from
+// SLOT on is in use.
+static int
+find_free (int slot)
+{
+  int res = slot;
+  while (next_free[res] != res)
+    res = next_free[res];
+  while (next_free[slot] != res)
+    {
+      int next = next_free[slot];
+      next_free[slot] = res;
+      slot = next;
+    }
+  return res;
+}
+
+static uint64_t
+vector_hash (vector_number v)
+{
+  uint64_t h = tally[v];
+  for (size_t k = 0; k < tally[v]; ++k)
+    h = (h * 1000003u) ^ ((uint64_t) (uint32_t) froms[v][k] << 32
+                          ^ (uint32_t) tos[v][k]);
+  return h ^ (h >> 29);
+}
+
+static bool
+vector_has_conflicts (vector_number v)
+{
+  if (conflict_tos[v])
+    for (size_t k = 0; k < tally[v]; ++k)
+      if (conflict_tos[v][k])
+        return true;
+  return false;
+}
+
+static bool
+vectors_equal (vector_number v, vector_number w)
+{
+  return tally[v] == tally[w] && width[v] == width[w]
+    && !memcmp (froms[v], froms[w], tally[v] * sizeof *froms[v])
+    && !memcmp (tos[v], tos[w], tally[v] * sizeof *tos[v]);
+}
+
+// An earlier conflict-free state row equal to the one at position I
+// shares its base.  Equal vectors sort next to each other, with the
+// lower vector number first, so the first one registered in ROWS is the
+// one the scan back over equal-sized neighbours would find.  ROWS is a
+// hash table of positions + 1 (0 = empty) of ROWS_MASK + 1 entries.
+// Returns the earlier row's vector number, or -1.
+static vector_number
+matching_state (int i, int *rows, size_t rows_mask)
+{
+  vector_number v = order[i];
+  if (v >= nstates || vector_has_conflicts (v))
+    return -1;
+  for (size_t h = vector_hash (v) & rows_mask; rows[h];
+       h = (h + 1) & rows_mask)
+    {
+      vector_number w = order[rows[h] - 1];
+      if (vectors_equal (v, w))
+        return w;
+    }
+  return -1;
+}
+
+static void
+remember_state (int i, int *rows, size_t rows_mask)
+{
+  vector_number v = order[i];
+  if (v >= nstates || vector_has_conflicts (v))
+    return;
+  size_t h = vector_hash (v) & rows_mask;
+  while (rows[h])
+    {
+      if (vectors_equal (v, order[rows[h] - 1]))
+        return;
+      h = (h + 1) & rows_mask;
+    }
+  rows[h] = i + 1;
+}
+
+// The lowest base from lowzero - first key on at which every entry of the
+// vector at position I falls on a free slot, and which no other vector
+// has; the entries are stored there.
+static base_number
+pack_vector (int i)
+{
+  vector_number v = order[i];
+  size_t t = tally[v];
+  base_number *from = froms[v];
+  base_number *to = tos[v];
+  unsigned *conflict_to = conflict_tos[v];
+
+  aver (t != 0);
+
+  // Candidate bases are examined 64 at a time, lowest first: bit j of
+  // MASK says whether every key of the vector falls on a free slot from
+  // base B + j.  The keys are tried first to last, except that the key
+  // that ruled out the previous block goes first, as it usually rules
+  // out the next one too.  Slots past the end of the table count as
+  // free, and the table grows, key by key as the plain search would, only
+  // for a base whose slots fit.
+  size_t lead = 0;
+  for (base_number b = lowzero - from[0]; ; b += 64)
+    {
+      uint64_t mask = ~occupied_bits (b + from[lead]);
+      for (size_t k = 0; mask && k < t; k++)
+        if (k != lead)
+          {
+            mask &= ~occupied_bits (b + from[k]);
+            if (!mask)
+              lead = k;
+          }
+      for (; mask; mask &= mask - 1)
+        {
+          base_number res = b + __builtin_ctzll (mask);
+          for (size_t k = 0; k < t; k++)
+            if (table_size <= res + from[k])
+              table_grow (res + from[k]);
+          aver (res < table_size);
+          if (base_used[base_offset + res])
+            continue;
+
+          for (size_t k = 0; k < t; k++)
+            {
+              base_number loc = res + from[k];
+              table[loc] = to[k];
+              if (nondeterministic_parser && conflict_to)
+                conflict_table[loc] = conflict_to[k];
+              check[loc] = from[k];
+              next_free[loc] = loc + 1;
+              occupied[loc / 64] |= (uint64_t) 1 << (loc % 64);
+            }
+          base_used[base_offset + res] = 1;
+
+          lowzero = find_free (lowzero);
+          while (lowzero == table_size)
+            {
+              table_grow (lowzero);
+              lowzero = find_free (lowzero);
+            }
+
+          if (high < res + from[t - 1])
+            high = res + from[t - 1];
+
+          aver (BASE_MINIMUM <= res && res <= BASE_MAXIMUM);
+          return res;
+        }
+    }
+}
+
+// Give every marker entry of TAB the value one less than the smallest of
+// 0 and every other entry, and return that value.
+static base_number
+table_ninf_remap (base_number tab[], int size, base_number ninf)
+{
+  base_number res = 0;
+  for (int i = 0; i < size; i++)
+    if (tab[i] < res && tab[i] != ninf)
+      res = tab[i];
+  --res;
+  for (int i = 0; i < size; i++)
+    if (tab[i] == ninf)
+      tab[i] = res;
+  return res;
+}
+
+static void
+pack_table (void)
+{
+  base = (base_number *) xnmalloc (nvectors, sizeof *base);
+  for (int i = 0; i < nvectors; i++)
+    base[i] = BASE_MINIMUM;
+
+  table = (base_number *) xcalloc (table_size, sizeof *table);
+  conflict_table = (unsigned *) xcalloc (table_size, sizeof *conflict_table);
+  check = (base_number *) xnmalloc (table_size, sizeof *check);
+  for (int i = 0; i < table_size; i++)
+    check[i] = -1;
+
+  // No base is below -(largest key), and no key exceeds both counts.
+  base_offset = 1 + (ntokens > nstates ? ntokens : state_number_as_int (nstates));
+  next_free = (int *) xnmalloc (table_size + 1, sizeof *next_free);
+  for (int i = 0; i <= table_size; i++)
+    next_free[i] = i;
+  base_used = (char *) xcalloc (base_offset + table_size, 1);
+  occupied = (uint64_t *) xcalloc (table_size / 64, sizeof *occupied);
+
+  size_t rows_mask = 1;
+  while (rows_mask < 2 * (size_t) nentries)
+    rows_mask <<= 1;
+  int *rows = (int *) xcalloc (rows_mask, sizeof *rows);
+  rows_mask--;
+
+  lowzero = 0;
+  high = 0;
+
+  for (int i = 0; i < nentries; i++)
+    {
+      vector_number s = matching_state (i, rows, rows_mask);
+      if (0 <= s)
+        base[order[i]] = base[s];
+      else
+        {
+          base[order[i]] = pack_vector (i);
+          remember_state (i, rows, rows_mask);
+        }
+    }
+
+  base_ninf = table_ninf_remap (base, nvectors, BASE_MINIMUM);
+  table_ninf = table_ninf_remap (table, high + 1, BASE_MINIMUM);
+
+  free (rows);
+  free (next_free);
+  next_free = nullptr;
+  free (base_used);
+  base_used = nullptr;
+  free (occupied);
+  occupied = nullptr;
+}
+
+void
+tables_generate (void)
+{
+  nvectors = state_number_as_int (nstates) + nvars;
+
+  froms = (base_number **) xcalloc (nvectors, sizeof *froms);
+  tos = (base_number **) xcalloc (nvectors, sizeof *tos);
+  conflict_tos = (unsigned **) xcalloc (nvectors, sizeof *conflict_tos);
+  tally = (size_t *) xcalloc (nvectors, sizeof *tally);
+  width = (base_number *) xnmalloc (nvectors, sizeof *width);
+
+  token_actions ();
+  goto_actions ();
+
+  free (goto_map);
+  goto_map = nullptr;
+  free (from_state);
+  from_state = nullptr;
+  free (to_state);
+  to_state = nullptr;
+
+  order = (vector_number *) xcalloc (nvectors, sizeof *order);
+  sort_actions ();
+  pack_table ();
+  free (order);
+
+  free (tally);
+  free (width);
+  for (int i = 0; i < nvectors; i++)
+    {
+      free (froms[i]);
+      free (tos[i]);
+      free (conflict_tos[i]);
+    }
+  free (froms);
+  free (tos);
+  free (conflict_tos);
+}
+
+void
+tables_free (void)
+{
+  free (base);
+  free (conflict_table);
+  free (conflict_list);
+  free (table);
+  free (check);
+  free (yydefgoto);
+  free (yydefact);
+}
