@@ -136,16 +136,22 @@ m4_dnl Symbols.  g4_symbol_(NUM, FIELD) is one of the per-symbol muscles.
 
 m4_define([g4_symbol_], [m4_indir([g4_symbol($1, $2)])])
 
+m4_dnl g4_for_symbols_(MACRO, FROM, TO): MACRO(N) for N from FROM to TO - 1.
+m4_dnl A counting loop: walking a list of arguments would copy the rest of
+m4_dnl the list at each step, quadratic in the number of symbols.
+m4_define([g4_for_symbols_],
+[m4_if(m4_eval([$2 < $3]), [1], [$1([$2])$0([$1], m4_incr([$2]), [$3])])])
+
 m4_dnl The token kinds: "ID = NUMBER" for each token that has a name.
 m4_define([g4_token_enums_collect_],
-[m4_define([g4_enums_], [])m4_map_args([g4_token_enum_], g4_symbol_numbers)])
+[m4_define([g4_enums_], [])g4_for_symbols_([g4_token_enum_], 0, g4_tokens_number)])
 m4_define([g4_token_enum_],
 [m4_if(g4_symbol_([$1], [is_token])g4_symbol_([$1], [has_id]), [11],
 [m4_append([g4_enums_],
   [    ]g4_token_prefix_[]g4_symbol_([$1], [id])[ = ]g4_symbol_([$1], [user_number]), [,
 ])])])
 m4_define([g4_token_defines_],
-[m4_map_args([g4_token_define_], g4_symbol_numbers)])
+[g4_for_symbols_([g4_token_define_], 0, g4_tokens_number)])
 m4_define([g4_token_define_],
 [m4_if(g4_symbol_([$1], [is_token])g4_symbol_([$1], [has_id]), [11],
 [[#define ]g4_token_prefix_[]g4_symbol_([$1], [id]) g4_symbol_([$1], [user_number])
@@ -154,7 +160,7 @@ m4_define([g4_token_define_],
 m4_dnl g4_symbol_code_cases_(KIND): the cases of a switch over symbol
 m4_dnl numbers running each symbol's %destructor or %printer code.
 m4_define([g4_symbol_code_cases_],
-[m4_map_args([g4_symbol_code_case_$1_], g4_symbol_numbers)])
+[g4_for_symbols_([g4_symbol_code_case_$1_], 0, g4_symbols_number)])
 m4_define([g4_symbol_code_case_destructor_], [g4_symbol_code_case_([$1], [destructor])])
 m4_define([g4_symbol_code_case_printer_], [g4_symbol_code_case_([$1], [printer])])
 m4_define([g4_symbol_code_case_],

@@ -271,7 +271,7 @@ print_grammar (FILE *out)
 {
   grammar_rules_print (out);
 
-  symbol_rules lhs, rhs;
+  symbol_rules lhs = {}, rhs = {};
   symbol_rules_build (&lhs, &rhs);
   xref_size = 128;
   xref_buf = XNMALLOC (xref_size, char);

@@ -3,6 +3,8 @@
 // nonterminal's gotos, with the conflict lists of a nondeterministic parser.
 #include "tables.hh"
 
+#include <numeric>
+
 #include "bitset.hh"
 #include "complain.hh"
 #include "conflicts.hh"
@@ -54,6 +56,9 @@ static int table_size = 32768;
 // indexed from base_offset since bases may be negative.
 static int *next_free;
 static uint64_t *occupied;     // bit s: slot s holds an entry
+// Zero words of OCCUPIED past the end of the table, for the farthest slot
+// a search looks at: the end, plus a block, plus the largest key.
+static size_t occupied_padding;
 static char *base_used;
 static int base_offset;
 
@@ -395,9 +400,10 @@ table_grow (int desired)
   check = (base_number *) xnrealloc (check, table_size, sizeof *check);
   next_free = (int *) xnrealloc (next_free, table_size + 1, sizeof *next_free);
   base_used = (char *) xrealloc (base_used, base_offset + table_size);
-  occupied = (uint64_t *) xnrealloc (occupied, table_size / 64,
+  occupied = (uint64_t *) xnrealloc (occupied,
+                                     table_size / 64 + occupied_padding,
                                      sizeof *occupied);
-  memset (occupied + old_size / 64, 0,
+  memset (occupied + old_size / 64 + occupied_padding, 0,
           (table_size - old_size) / 64 * sizeof *occupied);
 
   for (int i = old_size; i < table_size; ++i)
@@ -411,19 +417,30 @@ table_grow (int desired)
   next_free[table_size] = table_size;
 }
 
-// The occupancy of the 64 slots from SLOT (at least 0); none past the end.
+// The occupancy of the 64 slots from SLOT (at least 0).
 static inline uint64_t
 occupied_bits (base_number slot)
 {
-  size_t nwords = (size_t) table_size / 64;
   size_t i = (size_t) slot / 64;
   unsigned off = slot % 64;
-  uint64_t lo = i < nwords ? occupied[i] : 0;
-  if (!off)
-    return lo;
-  uint64_t hi = i + 1 < nwords ? occupied[i + 1] : 0;
-  return lo >> off | hi << (64 - off);
+  uint64_t lo = occupied[i];
+  uint64_t hi = occupied[i + 1];
+  return off ? lo >> off | hi << (64 - off) : lo;
 }
+
+// A step through T keys that visits each once (coprime with T) and
+// jumps far.
+static size_t
+stride_for (size_t t)
+{
+  size_t res = t * 5 / 13 + 1;
+  while (std::gcd (res, t) != 1)
+    res++;
+  return res;
+}
+
+// Scratch for pack_vector: the keys of the vector in search order.
+static base_number *key_order;
 
 // The first free slot at or after SLOT; table_size when every slot from
 // SLOT on is in use.
@@ -524,19 +541,22 @@ pack_vector (int i)
 
   // Candidate bases are examined 64 at a time, lowest first: bit j of
   // MASK says whether every key of the vector falls on a free slot from
-  // base B + j.  The keys are tried first to last, except that the key
-  // that ruled out the previous block goes first, as it usually rules
+  // base B + j.  Keys far apart rule out more together than neighbours,
+  // whose slots overlap, so they are tried in a scattered order, and the
+  // key that ruled out the previous block goes first, as it usually rules
   // out the next one too.  Slots past the end of the table count as
   // free, and the table grows, key by key as the plain search would, only
   // for a base whose slots fit.
+  for (size_t k = 0, j = 0; k < t; k++, j = (j + stride_for (t)) % t)
+    key_order[k] = from[j];
   size_t lead = 0;
   for (base_number b = lowzero - from[0]; ; b += 64)
     {
-      uint64_t mask = ~occupied_bits (b + from[lead]);
+      uint64_t mask = ~occupied_bits (b + key_order[lead]);
       for (size_t k = 0; mask && k < t; k++)
         if (k != lead)
           {
-            mask &= ~occupied_bits (b + from[k]);
+            mask &= ~occupied_bits (b + key_order[k]);
             if (!mask)
               lead = k;
           }
@@ -613,7 +633,10 @@ pack_table (void)
   for (int i = 0; i <= table_size; i++)
     next_free[i] = i;
   base_used = (char *) xcalloc (base_offset + table_size, 1);
-  occupied = (uint64_t *) xcalloc (table_size / 64, sizeof *occupied);
+  occupied_padding = (base_offset + 64) / 64 + 2;
+  occupied = (uint64_t *) xcalloc (table_size / 64 + occupied_padding,
+                                   sizeof *occupied);
+  key_order = (base_number *) xnmalloc (base_offset, sizeof *key_order);
 
   size_t rows_mask = 1;
   while (rows_mask < 2 * (size_t) nentries)
@@ -646,6 +669,8 @@ pack_table (void)
   base_used = nullptr;
   free (occupied);
   occupied = nullptr;
+  free (key_order);
+  key_order = nullptr;
 }
 
 void
