@@ -48,16 +48,26 @@ m4_dnl g4_p(NAME): an external lower-case name; g4_P(NAME): a macro or type.
 m4_define([g4_p], [g4_prefix_[]$1])
 m4_define([g4_P], [g4_PREFIX_[]$1])
 
-m4_dnl Parameters: g4_params_(MUSCLE, decl|name) joins one side of the
-m4_dnl %parse-param or %lex-param pairs with ", ".
+m4_dnl Parameters: g4_params_(MUSCLE, decl|name) leaves in g4_params_acc_ one
+m4_dnl side of the %parse-param or %lex-param pairs joined with ", ".  The
+m4_dnl lists are walked once, here; their uses read the results.
 m4_define([g4_params_],
-[m4_ifdef([g4_$1],
-  [m4_pushdef([g4_sep_], [])m4_map([g4_param_$2_], m4_indir([g4_$1]))m4_popdef([g4_sep_])])])
-m4_define([g4_param_decl_], [g4_sep_[]$1[]m4_define([g4_sep_], [, ])])
-m4_define([g4_param_name_], [g4_sep_[]$2[]m4_define([g4_sep_], [, ])])
-m4_define([g4_parse_param_decls_], [g4_params_([parse_param], [decl])])
-m4_define([g4_parse_param_names_], [g4_params_([parse_param], [name])])
-m4_define([g4_lex_param_names_], [g4_params_([lex_param], [name])])
+[m4_define([g4_params_acc_], [])m4_dnl
+m4_ifdef([g4_$1], [g4_map_pair_list([g4_param_$2_], [g4_$1])])])
+m4_define([g4_param_decl_], [m4_if([$1], [], [], [g4_param_decl_1_(g4_unsplit([$1]))])])
+m4_define([g4_param_decl_1_], [g4_param_decl_2_($1, $2)])
+m4_define([g4_param_decl_2_], [m4_append([g4_params_acc_], [$1], [, ])])
+m4_define([g4_param_name_], [m4_if([$1], [], [], [g4_param_name_1_(g4_unsplit([$1]))])])
+m4_define([g4_param_name_1_], [g4_param_name_2_($1, $2)])
+m4_define([g4_param_name_2_], [m4_append([g4_params_acc_], [$2], [, ])])
+g4_params_([parse_param], [decl])
+m4_define([g4_parse_param_decls_], m4_defn([g4_params_acc_]))
+g4_params_([parse_param], [name])
+m4_define([g4_parse_param_names_], m4_defn([g4_params_acc_]))
+g4_params_([lex_param], [name])
+m4_define([g4_lex_param_names_], m4_defn([g4_params_acc_]))
+m4_define([g4_use_param_names_], m4_patsubst(m4_defn([g4_parse_param_names_]), [\([A-Za-z_0-9]+\)\(, \)?], [[  YYUSE (\1);
+]]))
 m4_define([g4_parse_param_if], [m4_ifdef([g4_parse_param], [$1], [$2])])
 m4_define([g4_lex_param_if], [m4_ifdef([g4_lex_param], [$1], [$2])])
 
@@ -282,8 +292,6 @@ void ]g4_p([pstate_delete]) (g4_p([pstate]) *ps)[;
 m4_dnl ------------------------------------------------------------------
 m4_dnl Detailed syntax error messages.
 
-m4_define([g4_use_param_], [[  YYUSE (]$2[);
-]])
 
 m4_define([g4_syntax_error_],
 [[
@@ -1209,7 +1217,7 @@ yy_symbol_value_print (FILE *yyo, int yytype, YYSTYPE const * const yyvaluep]g4_
   FILE *yyoutput = yyo;
   YYUSE (yyoutput);
 ]g4_locations_if([[  YYUSE (yylocationp);
-]])m4_map([g4_use_param_], m4_ifdef([g4_parse_param], [g4_parse_param]))[  if (!yyvaluep)
+]])g4_use_param_names_[  if (!yyvaluep)
     return;
   switch (yytype)
     {
@@ -1295,7 +1303,7 @@ yydestruct (const char *yymsg, int yytype, YYSTYPE *yyvaluep]g4_locations_if([, 
 {
   YYUSE (yyvaluep);
 ]g4_locations_if([[  YYUSE (yylocationp);
-]])m4_map([g4_use_param_], m4_ifdef([g4_parse_param], [g4_parse_param]))[  if (!yymsg)
+]])g4_use_param_names_[  if (!yymsg)
     yymsg = "Deleting";
   YY_SYMBOL_PRINT (yymsg, yytype, yyvaluep, yylocationp);
   switch (yytype)

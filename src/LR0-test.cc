@@ -390,6 +390,39 @@ TEST_F (LR0Stages, ClosureMergesKernelInItemOrder)
   free_closure ();
 }
 
+// Several nonterminals after the dots: the union of their FDERIVES rows,
+// each rule once, merged with the kernel.
+TEST_F (LR0Stages, ClosureOfSeveralNonterminals)
+{
+  sets ("%%\n"
+        "s: 'x' t | 'x' u | 'x' t 'y';\n"
+        "t: u | 'z';\n"
+        "u: 'w';\n");
+  new_closure (nritems);
+  // s: 'x' . t, s: 'x' . u, s: 'x' . t 'y'.
+  item_number core[] = { item_number (rules[1].rhs - ritem + 1),
+                         item_number (rules[2].rhs - ritem + 1),
+                         item_number (rules[3].rhs - ritem + 1) };
+  closure (core, 3);
+  EXPECT_EQ (items_text (itemset, nitemset),
+             "s: 'x' . t\n"
+             "s: 'x' . u\n"
+             "s: 'x' . t 'y'\n"
+             "t: . u\n"
+             "t: . 'z'\n"
+             "u: . 'w'\n");
+  // t twice: one row, used as it is.
+  item_number twice[] = { core[0], core[2] };
+  closure (twice, 2);
+  EXPECT_EQ (items_text (itemset, nitemset),
+             "s: 'x' . t\n"
+             "s: 'x' . t 'y'\n"
+             "t: . u\n"
+             "t: . 'z'\n"
+             "u: . 'w'\n");
+  free_closure ();
+}
+
 /*------------------.
 | LR(0) automaton.  |
 `------------------*/

@@ -66,6 +66,20 @@ occurrences_new (void)
   return res;
 }
 
+// Rule R is productive: it joins P, and its left-hand side, when new in
+// N, joins the queue.
+static void
+productive (rule_number r, symbol_number *queue, size_t *tail)
+{
+  bitset_set (P, r);
+  symbol_number lhs = rules[r].lhs->number;
+  if (!bitset_test (N, lhs - ntokens))
+    {
+      bitset_set (N, lhs - ntokens);
+      queue[(*tail)++] = lhs;
+    }
+}
+
 // A rule is productive when every symbol of its right-hand side is a token
 // or a productive nonterminal.  Each rule counts its occurrences of
 // nonterminals not yet known productive; at zero it joins P and makes its
@@ -84,26 +98,15 @@ useless_nonterminals (void)
       if (*rhsp >= ntokens)
         pending[r]++;
 
-  // Rule R became productive.
-  auto productive = [&] (rule_number r) {
-    bitset_set (P, r);
-    symbol_number lhs = rules[r].lhs->number;
-    if (!bitset_test (N, lhs - ntokens))
-      {
-        bitset_set (N, lhs - ntokens);
-        queue[tail++] = lhs;
-      }
-  };
-
   for (rule_number r = 0; r < nrules; ++r)
     if (!pending[r])
-      productive (r);
+      productive (r, queue, &tail);
   while (head < tail)
     {
       symbol_number a = queue[head++] - ntokens;
       for (rule_number k = occ.start[a]; k < occ.start[a + 1]; ++k)
         if (--pending[occ.rules[k]] == 0)
-          productive (occ.rules[k]);
+          productive (occ.rules[k], queue, &tail);
     }
 
   free (queue);

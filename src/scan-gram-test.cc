@@ -238,9 +238,10 @@ TEST_F (ScanGram, DirectivesAndSpellings)
      "in.y:1.17-23: error: invalid directive: '%left-x'\n"
      "in.y:1.25-34: error: invalid directive: '%lex_param'\n"
      "in.y:1.36-47: error: invalid directive: '%file_prefix'\n"},
-    // The replacement's tokens end where the old spelling ended.
+    // The replacement's tokens end where the old spelling ended and are
+    // kept inside its span, never at a column below it.
     {"%error_verbose",
-     "%define@1.-12-1.-5 ID(parse.error)@1.-4-1.7 ID(verbose)@1.8-1.15",
+     "%define@1.1-1.1 ID(parse.error)@1.1-1.7 ID(verbose)@1.8-1.15",
      "in.y:1.1-14: warning: deprecated directive: '%error_verbose', use "
      "'%define parse.error verbose' [-Wdeprecated]\n"},
     {"%name_prefix \"x\"", "%name-prefix@1.1-1.13 STRING(x)@1.14-1.17",
@@ -509,7 +510,7 @@ TEST_F (ScanGram, BufferBoundariesAndLargeInput)
   s += "%error_verbose";
   scan_result r = scan (s);
   EXPECT_EQ (r.tokens,
-             "%define@1.8173-1.8180 ID(parse.error)@1.8181-1.8192 "
+             "%define@1.8186-1.8186 ID(parse.error)@1.8186-1.8192 "
              "ID(verbose)@1.8193-1.8200");
 
   // A 200,000-byte identifier, a 1 MB code block on one line, and braces

@@ -233,12 +233,36 @@ trace_match (int line)
 
 // Take the next N bytes as the match: *cur_loc spans them and the cursor
 // moves past them.  LINE is the scanner rule, for the trace.
+// The span of the last deprecated spelling while its pushed-back
+// replacement is being read: the replacement's matches start at columns
+// left of the spelling (even at 0 or below), so they are kept inside it.
+static bool replacement_pending;
+static location replacement_span;
+
+static void
+replacement_clamp (location *loc)
+{
+  if (loc->start.file != replacement_span.end.file
+      || loc->start.line != replacement_span.end.line
+      || loc->start.column >= replacement_span.end.column)
+    {
+      replacement_pending = false;
+      return;
+    }
+  if (loc->start.column < replacement_span.start.column)
+    loc->start.column = replacement_span.start.column;
+  if (loc->end.line == loc->start.line && loc->end.column < loc->start.column)
+    loc->end.column = loc->start.column;
+}
+
 static void
 match_at (size_t n, int line)
 {
   yytext = buf + pos;
   yyleng = n;
   location_compute (cur_loc, &scanner_cursor, yytext, n);
+  if (replacement_pending)
+    replacement_clamp (cur_loc);
   pos += n;
   if (gram__flex_debug)
     trace_match (line);
@@ -687,6 +711,8 @@ deprecated_spelling_apply (const char *replacement)
   deprecated_directive (cur_loc, old, replacement);
   free (old);
   size_t n = strlen (replacement);
+  replacement_pending = true;
+  replacement_span = *cur_loc;
   scanner_cursor.column -= mbsnwidth (replacement, n, 0);
   unput_text (replacement, n);
 }
@@ -1652,6 +1678,7 @@ gram_scanner_initialize (void)
   scanner_started = false;
   percent_percent_count = 0;
   bracketed_id_str = nullptr;
+  replacement_pending = false;
   free (buf);
   buf = nullptr;
   buf_size = pos = lim = 0;
@@ -1673,6 +1700,7 @@ gram_scanner_free (void)
   scanner_started = false;
   percent_percent_count = 0;
   bracketed_id_str = nullptr;
+  replacement_pending = false;
 }
 
 void

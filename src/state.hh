@@ -31,7 +31,7 @@ struct transitions
   state *states[];
 };
 
-// The symbol on which transition NUM of S leaves.
+// The symbol on which transition NUM of TRANSITIONS leaves (enabled only).
 #define TRANSITION_SYMBOL(Transitions, Num) \
   ((Transitions)->states[Num]->accessing_symbol)
 

@@ -553,13 +553,23 @@ pack_vector (int i)
   for (base_number b = lowzero - from[0]; ; b += 64)
     {
       uint64_t mask = ~occupied_bits (b + key_order[lead]);
-      for (size_t k = 0; mask && k < t; k++)
-        if (k != lead)
-          {
-            mask &= ~occupied_bits (b + key_order[k]);
-            if (!mask)
-              lead = k;
-          }
+      // Four keys at a time: independent loads, one test.
+      size_t k = 0;
+      for (; mask && k + 4 <= t; k += 4)
+        {
+          mask &= ~(occupied_bits (b + key_order[k])
+                    | occupied_bits (b + key_order[k + 1])
+                    | occupied_bits (b + key_order[k + 2])
+                    | occupied_bits (b + key_order[k + 3]));
+          if (!mask)
+            lead = k;
+        }
+      for (; mask && k < t; k++)
+        {
+          mask &= ~occupied_bits (b + key_order[k]);
+          if (!mask)
+            lead = k;
+        }
       for (; mask; mask &= mask - 1)
         {
           base_number res = b + __builtin_ctzll (mask);
