@@ -48,26 +48,26 @@ m4_dnl g4_p(NAME): an external lower-case name; g4_P(NAME): a macro or type.
 m4_define([g4_p], [g4_prefix_[]$1])
 m4_define([g4_P], [g4_PREFIX_[]$1])
 
-m4_dnl Parameters: g4_params_(MUSCLE, decl|name) leaves in g4_params_acc_ one
-m4_dnl side of the %parse-param or %lex-param pairs joined with ", ".  The
-m4_dnl lists are walked once, here; their uses read the results.
+m4_dnl Parameters: g4_params_(MUSCLE, decl|name|use) writes one side of the
+m4_dnl %parse-param or %lex-param pairs, joined with ", ", or a YYUSE line
+m4_dnl per name.  Each use walks the list once.
 m4_define([g4_params_],
-[m4_define([g4_params_acc_], [])m4_dnl
-m4_ifdef([g4_$1], [g4_map_pair_list([g4_param_$2_], [g4_$1])])])
+[m4_ifdef([g4_$1],
+  [m4_pushdef([g4_sep_], [])g4_map_pair_list([g4_param_$2_], [g4_$1])m4_popdef([g4_sep_])])])
 m4_define([g4_param_decl_], [m4_if([$1], [], [], [g4_param_decl_1_(g4_unsplit([$1]))])])
 m4_define([g4_param_decl_1_], [g4_param_decl_2_($1, $2)])
-m4_define([g4_param_decl_2_], [m4_append([g4_params_acc_], [$1], [, ])])
+m4_define([g4_param_decl_2_], [g4_sep_[]$1[]m4_define([g4_sep_], [, ])])
 m4_define([g4_param_name_], [m4_if([$1], [], [], [g4_param_name_1_(g4_unsplit([$1]))])])
 m4_define([g4_param_name_1_], [g4_param_name_2_($1, $2)])
-m4_define([g4_param_name_2_], [m4_append([g4_params_acc_], [$2], [, ])])
-g4_params_([parse_param], [decl])
-m4_define([g4_parse_param_decls_], m4_defn([g4_params_acc_]))
-g4_params_([parse_param], [name])
-m4_define([g4_parse_param_names_], m4_defn([g4_params_acc_]))
-g4_params_([lex_param], [name])
-m4_define([g4_lex_param_names_], m4_defn([g4_params_acc_]))
-m4_define([g4_use_param_names_], m4_patsubst(m4_defn([g4_parse_param_names_]), [\([A-Za-z_0-9]+\)\(, \)?], [[  YYUSE (\1);
-]]))
+m4_define([g4_param_name_2_], [g4_sep_[]$2[]m4_define([g4_sep_], [, ])])
+m4_define([g4_param_use_], [m4_if([$1], [], [], [g4_param_use_1_(g4_unsplit([$1]))])])
+m4_define([g4_param_use_1_], [g4_param_use_2_($1, $2)])
+m4_define([g4_param_use_2_], [[  YYUSE (]$2[);
+]])
+m4_define([g4_parse_param_decls_], [g4_params_([parse_param], [decl])])
+m4_define([g4_parse_param_names_], [g4_params_([parse_param], [name])])
+m4_define([g4_lex_param_names_], [g4_params_([lex_param], [name])])
+m4_define([g4_use_param_names_], [g4_params_([parse_param], [use])])
 m4_define([g4_parse_param_if], [m4_ifdef([g4_parse_param], [$1], [$2])])
 m4_define([g4_lex_param_if], [m4_ifdef([g4_lex_param], [$1], [$2])])
 
@@ -77,8 +77,7 @@ m4_define([g4_comma_parse_param_names_], [g4_parse_param_if([, g4_parse_param_na
 
 m4_dnl The arguments of yylex and yyerror calls.
 m4_define([g4_lex_args_],
-[m4_join([, ], g4_pure_if([[&yylval]]), g4_pure_if([g4_locations_if([[&yylloc]])]),
-               g4_lex_param_names_)])
+[g4_pure_if([[&yylval]g4_locations_if([[, &yylloc]])g4_lex_param_if([[, ]])])g4_lex_param_names_])
 m4_define([g4_error_args_],
 [g4_pure_if([g4_locations_if([&yylloc, ])])g4_parse_param_if([g4_parse_param_names_, ])])
 
@@ -188,7 +187,7 @@ m4_dnl ------------------------------------------------------------------
 m4_dnl The header: what the parser shares with the rest of the program.
 
 m4_define([g4_header_guard_],
-[m4_patsubst(m4_toupper([YY_]g4_prefix_[_]m4_ifdef([g4_spec_defines_file], [g4_spec_defines_file], [g4_file_name_all_but_ext])),
+[m4_patsubst(m4_toupper([YY_]g4_prefix_[_]m4_default(g4_muscle_value([spec_defines_file]), g4_muscle_value([file_name_all_but_ext]))),
              [[^A-Z0-9_]], [_])[_INCLUDED]])
 
 m4_define([g4_header_],
