@@ -542,8 +542,14 @@ output_skeleton (void)
     aver (feof (in));
     xfclose (in);
   }
-  wait_subprocess (pid, "m4", false, false, true, true, nullptr);
+  int status = wait_subprocess (pid, "m4", false, false, true, true, nullptr);
   timevar_pop (TV_M4);
+  // m4 has already said what went wrong (a stack overflow, an unreadable
+  // file); what it wrote is incomplete, so the run must not pass for a
+  // success that leaves truncated parsers behind.
+  if (status != 0)
+    complain (nullptr, complaint, _("%s subprocess failed with exit status %d"),
+              "m4", status);
 
   writing_generated_files = 0;
 }
