@@ -251,6 +251,9 @@ TEST_F (ScanGram, DirectivesAndSpellings)
      "in.y:1.1-14: warning: deprecated directive: '%name-prefix =', use "
      "'%name-prefix' [-Wdeprecated]\n"},
     {"%name-prefix\"x\"", "%name-prefix@1.1-1.13 STRING(x)@1.13-1.16", ""},
+    {"  %name-prefix\n= \"x\"", "%name-prefix@2.1-2.2 STRING(x)@2.3-2.6",
+     "in.y:1.3-2.1: warning: deprecated directive: '%name-prefix\\n=', use "
+     "'%name-prefix' [-Wdeprecated]\n"},
     {"%output=\"o\" %file-prefix =\"p\"",
      "%output@1.2-1.9 STRING(o)@1.9-1.12 %file-prefix@1.15-1.27 "
      "STRING(p)@1.27-1.30",

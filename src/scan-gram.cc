@@ -249,8 +249,12 @@ replacement_clamp (location *loc)
       replacement_pending = false;
       return;
     }
-  if (loc->start.column < replacement_span.start.column)
-    loc->start.column = replacement_span.start.column;
+  // A spelling whose blanks ran over a newline starts on an earlier line.
+  int first = loc->start.line == replacement_span.start.line
+                ? replacement_span.start.column
+                : 1;
+  if (loc->start.column < first)
+    loc->start.column = first;
   if (loc->end.line == loc->start.line && loc->end.column < loc->start.column)
     loc->end.column = loc->start.column;
 }
