@@ -1,6 +1,7 @@
 # Front door: `make` builds the optimised program in build/, `make check`
 # builds a sanitized tree in build-check/ and runs every test, `make demo`
-# generates, compiles and runs the example calculator.
+# generates, compiles and runs the example calculator, `make regen` remakes
+# the committed grammar-file parser from src/parse-gram.y.
 JOBS ?= $(shell nproc 2>/dev/null || echo 4)
 
 .PHONY: all deps check demo bench clean regen fuzz
@@ -21,6 +22,17 @@ check:
 demo: all
 	sh examples/demo.sh build/gorsk
 
+# Regenerate the grammar-file parser, committed as src/parse-gram.cc and
+# src/parse-gram.hh, with the gorsk just built.  Names stay relative to the
+# source root so the #line directives and the header guard do not depend on
+# where the tree lives.  The second pass runs the gorsk that contains the new
+# parser, so what is left is its own fixed point.
+REGEN = build/gorsk -o src/parse-gram.cc --defines=src/parse-gram.hh src/parse-gram.y
+regen: all
+	$(REGEN)
+	cmake --build build -j $(JOBS)
+	$(REGEN)
+
 clean:
 	rm -rf build build-check
 
@@ -31,4 +43,4 @@ fuzz:
 	@test -f build-fuzz/build.ninja || cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang -DGORSK_FUZZ=ON
 	cmake --build build-fuzz --target gorsk-reader-fuzz -j $(JOBS)
 	mkdir -p build-fuzz/corpus
-	cd build-fuzz && ./gorsk-reader-fuzz -max_total_time=$(FUZZ_TIME) -max_len=65536 -artifact_prefix=./ corpus ../tests/fuzz-corpus
+	cd build-fuzz && ./gorsk-reader-fuzz -max_total_time=$(FUZZ_TIME) -timeout=10 -max_len=65536 -dict=../tests/fuzz-reader.dict -artifact_prefix=./ corpus ../tests/fuzz-corpus

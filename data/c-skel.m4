@@ -448,6 +448,21 @@ m4_dnl default reductions it simulates them on a scratch copy of the state
 m4_dnl stack; the lookahead is an error at once when no shift follows, so
 m4_dnl the error is found in the state where the lookahead arrived.
 
+m4_dnl The parser's check of its lookahead before reductions, traced.
+m4_define([g4_lac_check_],
+[[      {
+        int yylac = yy_lac (yyss, yyssp, &yyes, &yyes_capacity, yytoken);
+        YYDPRINTF ((stderr, "LAC: lookahead %s %s\n", yytname[yytoken],
+                    yylac == 1 ? "can be shifted after the reductions"
+                    : yylac == 0 ? "is a syntax error here"
+                    : "exhausts the stack"));
+        if (yylac == 0)
+          goto yyerrlab;
+        if (yylac == 2)
+          goto yyexhaustedlab;
+      }
+]])
+
 m4_define([g4_lac_],
 [[
 /* Whether the token YYTOKEN can be shifted from the stack YYSS..YYSSP
@@ -779,26 +794,14 @@ yysetstate:
     {
 ]g4_lac_if([[      /* A default reduction is only taken when the lookahead can
          be shifted after it.  */
-      switch (yy_lac (yyss, yyssp, &yyes, &yyes_capacity, yytoken))
-        {
-        case 0: goto yyerrlab;
-        case 2: goto yyexhaustedlab;
-        default: break;
-        }
-]])[      goto yydefault;
+]g4_lac_check_])[      goto yydefault;
     }
   yyn = yytable[yyn];
   if (yyn <= 0)
     {
       if (yytable_value_is_error (yyn))
         goto yyerrlab;
-]g4_lac_if([[      switch (yy_lac (yyss, yyssp, &yyes, &yyes_capacity, yytoken))
-        {
-        case 0: goto yyerrlab;
-        case 2: goto yyexhaustedlab;
-        default: break;
-        }
-]])[      yyn = -yyn;
+]g4_lac_if([g4_lac_check_])[      yyn = -yyn;
       goto yyreduce;
     }
 
@@ -1026,7 +1029,13 @@ m4_divert_push(0)m4_dnl
 # define YYTOKEN_TABLE ]g4_token_table_if([1], [0])[
 #endif
 
-]g4_header_[
+]m4_dnl With %defines and api.header.include, the parser includes its header
+m4_dnl instead of repeating it; without a header the variable is read and
+m4_dnl ignored, as the parser cannot include a file it does not have.
+g4_percent_define_ifdef([api.header.include],
+[g4_defines_if([[#include ]g4_percent_define_get([api.header.include])[
+]], [m4_if(g4_percent_define_get([api.header.include]), [], [], [])g4_header_])],
+[g4_header_])[
 ]m4_if(g4_PREFIX_, [YY], [], [[#define YYSTYPE ]g4_P([STYPE])[
 ]g4_locations_if([[#define YYLTYPE ]g4_P([LTYPE])[
 ]])[#define YYDEBUG ]g4_P([DEBUG])[

@@ -1,6 +1,6 @@
-// The bodies of the grammar-file parser's actions, shared by every parser
-// of the grammar file (parse-gram.y and its stand-in), together with the
-// state the actions keep between reductions and the location rule.
+// The bodies of the grammar-file parser's actions, which parse-gram.y
+// calls, together with the state the actions keep between reductions and
+// the location rule.
 #pragma once
 
 #include "location.hh"

@@ -1,19 +1,29 @@
-/* The grammar of gorsk's grammar files, with its actions.  Compiled by
-   gorsk itself into src/parse-gram.cc and src/parse-gram.hh; until then a
-   hand-written parser of the same language stands in for the generated
-   one.  The bodies of the actions live in gram-actions.cc.  */
+/* The grammar of gorsk's grammar files, with its actions.  gorsk compiles
+   it into src/parse-gram.cc and src/parse-gram.hh, which are committed so
+   that a fresh tree builds without an earlier gorsk; `make regen` remakes
+   them.  The bodies of the actions live in gram-actions.cc.  */
 
 %define api.prefix {gram_}
+%define api.header.include {"parse-gram.hh"}
 %define api.token.prefix {GRAM_}
 %define api.pure full
 %define locations
+%define api.location.type {location}
 %define parse.error verbose
 %define parse.lac full
 %define parse.trace
 %expect 0
 
+%code top
+{
+// Generated file, do not edit.  `make regen` remakes it and parse-gram.hh
+// from the source root with
+//   build/gorsk -o src/parse-gram.cc --defines=src/parse-gram.hh src/parse-gram.y
+}
+
 %code requires
 {
+// Generated file, do not edit; `make regen` remakes it with parse-gram.cc.
 #include "assoc.hh"
 #include "location.hh"
 #include "muscle-tab.hh"
@@ -30,9 +40,6 @@ enum param_type
   param_parse = 1 << 1,
   param_both = param_lex | param_parse
 };
-
-#define GRAM_LTYPE location
-#define GRAM_LTYPE_IS_DECLARED 1
 }
 
 %code provides
@@ -56,6 +63,9 @@ const char *token_name (int type);
 #include "scan-code.hh"
 #include "scan-gram.hh"
 
+// gorsk is always built with gettext, so its parser takes its messages
+// from the runtime catalogue without waiting for YYENABLE_NLS.
+#define YY_(Msgid) dgettext ("gorsk-runtime", Msgid)
 #define YYLLOC_DEFAULT(Current, Rhs, N) (Current) = lloc_default (Rhs, N)
 #define YY_LOCATION_PRINT(File, Loc) location_print (Loc, File)
 #define YYINITDEPTH 200
