@@ -60,23 +60,9 @@ protected:
     saved_current_file = current_file;
     current_file = uniqstr_new ("g.y");
 
-    nsyms = 0;
-    ntokens = 1;
-    nvars = 0;
     nrules = 0;
     nritems = 0;
-    max_user_token_number = 256;
-    endtoken = startsymbol = nullptr;
-    symbols_new ();
-    accept = symbol_get ("$accept", empty_location);
-    accept->class_ = nterm_sym;
-    accept->number = nvars++;
-    errtoken = symbol_get ("error", empty_location);
-    errtoken->class_ = token_sym;
-    errtoken->number = ntokens++;
-    undeftoken = symbol_get ("$undefined", empty_location);
-    undeftoken->class_ = token_sym;
-    undeftoken->number = ntokens++;
+    reader_builtin_symbols_new ();
   }
 
   void

@@ -570,15 +570,13 @@ check_and_convert_grammar (void)
 }
 
 void
-reader (void)
+reader_builtin_symbols_new (void)
 {
-  // The builder starts empty even when an earlier reading in this process
-  // stopped half-way (the fuzzing harness reads grammar after grammar);
-  // its chain, if any, has been released by then.
-  grammar = grammar_end = current_rule = previous_rule_end = nullptr;
-  start_flag = false;
-  current_rule_length = 0;
-
+  nsyms = 0;
+  ntokens = 1;
+  nvars = 0;
+  max_user_token_number = 256;
+  endtoken = startsymbol = nullptr;
   symbols_new ();
 
   accept = symbol_get ("$accept", empty_location);
@@ -592,6 +590,19 @@ reader (void)
   undeftoken = symbol_get ("$undefined", empty_location);
   undeftoken->class_ = token_sym;
   undeftoken->number = ntokens++;
+}
+
+void
+reader (void)
+{
+  // The builder starts empty even when an earlier reading in this process
+  // stopped half-way (the fuzzing harness reads grammar after grammar);
+  // its chain, if any, has been released by then.
+  grammar = grammar_end = current_rule = previous_rule_end = nullptr;
+  start_flag = false;
+  current_rule_length = 0;
+
+  reader_builtin_symbols_new ();
 
   gram_in = xfopen (grammar_file, "r");
 

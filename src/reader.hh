@@ -32,6 +32,10 @@ extern bool tag_seen;
 // Stage one: read grammar_file into the grammar model and the muscles.
 void reader (void);
 
+// The symbol tables holding the symbols every grammar has ($accept, error,
+// $undefined), with the counts starting over; reader's first step.
+void reader_builtin_symbols_new (void);
+
 // Called by reader after parsing; exposed for tests.
 void prepare_percent_define_front_end_variables (void);
 void check_and_convert_grammar (void);

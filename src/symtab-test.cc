@@ -12,6 +12,7 @@
 #include "complain.hh"
 #include "getargs.hh"
 #include "quotearg.hh"
+#include "reader.hh"
 #include "uniqstr.hh"
 
 namespace
@@ -46,22 +47,7 @@ protected:
     feature_flag = feature_none;
     set_custom_quoting (&quote_quoting_options, "'", "'");
 
-    nsyms = 0;
-    ntokens = 1;
-    nvars = 0;
-    max_user_token_number = 256;
-    endtoken = startsymbol = nullptr;
-    symbols_new ();
-    // The built-in symbols, as the reader makes them.
-    accept = symbol_get ("$accept", empty_location);
-    accept->class_ = nterm_sym;
-    accept->number = nvars++;
-    errtoken = symbol_get ("error", empty_location);
-    errtoken->class_ = token_sym;
-    errtoken->number = ntokens++;
-    undeftoken = symbol_get ("$undefined", empty_location);
-    undeftoken->class_ = token_sym;
-    undeftoken->number = ntokens++;
+    reader_builtin_symbols_new ();
 
     testing::internal::CaptureStderr ();
   }
