@@ -8,13 +8,12 @@
 #include "complain.hh"
 #include "system.hh"
 
-symbol_list *
-symbol_list_sym_new (symbol *sym, location loc)
+// A node at LOC with every rule field empty; the constructors fill in
+// the content.
+static symbol_list *
+symbol_list_node_new (location loc)
 {
   symbol_list *res = XMALLOC (symbol_list);
-
-  res->content_type = SYMLIST_SYMBOL;
-  res->content.sym = sym;
   res->location = res->sym_loc = loc;
   res->named_ref = nullptr;
 
@@ -37,10 +36,18 @@ symbol_list_sym_new (symbol *sym, location loc)
 }
 
 symbol_list *
+symbol_list_sym_new (symbol *sym, location loc)
+{
+  symbol_list *res = symbol_list_node_new (loc);
+  res->content_type = SYMLIST_SYMBOL;
+  res->content.sym = sym;
+  return res;
+}
+
+symbol_list *
 symbol_list_type_new (uniqstr type_name, location loc)
 {
-  symbol_list *res = XMALLOC (symbol_list);
-
+  symbol_list *res = symbol_list_node_new (loc);
   res->content_type = SYMLIST_TYPE;
   res->content.sem_type = XMALLOC (semantic_type);
   res->content.sem_type->tag = type_name;
@@ -48,25 +55,6 @@ symbol_list_type_new (uniqstr type_name, location loc)
   res->content.sem_type->status = undeclared;
   for (int i = 0; i < CODE_PROPS_SIZE; ++i)
     code_props_none_init (&res->content.sem_type->props[i]);
-
-  res->location = res->sym_loc = loc;
-  res->named_ref = nullptr;
-
-  // Unused on type nodes, but never left undefined.
-  res->midrule = nullptr;
-  res->midrule_parent_rule = nullptr;
-  res->midrule_parent_rhs_index = 0;
-  res->midrule_parent_node = nullptr;
-  res->ruleprec = nullptr;
-  res->ruleprec_location = empty_location;
-  code_props_none_init (&res->action_props);
-  res->percent_empty_loc = empty_location;
-  res->dprec = 0;
-  res->dprec_location = empty_location;
-  res->merger = 0;
-  res->merger_declaration_location = empty_location;
-
-  res->next = nullptr;
   return res;
 }
 
