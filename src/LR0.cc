@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -33,6 +34,11 @@ static int nshifts = 0;
 static state **shiftset = nullptr;
 
 static rule **redset = nullptr;
+
+// A bit per symbol, all clear between two states: append_states sorts a
+// large set of shift symbols through it.
+static uint64_t *shift_mark = nullptr;
+static size_t shift_mark_words = 0;
 
 // Most kernels hold a single item, which alone identifies the state: they
 // are found by item number, without hashing (every state is still in the
@@ -82,6 +88,8 @@ allocate_storage (void)
   kernel_size = static_cast<int *> (xcalloc (nsyms, sizeof *kernel_size));
   shift_symbol = XNMALLOC (nsyms, symbol_number);
   shiftset = XNMALLOC (nsyms, state *);
+  shift_mark_words = (size_t (nsyms) + 63) / 64;
+  shift_mark = XCALLOC (shift_mark_words, uint64_t);
   redset = XNMALLOC (nrules, rule *);
 
   // The items of useful rules may lie beyond nritems after the reduction.
@@ -104,6 +112,9 @@ free_storage (void)
   single_item_state = nullptr;
   free (redset);
   free (shiftset);
+  free (shift_mark);
+  shift_mark = nullptr;
+  shift_mark_words = 0;
   free (shift_symbol);
   free (kernel_size);
   free (kernel_items);
@@ -192,9 +203,23 @@ append_states (state *s)
   if (trace_flag & trace_automaton)
     fprintf (stderr, "Entering append_states, state = %d\n", s->number);
 
-  // Insertion sort for the usual few symbols, mostly in order already; a
-  // state of a dense grammar can have thousands.
-  if (nshifts > 32)
+  // Insertion sort for the usual few symbols, mostly in order already.  A
+  // state of a dense grammar can have thousands: when they fill the
+  // symbols densely enough, marking them in a bit map and reading it back
+  // in order beats comparison sorting.
+  if (nshifts > 32 && size_t (nshifts) * 8 >= shift_mark_words)
+    {
+      for (int i = 0; i < nshifts; ++i)
+        shift_mark[shift_symbol[i] / 64] |= uint64_t (1)
+                                            << (shift_symbol[i] % 64);
+      int k = 0;
+      for (size_t w = 0; w < shift_mark_words; ++w)
+        for (uint64_t word = shift_mark[w]; word; word &= word - 1)
+          shift_symbol[k++] = symbol_number (w * 64 + __builtin_ctzll (word));
+      for (int i = 0; i < nshifts; ++i)
+        shift_mark[shift_symbol[i] / 64] = 0;
+    }
+  else if (nshifts > 32)
     std::sort (shift_symbol, shift_symbol + nshifts);
   else
     for (int i = 1; i < nshifts; ++i)

@@ -21,43 +21,91 @@ size_t nLA = 0;
 // Every lookahead row; the reductions of inconsistent states point into it.
 static bitsetv LA = nullptr;
 
-// One goto whose Follow set flows into a lookahead row.
-struct goto_list
+// A growable array of relation nodes, for edge lists whose length is known
+// only once they are built.
+struct node_buffer
 {
-  goto_list *next;
-  goto_number value;
+  relation_node *nodes;
+  size_t size;
+  size_t alloc;
 };
 
-// Per lookahead row, the gotos that feed it; during lalr only.
-static goto_list **lookback;
-
-// The includes relation over gotos; during lalr only.
-static relation includes;
-
-// The target of S's transition on SYM, which must exist.  Transitions are
-// sorted by accessing symbol, so a halving search finds it: the paths of
-// long right-hand sides cross states with many transitions.
-static state *
-transition_target (const state *s, symbol_number sym)
+static void
+node_buffer_push (node_buffer *b, relation_node n)
 {
-  const transitions *sp = s->transitions;
-  int low = 0;
-  int high = sp->num - 1;
-  for (;;)
+  if (b->size == b->alloc)
+    b->nodes = static_cast<relation_node *> (
+      x2nrealloc (b->nodes, &b->alloc, sizeof *b->nodes));
+  b->nodes[b->size++] = n;
+}
+
+// The transitions of every state side by side: TRANS_START[s] ..
+// TRANS_START[s + 1] are those of state s in its order, with their symbol
+// and their target.  The path walks of build_relations search these flat
+// arrays (eight bytes per transition) instead of chasing each candidate
+// target state for its symbol.  During lalr only.
+static size_t *trans_start;
+static symbol_number *trans_symbol;
+static state_number *trans_target;
+
+static void
+transitions_flatten (void)
+{
+  trans_start = XNMALLOC (size_t (nstates) + 1, size_t);
+  size_t n = 0;
+  for (state_number s = 0; s < nstates; ++s)
     {
-      assert (low <= high);
-      int middle = low + (high - low) / 2;
-      state *t = sp->states[middle];
-      // A null entry is a disabled shift; gotos are never disabled and
-      // lookaheads are computed before any shift is.
-      assert (t);
-      if (t->accessing_symbol == sym)
-        return t;
-      if (t->accessing_symbol < sym)
+      trans_start[s] = n;
+      n += states[s]->transitions->num;
+    }
+  trans_start[nstates] = n;
+  trans_symbol = XNMALLOC (n ? n : 1, symbol_number);
+  trans_target = XNMALLOC (n ? n : 1, state_number);
+  for (state_number s = 0; s < nstates; ++s)
+    {
+      const transitions *sp = states[s]->transitions;
+      for (int j = 0; j < sp->num; ++j)
+        {
+          const state *t = sp->states[j];
+          // Lookaheads are computed before any shift is disabled.
+          assert (t);
+          size_t k = trans_start[s] + j;
+          trans_symbol[k] = t->accessing_symbol;
+          trans_target[k] = t->number;
+        }
+    }
+}
+
+static void
+transitions_flat_free (void)
+{
+  free (trans_start);
+  free (trans_symbol);
+  free (trans_target);
+  trans_start = nullptr;
+  trans_symbol = nullptr;
+  trans_target = nullptr;
+}
+
+// The index in the flat arrays of state S's transition on SYM, which must
+// exist.  Transitions are sorted by accessing symbol, so a halving search
+// finds it: the paths of long right-hand sides cross states with many
+// transitions.
+static size_t
+transition_find (state_number s, symbol_number sym)
+{
+  size_t low = trans_start[s];
+  size_t high = trans_start[s + 1];
+  while (low < high)
+    {
+      size_t middle = low + (high - low) / 2;
+      if (trans_symbol[middle] < sym)
         low = middle + 1;
       else
-        high = middle - 1;
+        high = middle;
     }
+  assert (low < trans_start[s + 1] && trans_symbol[low] == sym);
+  return low;
 }
 
 // The index of rule R among the reductions of S, which hold it; they are
@@ -207,25 +255,32 @@ map_goto (state_number s0, symbol_number sym)
     }
 }
 
-// A successor list holding the N edges of EDGE, or null when N is 0.
-static relation_nodes
-relation_nodes_new (const goto_number *edge, size_t n)
+// The relation of N nodes whose node i has the successors
+// EDGES[START[i] .. START[i + 1]): the rows point into one buffer, stored
+// in *BUFFER, each nonempty one ended by RELATION_NODE_END; an empty row is
+// null.  One allocation for all rows instead of one per node.
+static relation
+relation_from_edges (const size_t *start, const relation_node *edges,
+                     size_t n, relation_node **buffer)
 {
-  if (!n)
-    return nullptr;
-  relation_nodes res = XNMALLOC (n + 1, relation_node);
+  size_t nonempty = 0;
   for (size_t i = 0; i < n; ++i)
-    res[i] = edge[i];
-  res[n] = RELATION_NODE_END;
-  return res;
-}
-
-static void
-relation_free (relation r, relation_node n)
-{
-  for (relation_node i = 0; i < n; ++i)
-    free (r[i]);
-  free (r);
+    nonempty += start[i] != start[i + 1];
+  relation_node *nodes = XNMALLOC (start[n] + nonempty + 1, relation_node);
+  relation r = XNMALLOC (n ? n : 1, relation_nodes);
+  relation_node *p = nodes;
+  for (size_t i = 0; i < n; ++i)
+    if (start[i] == start[i + 1])
+      r[i] = nullptr;
+    else
+      {
+        r[i] = p;
+        for (size_t k = start[i]; k < start[i + 1]; ++k)
+          *p++ = edges[k];
+        *p++ = RELATION_NODE_END;
+      }
+  *buffer = nodes;
+  return r;
 }
 
 // Direct reads (the tokens shifted right after each goto) and the reads
@@ -236,45 +291,79 @@ initialize_F (void)
 {
   goto_follows = bitsetv_create (ngotos, ntokens, BITSET_ATTR_FIXED);
 
-  relation reads = XNMALLOC (ngotos, relation_nodes);
-  goto_number *edge = XNMALLOC (nvars + 1, goto_number);
-
+  size_t *start = XNMALLOC (ngotos + 1, size_t);
+  node_buffer edges = { nullptr, 0, 0 };
   for (goto_number i = 0; i < ngotos; ++i)
     {
-      const state *t = states[to_state[i]];
-      const transitions *sp = t->transitions;
-      int j = 0;
-      for (; j < sp->num
-             && (TRANSITION_IS_DISABLED (sp, j)
-                 || TRANSITION_IS_SHIFT (sp, j));
-           ++j)
-        if (!TRANSITION_IS_DISABLED (sp, j))
-          bitset_set (goto_follows[i], TRANSITION_SYMBOL (sp, j));
-
-      size_t nedges = 0;
-      for (; j < sp->num; ++j)
-        {
-          symbol_number sym = TRANSITION_SYMBOL (sp, j);
-          if (nullable[sym - ntokens])
-            edge[nedges++] = map_goto (t->number, sym);
-        }
-      reads[i] = relation_nodes_new (edge, nedges);
+      start[i] = edges.size;
+      state_number t = to_state[i];
+      size_t j = trans_start[t];
+      for (; j < trans_start[t + 1] && trans_symbol[j] < ntokens; ++j)
+        bitset_set (goto_follows[i], trans_symbol[j]);
+      for (; j < trans_start[t + 1]; ++j)
+        if (nullable[trans_symbol[j] - ntokens])
+          node_buffer_push (&edges, map_goto (t, trans_symbol[j]));
     }
+  start[ngotos] = edges.size;
 
+  relation_node *nodes;
+  relation reads = relation_from_edges (start, edges.nodes, ngotos, &nodes);
+  free (edges.nodes);
+  free (start);
   relation_digraph (reads, ngotos, &goto_follows);
-  relation_free (reads, ngotos);
-  free (edge);
+  free (reads);
+  free (nodes);
 }
+
+// The reductions fed by the gotos, as (lookahead row, goto) pairs: the row
+// takes the goto's Follow set once it is complete.  During lalr only.
+struct lookback_edge
+{
+  size_t row;
+  goto_number value;
+};
+static lookback_edge *lookback = nullptr;
+static size_t nlookback = 0;
+static size_t lookback_alloc = 0;
 
 // Row of reduction by R in state S receives the Follow set of goto G.
 static void
 add_lookback_edge (const state *s, const rule *r, goto_number g)
 {
   size_t row = (s->reductions->lookahead_tokens - LA) + reduction_index (s, r);
-  goto_list *sp = XMALLOC (goto_list);
-  sp->next = lookback[row];
-  sp->value = g;
-  lookback[row] = sp;
+  if (nlookback == lookback_alloc)
+    lookback = static_cast<lookback_edge *> (
+      x2nrealloc (lookback, &lookback_alloc, sizeof *lookback));
+  lookback[nlookback++] = { row, g };
+}
+
+// The includes relation, transposed (a goto points to the gotos whose
+// Follow sets it receives), built flat; its buffer is INCLUDES_NODES.
+static relation includes;
+static relation_node *includes_nodes;
+
+// Transpose the relation of N nodes given by START and EDGES into
+// *TSTART and *TEDGES, each node's new list in ascending order of its
+// sources.
+static void
+edges_transpose (const size_t *start, const relation_node *edges, size_t n,
+                 size_t **tstart, relation_node **tedges)
+{
+  size_t *count = XCALLOC (n + 1, size_t);
+  for (size_t k = 0; k < start[n]; ++k)
+    ++count[edges[k] + 1];
+  for (size_t i = 0; i < n; ++i)
+    count[i + 1] += count[i];
+  relation_node *res = XNMALLOC (start[n] ? start[n] : 1, relation_node);
+  size_t *next = XNMALLOC (n ? n : 1, size_t);
+  for (size_t i = 0; i < n; ++i)
+    next[i] = count[i];
+  for (size_t i = 0; i < n; ++i)
+    for (size_t k = start[i]; k < start[i + 1]; ++k)
+      res[next[edges[k]]++] = i;
+  free (next);
+  *tstart = count;
+  *tedges = res;
 }
 
 // For every goto i on A from p and every rule A: X1 ... Xn, follow the
@@ -284,54 +373,71 @@ add_lookback_edge (const state *s, const rule *r, goto_number g)
 static void
 build_relations (void)
 {
-  includes = XNMALLOC (ngotos, relation_nodes);
+  // PATH[k] is the state before the k-th symbol of the rule.
   state_number *path = XNMALLOC (ritem_longest_rhs () + 1, state_number);
-  size_t edge_size = nvars + 1;
-  goto_number *edge = XNMALLOC (edge_size, goto_number);
+  size_t *start = XNMALLOC (ngotos + 1, size_t);
+  node_buffer edges = { nullptr, 0, 0 };
 
   for (goto_number i = 0; i < ngotos; ++i)
     {
-      size_t nedges = 0;
+      start[i] = edges.size;
       symbol_number lhs = states[to_state[i]]->accessing_symbol;
 
       for (rule **rulep = derives[lhs - ntokens]; *rulep; ++rulep)
         {
           const rule *r = *rulep;
-          const state *s = states[from_state[i]];
+          state_number s = from_state[i];
           int length = 0;
-          path[length++] = s->number;
           for (const item_number *rp = r->rhs;
                item_number_is_symbol_number (*rp); ++rp)
             {
-              s = transition_target (s, item_number_as_symbol_number (*rp));
-              path[length++] = s->number;
+              path[length++] = s;
+              s = trans_target[transition_find (
+                s, item_number_as_symbol_number (*rp))];
             }
 
-          if (!s->consistent)
-            add_lookback_edge (s, r, i);
+          if (!states[s]->consistent)
+            add_lookback_edge (states[s], r, i);
 
-          // path[k] is the state before the k-th symbol of the rule.
-          for (int k = length - 2; k >= 0; --k)
+          for (int k = length - 1; k >= 0; --k)
             {
               symbol_number sym = item_number_as_symbol_number (r->rhs[k]);
               if (sym < ntokens)
                 break;
-              if (nedges == edge_size)
-                edge = static_cast<goto_number *> (
-                  x2nrealloc (edge, &edge_size, sizeof *edge));
-              edge[nedges++] = map_goto (path[k], sym);
+              node_buffer_push (&edges, map_goto (path[k], sym));
               if (!nullable[sym - ntokens])
                 break;
             }
         }
-
-      includes[i] = relation_nodes_new (edge, nedges);
     }
-
-  free (edge);
+  start[ngotos] = edges.size;
   free (path);
 
-  relation_transpose (&includes, ngotos);
+  // The tracing shows the relation before and after its transposition.
+  if (trace_flag & trace_sets)
+    {
+      relation_node *nodes;
+      relation r = relation_from_edges (start, edges.nodes, ngotos, &nodes);
+      fputs ("relation_transpose: input\n", stderr);
+      relation_print (r, ngotos, stderr);
+      free (r);
+      free (nodes);
+    }
+
+  size_t *tstart;
+  relation_node *tedges;
+  edges_transpose (start, edges.nodes, ngotos, &tstart, &tedges);
+  free (start);
+  free (edges.nodes);
+  includes = relation_from_edges (tstart, tedges, ngotos, &includes_nodes);
+  free (tstart);
+  free (tedges);
+
+  if (trace_flag & trace_sets)
+    {
+      fputs ("relation_transpose: output\n", stderr);
+      relation_print (includes, ngotos, stderr);
+    }
 }
 
 // The includes relation, transposed, closes the Read sets into the
@@ -340,26 +446,22 @@ static void
 compute_FOLLOWS (void)
 {
   relation_digraph (includes, ngotos, &goto_follows);
-  relation_free (includes, ngotos);
+  free (includes);
+  free (includes_nodes);
   includes = nullptr;
+  includes_nodes = nullptr;
 }
 
 static void
 compute_lookahead_tokens (void)
 {
-  for (size_t i = 0; i < nLA; ++i)
-    for (goto_list *sp = lookback[i]; sp; sp = sp->next)
-      bitset_or (LA[i], LA[i], goto_follows[sp->value]);
-
-  for (size_t i = 0; i < nLA; ++i)
-    for (goto_list *sp = lookback[i]; sp;)
-      {
-        goto_list *next = sp->next;
-        free (sp);
-        sp = next;
-      }
+  for (size_t i = 0; i < nlookback; ++i)
+    bitset_or (LA[lookback[i].row], LA[lookback[i].row],
+               goto_follows[lookback[i].value]);
   free (lookback);
   lookback = nullptr;
+  nlookback = 0;
+  lookback_alloc = 0;
 }
 
 static void
@@ -392,9 +494,10 @@ lalr (void)
 {
   initialize_LA ();
   set_goto_map ();
+  transitions_flatten ();
   initialize_F ();
-  lookback = XCALLOC (nLA, goto_list *);
   build_relations ();
+  transitions_flat_free ();
   compute_FOLLOWS ();
   compute_lookahead_tokens ();
 

@@ -206,19 +206,23 @@ state_rule_lookahead_tokens_print_xml (const state *s, const rule *r,
   xml_puts (out, level, "</lookaheads>");
 }
 
-/*-------------------------------------------------------------.
-| The kernel table.  A state hashes to the sum of its kernel's  |
-| items; equal kernels (same items, same order) are one state. |
-`-------------------------------------------------------------*/
+/*---------------------------------------------------------------.
+| The kernel table.  Equal kernels (same items, same order) are   |
+| one state.  It is only looked up, never walked: its hash order  |
+| shows nowhere.                                                  |
+`---------------------------------------------------------------*/
 
+// A multiplicative mix of the kernel's items: a plain sum sends kernels
+// like {i, j + 1} and {i + 1, j}, frequent in large grammars, to one
+// bucket.
 static size_t
 state_hasher (void const *s, size_t tablesize)
 {
   const state *st = static_cast<const state *> (s);
-  uint64_t sum = 0;
+  uint64_t h = st->nitems;
   for (size_t i = 0; i < st->nitems; ++i)
-    sum += uint64_t (st->items[i]);
-  return sum % tablesize;
+    h = (h ^ uint64_t (uint32_t (st->items[i]))) * 0x9e3779b97f4a7c15ULL;
+  return (h ^ (h >> 32)) % tablesize;
 }
 
 static bool
@@ -233,8 +237,11 @@ state_comparator (void const *s1, void const *s2)
 void
 state_hash_new (void)
 {
-  state_table = hash_initialize (257, nullptr, state_hasher, state_comparator,
-                                 nullptr);
+  // Sized for about one state per item, which large grammars come close
+  // to, so that building the automaton does not rehash it again and again.
+  size_t candidate = nritems > 257 ? size_t (nritems) : 257;
+  state_table = hash_initialize (candidate, nullptr, state_hasher,
+                                 state_comparator, nullptr);
   if (!state_table)
     xalloc_die ();
 }
