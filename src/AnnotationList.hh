@@ -1,0 +1,49 @@
+// IELR(1) annotations: for each conflict of an LR(0) state and of the
+// states leading to it, the kernel items whose lookaheads decide which
+// action is in play; and the questions the state splitting asks of them.
+#pragma once
+
+#include "InadequacyList.hh"
+#include "Sbitset.hh"
+#include "bitsetv.hh"
+#include "obstack.hh"
+#include "state.hh"
+
+typedef unsigned int AnnotationIndex;
+
+struct AnnotationList
+{
+  AnnotationList *next;
+  InadequacyList *inadequacyNode;
+  // Per contribution, the kernel items (of the annotated state) whose
+  // lookahead set must hold the token; null for one made in every context.
+  Sbitset contributions[];
+};
+
+// Scan the conflicts of S and annotate them, carrying the annotations to
+// the predecessors.  The tables are those of the auxiliary stage.
+void AnnotationList__compute_from_inadequacies (
+  state *s, bitsetv follow_kernel_items, bitsetv always_follows,
+  state ***predecessors, bitset **item_lookahead_sets,
+  InadequacyList **inadequacy_lists, AnnotationList **annotation_lists,
+  AnnotationIndex *annotation_counts,
+  ContributionIndex *max_contributionsp,
+  struct obstack *annotations_obstackp,
+  InadequacyListNodeCount *inadequacy_list_node_count);
+
+// The trace printout of the list SELF of a state with NITEMS kernel items.
+void AnnotationList__debug (AnnotationList const *self, size_t nitems,
+                            int spaces);
+
+// Per kernel item, the tokens some annotation of SELF looks at.
+void AnnotationList__computeLookaheadFilter (AnnotationList const *self,
+                                             size_t nitems,
+                                             bitsetv lookahead_filter);
+
+// The contribution of SELF that wins its conflict in the lookahead
+// context LOOKAHEADS (null for none), ContributionIndex__error_action, or
+// ContributionIndex__none (none made, or, with REQUIRE_SPLIT_STABLE, the
+// winner depends on the context).
+ContributionIndex AnnotationList__computeDominantContribution (
+  AnnotationList const *self, size_t nitems, bitset *lookaheads,
+  bool require_split_stable);

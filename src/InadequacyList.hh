@@ -1,0 +1,56 @@
+// The conflicts the IELR(1) annotation phase finds in the LR(0) states
+// under their LALR(1) lookaheads: one node per conflict, with the actions
+// that take part in it, in a list per manifesting state.
+#pragma once
+
+#include <cstdint>
+
+#include "bitset.hh"
+#include "state.hh"
+#include "symtab.hh"
+
+typedef uint64_t InadequacyListNodeCount;
+
+// An index into the contributions of a conflict: the contributing
+// reductions in reduction order, then the shift when there is one.
+typedef int ContributionIndex;
+extern const ContributionIndex ContributionIndex__none;
+extern const ContributionIndex ContributionIndex__error_action;
+
+struct Conflict
+{
+  symbol *token;
+  // Bit r: reduction r of the manifesting state has the token in its
+  // lookaheads; the last bit (index = reduction count): the token is
+  // shifted.
+  bitset actions;
+};
+
+struct InadequacyList
+{
+  InadequacyList *next;
+  InadequacyListNodeCount id;
+  state *manifestingState;
+  ContributionIndex contributionCount;
+  union
+  {
+    Conflict conflict;
+  } inadequacy;
+};
+
+// A new node that owns ACTIONS; its id is *NODE_COUNT, which advances.
+InadequacyList *InadequacyList__new_conflict (
+  state *manifesting_state, symbol *token, bitset actions,
+  InadequacyListNodeCount *node_count);
+
+// Release SELF and every node after it.
+void InadequacyList__delete (InadequacyList *self);
+
+// The index of the shift contribution, or ContributionIndex__none.
+ContributionIndex
+InadequacyList__getShiftContributionIndex (InadequacyList const *self);
+
+symbol *InadequacyList__getContributionToken (InadequacyList const *self,
+                                              ContributionIndex i);
+
+void InadequacyList__prependTo (InadequacyList *self, InadequacyList **list);
