@@ -35,14 +35,32 @@ static struct obstack format_obstack;
 | numbers a line, each in six columns; with NAME_min and NAME_max. |
 `----------------------------------------------------------------*/
 
+// Append V right-aligned in six columns, as "%6d" would: tables of a
+// million entries are too slow through printf.
+static void
+obstack_number6 (struct obstack *obs, long long v)
+{
+  char buf[24];
+  char *p = buf + sizeof buf;
+  unsigned long long u = v < 0 ? 0ULL - (unsigned long long) v : v;
+  do
+    *--p = '0' + u % 10;
+  while (u /= 10);
+  if (v < 0)
+    *--p = '-';
+  for (size_t n = buf + sizeof buf - p; n < 6; n++)
+    obstack_1grow (obs, ' ');
+  obstack_grow (obs, p, buf + sizeof buf - p);
+}
+
 template <typename Type, typename Wide>
 static void
 muscle_insert_table (char const *name, Type const *table_data, Type first,
-                     int begin, int end, char const *format)
+                     int begin, int end)
 {
   Wide min = first;
   Wide max = first;
-  obstack_printf (&format_obstack, format, (Wide) first);
+  obstack_number6 (&format_obstack, (Wide) first);
   for (int i = begin, j = 1; i < end; ++i)
     {
       obstack_1grow (&format_obstack, ',');
@@ -54,7 +72,7 @@ muscle_insert_table (char const *name, Type const *table_data, Type first,
       else
         ++j;
       Wide v = table_data[i];
-      obstack_printf (&format_obstack, format, v);
+      obstack_number6 (&format_obstack, v);
       if (v < min)
         min = v;
       if (max < v)
@@ -73,26 +91,25 @@ muscle_insert_table (char const *name, Type const *table_data, Type first,
                           (long) max);
 }
 
-#define GENERATE_MUSCLE_INSERT_TABLE(Name, Type, Wide, Format)          \
+#define GENERATE_MUSCLE_INSERT_TABLE(Name, Type, Wide)                  \
   static void                                                           \
   Name (char const *name, Type const *table_data, Type first,           \
         int begin, int end)                                             \
   {                                                                     \
     muscle_insert_table<Type, Wide> (name, table_data, first, begin,    \
-                                     end, Format);                      \
+                                     end);                              \
   }
 
 GENERATE_MUSCLE_INSERT_TABLE (muscle_insert_unsigned_int_table, unsigned,
-                              unsigned, "%6u")
-GENERATE_MUSCLE_INSERT_TABLE (muscle_insert_int_table, int, int, "%6d")
-GENERATE_MUSCLE_INSERT_TABLE (muscle_insert_base_table, base_number, int,
-                              "%6d")
+                              unsigned)
+GENERATE_MUSCLE_INSERT_TABLE (muscle_insert_int_table, int, int)
+GENERATE_MUSCLE_INSERT_TABLE (muscle_insert_base_table, base_number, int)
 GENERATE_MUSCLE_INSERT_TABLE (muscle_insert_rule_number_table, rule_number,
-                              int, "%6d")
+                              int)
 GENERATE_MUSCLE_INSERT_TABLE (muscle_insert_symbol_number_table,
-                              symbol_number, int, "%6d")
+                              symbol_number, int)
 GENERATE_MUSCLE_INSERT_TABLE (muscle_insert_state_number_table, state_number,
-                              int, "%6d")
+                              int)
 
 // Append the m4 escape of the first LEN bytes of S.
 static void

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 #include "bitset.hh"
@@ -366,6 +367,79 @@ TEST_F (Tables, GrowthAtSlot32768)
                  : "growing table and check from: 32768 to 65536\n");
     }
   trace_flag = trace_none;
+}
+
+
+// Every way of searching for a base gives the tables of the plain
+// search, on random rows wide and narrow, dense and sparse, with
+// repeated rows, enough of them that the table grows.
+using TablesSearch = Tables;
+
+TEST_F (TablesSearch, MethodsAgree)
+{
+  struct packed
+  {
+    std::vector<int> base, table, check;
+    int high;
+    bool operator== (packed const &) const = default;
+  };
+  auto run = [] (tables_search_method m, unsigned seed) {
+    std::mt19937 rng (seed);
+    int const ntok = 120, nvar = 40, nst = 2500;
+    std::vector<int> lhs;
+    for (int r = 0; r < 200; ++r)
+      lhs.push_back (ntok + r % nvar);
+    Automaton g (ntok, nvar, lhs);
+    std::vector<std::vector<int>> by_symbol (ntok + nvar);
+    for (int i = 0; i < nst; ++i)
+      {
+        int sym = i == 0 ? 0 : 2 + rng () % (ntok + nvar - 2);
+        g.add (sym);
+        by_symbol[sym].push_back (i);
+      }
+    std::vector<std::vector<int>> rows (nst);
+    for (int i = 0; i < nst; ++i)
+      {
+        if (i && rng () % 4 == 0)
+          {
+            // The row of an earlier state.
+            rows[i] = rows[rng () % i];
+            continue;
+          }
+        int density = 1 + rng () % (rng () % 3 ? 8 : 60);
+        for (int sym = 2; sym < ntok + nvar; ++sym)
+          if (!by_symbol[sym].empty () && (int) (rng () % 100) < density)
+            rows[i].push_back (by_symbol[sym][rng () % by_symbol[sym].size ()]);
+      }
+    for (int i = 0; i < nst; ++i)
+      {
+        g.go (i, rows[i]);
+        if (rng () % 2)
+          {
+            std::vector<int> la;
+            for (int t = 0; t < ntok; ++t)
+              if (rng () % 10 == 0)
+                la.push_back (t);
+            g.reduce (i, { (int) (rng () % lhs.size ()) }, { la });
+          }
+      }
+    tables_search = m;
+    g.generate ();
+    tables_search = tables_search_best;
+    expect_consistent ();
+    return packed{ std::vector<int> (base, base + nvectors),
+                   std::vector<int> (table, table + high + 1),
+                   std::vector<int> (check, check + high + 1), high };
+  };
+  for (unsigned seed : { 1u, 2u, 3u })
+    {
+      packed plain = run (tables_search_plain, seed);
+      EXPECT_GT (plain.high, 32768) << "the table should grow";
+      for (auto m : { tables_search_best, tables_search_64,
+                      tables_search_256, tables_search_512 })
+        EXPECT_TRUE (run (m, seed) == plain) << "method " << m
+                                             << ", seed " << seed;
+    }
 }
 
 } // namespace

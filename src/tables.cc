@@ -417,17 +417,6 @@ table_grow (int desired)
   next_free[table_size] = table_size;
 }
 
-// The occupancy of the 64 slots from SLOT (at least 0).
-static inline uint64_t
-occupied_bits (base_number slot)
-{
-  size_t i = (size_t) slot / 64;
-  unsigned off = slot % 64;
-  uint64_t lo = occupied[i];
-  uint64_t hi = occupied[i + 1];
-  return off ? lo >> off | hi << (64 - off) : lo;
-}
-
 // A step through T keys that visits each once (coprime with T) and
 // jumps far.
 static size_t
@@ -525,6 +514,276 @@ remember_state (int i, int *rows, size_t rows_mask)
   rows[h] = i + 1;
 }
 
+/*----------------------------------------------------------------.
+| The search for a base.  Bit s of OCCUPIED tells whether slot s  |
+| holds an entry, so the bases from B whose slot B + k is free are |
+| the complement of the bits from B + k on: the bases that fit are |
+| found a block at a time by OR-ing those bits over every key.     |
+| Where the processor has wide registers, blocks of 256 or 512     |
+| bases are tested at once; every method finds the same base.      |
+`----------------------------------------------------------------*/
+
+// From the block at B on, in steps of the block's width, the first block
+// in which some base has every key on a free slot, and in MASK, one word
+// per 64 bases of that block, the bases that do.  KEYS are the vector's
+// keys in a scattered order: keys far apart rule out more together than
+// neighbours, whose slots overlap.  *LEAD is the key that ruled out the
+// previous block, tried first since it usually rules out the next too.
+typedef base_number scan_fn (base_number b, const base_number *keys,
+                             size_t t, size_t *lead, uint64_t *mask);
+
+// The occupancy of the 64 slots from SLOT (at least 0).
+static inline uint64_t
+occupied_bits (base_number slot)
+{
+  size_t i = (size_t) slot / 64;
+  unsigned off = slot % 64;
+  uint64_t lo = occupied[i];
+  uint64_t hi = occupied[i + 1];
+  return off ? lo >> off | hi << (64 - off) : lo;
+}
+
+static base_number
+scan_64 (base_number b, const base_number *keys, size_t t, size_t *lead,
+         uint64_t *mask)
+{
+  for (;; b += 64)
+    {
+      uint64_t m = ~occupied_bits (b + keys[*lead]);
+      // Four keys at a time: independent loads, one test.
+      size_t k = 0;
+      for (; m && k + 4 <= t; k += 4)
+        {
+          m &= ~(occupied_bits (b + keys[k])
+                 | occupied_bits (b + keys[k + 1])
+                 | occupied_bits (b + keys[k + 2])
+                 | occupied_bits (b + keys[k + 3]));
+          if (!m)
+            *lead = k;
+        }
+      for (; m && k < t; k++)
+        {
+          m &= ~occupied_bits (b + keys[k]);
+          if (!m)
+            *lead = k;
+        }
+      if (m)
+        {
+          mask[0] = m;
+          return b;
+        }
+    }
+}
+
+#if defined __x86_64__ && defined __GNUC__
+# include <immintrin.h>
+
+// The occupancy of the 256 slots from SLOT.  A shift by 64 gives 0,
+// which is what a slot offset of 0 needs from the upper words.
+__attribute__ ((target ("avx2"))) static inline __m256i
+occupied_bits_256 (base_number slot)
+{
+  const uint64_t *p = occupied + (size_t) slot / 64;
+  __m256i lo = _mm256_loadu_si256 ((const __m256i *) p);
+  __m256i hi = _mm256_loadu_si256 ((const __m256i *) (p + 1));
+  __m128i r = _mm_cvtsi32_si128 (slot % 64);
+  __m128i l = _mm_cvtsi32_si128 (64 - slot % 64);
+  return _mm256_or_si256 (_mm256_srl_epi64 (lo, r), _mm256_sll_epi64 (hi, l));
+}
+
+__attribute__ ((target ("avx2"))) static base_number
+scan_256 (base_number b, const base_number *keys, size_t t, size_t *lead,
+          uint64_t *mask)
+{
+  const __m256i ones = _mm256_set1_epi64x (-1);
+  for (;; b += 256)
+    {
+      __m256i m = occupied_bits_256 (b + keys[*lead]);
+      if (_mm256_testc_si256 (m, ones))
+        continue;
+      size_t k = 0;
+      for (; k + 4 <= t; k += 4)
+        {
+          m = _mm256_or_si256
+            (_mm256_or_si256 (m, occupied_bits_256 (b + keys[k])),
+             _mm256_or_si256 (occupied_bits_256 (b + keys[k + 1]),
+                              _mm256_or_si256
+                              (occupied_bits_256 (b + keys[k + 2]),
+                               occupied_bits_256 (b + keys[k + 3]))));
+          if (_mm256_testc_si256 (m, ones))
+            {
+              *lead = k;
+              break;
+            }
+        }
+      if (k + 4 <= t)
+        continue;
+      for (; k < t; k++)
+        {
+          m = _mm256_or_si256 (m, occupied_bits_256 (b + keys[k]));
+          if (_mm256_testc_si256 (m, ones))
+            {
+              *lead = k;
+              break;
+            }
+        }
+      if (k < t)
+        continue;
+      _mm256_storeu_si256 ((__m256i *) mask, _mm256_xor_si256 (m, ones));
+      return b;
+    }
+}
+
+__attribute__ ((target ("avx512f"))) static inline __m512i
+occupied_bits_512 (base_number slot)
+{
+  const uint64_t *p = occupied + (size_t) slot / 64;
+  __m512i lo = _mm512_loadu_si512 (p);
+  __m512i hi = _mm512_loadu_si512 (p + 1);
+  __m128i r = _mm_cvtsi32_si128 (slot % 64);
+  __m128i l = _mm_cvtsi32_si128 (64 - slot % 64);
+  // The zero-masked shifts: g++ 12 warns on the plain ones' undefined
+  // pass-through operand.
+  return _mm512_or_si512 (_mm512_maskz_srl_epi64 (0xff, lo, r),
+                          _mm512_maskz_sll_epi64 (0xff, hi, l));
+}
+
+__attribute__ ((target ("avx512f"))) static inline bool
+all_ones_512 (__m512i m)
+{
+  return !_mm512_cmpneq_epi64_mask (m, _mm512_set1_epi64 (-1));
+}
+
+__attribute__ ((target ("avx512f"))) static base_number
+scan_512 (base_number b, const base_number *keys, size_t t, size_t *lead,
+          uint64_t *mask)
+{
+  for (;; b += 512)
+    {
+      __m512i m = occupied_bits_512 (b + keys[*lead]);
+      if (all_ones_512 (m))
+        continue;
+      size_t k = 0;
+      for (; k + 4 <= t; k += 4)
+        {
+          m = _mm512_or_si512
+            (_mm512_or_si512 (m, occupied_bits_512 (b + keys[k])),
+             _mm512_or_si512 (occupied_bits_512 (b + keys[k + 1]),
+                              _mm512_or_si512
+                              (occupied_bits_512 (b + keys[k + 2]),
+                               occupied_bits_512 (b + keys[k + 3]))));
+          if (all_ones_512 (m))
+            {
+              *lead = k;
+              break;
+            }
+        }
+      if (k + 4 <= t)
+        continue;
+      for (; k < t; k++)
+        {
+          m = _mm512_or_si512 (m, occupied_bits_512 (b + keys[k]));
+          if (all_ones_512 (m))
+            {
+              *lead = k;
+              break;
+            }
+        }
+      if (k < t)
+        continue;
+      _mm512_storeu_si512 (mask, _mm512_xor_si512 (m, _mm512_set1_epi64 (-1)));
+      return b;
+    }
+}
+#endif
+
+// The widest block any scan_fn tests, in bases.
+enum { SCAN_WIDTH_MAX = 512 };
+
+tables_search_method tables_search = tables_search_best;
+
+// The scan and its block width that tables_search selects.
+static scan_fn *scan;
+static int scan_width;
+
+static void
+scan_select (void)
+{
+  scan = scan_64;
+  scan_width = 64;
+#if defined __x86_64__ && defined __GNUC__
+  __builtin_cpu_init ();
+  bool avx512 = __builtin_cpu_supports ("avx512f");
+  bool avx2 = __builtin_cpu_supports ("avx2");
+  if ((tables_search == tables_search_best && avx512)
+      || (tables_search == tables_search_512 && avx512))
+    {
+      scan = scan_512;
+      scan_width = 512;
+    }
+  else if ((tables_search == tables_search_best
+            || tables_search == tables_search_512
+            || tables_search == tables_search_256)
+           && avx2)
+    {
+      scan = scan_256;
+      scan_width = 256;
+    }
+#endif
+}
+
+// Store the entries of the vector at position I from base RES, and
+// advance lowzero and high past them.
+static void
+place_vector (int i, base_number res)
+{
+  vector_number v = order[i];
+  size_t t = tally[v];
+  base_number *from = froms[v];
+  base_number *to = tos[v];
+  unsigned *conflict_to = conflict_tos[v];
+  for (size_t k = 0; k < t; k++)
+    {
+      base_number loc = res + from[k];
+      table[loc] = to[k];
+      if (nondeterministic_parser && conflict_to)
+        conflict_table[loc] = conflict_to[k];
+      check[loc] = from[k];
+      next_free[loc] = loc + 1;
+      occupied[loc / 64] |= (uint64_t) 1 << (loc % 64);
+    }
+  base_used[base_offset + res] = 1;
+
+  lowzero = find_free (lowzero);
+  while (lowzero == table_size)
+    {
+      table_grow (lowzero);
+      lowzero = find_free (lowzero);
+    }
+
+  if (high < res + from[t - 1])
+    high = res + from[t - 1];
+}
+
+// Whether the vector at position I may take base RES: every slot free
+// (growing the table, key by key, for slots past its end) and no other
+// vector at that base.
+static bool
+base_fits (int i, base_number res)
+{
+  vector_number v = order[i];
+  for (size_t k = 0; k < tally[v]; k++)
+    {
+      base_number loc = res + froms[v][k];
+      if (table_size <= loc)
+        table_grow (loc);
+      if (table[loc] != 0)
+        return false;
+    }
+  aver (res < table_size);
+  return !base_used[base_offset + res];
+}
+
 // The lowest base from lowzero - first key on at which every entry of the
 // vector at position I falls on a free slot, and which no other vector
 // has; the entries are stored there.
@@ -534,78 +793,38 @@ pack_vector (int i)
   vector_number v = order[i];
   size_t t = tally[v];
   base_number *from = froms[v];
-  base_number *to = tos[v];
-  unsigned *conflict_to = conflict_tos[v];
 
   aver (t != 0);
 
-  // Candidate bases are examined 64 at a time, lowest first: bit j of
-  // MASK says whether every key of the vector falls on a free slot from
-  // base B + j.  Keys far apart rule out more together than neighbours,
-  // whose slots overlap, so they are tried in a scattered order, and the
-  // key that ruled out the previous block goes first, as it usually rules
-  // out the next one too.  Slots past the end of the table count as
-  // free, and the table grows, key by key as the plain search would, only
-  // for a base whose slots fit.
-  for (size_t k = 0, j = 0; k < t; k++, j = (j + stride_for (t)) % t)
-    key_order[k] = from[j];
-  size_t lead = 0;
-  for (base_number b = lowzero - from[0]; ; b += 64)
+  base_number res = lowzero - from[0];
+  if (tables_search == tables_search_plain)
+    while (!base_fits (i, res))
+      res++;
+  else
     {
-      uint64_t mask = ~occupied_bits (b + key_order[lead]);
-      // Four keys at a time: independent loads, one test.
-      size_t k = 0;
-      for (; mask && k + 4 <= t; k += 4)
+      // Slots past the end of the table count as free in OCCUPIED; the
+      // table grows only for a base whose slots fit.
+      for (size_t k = 0, j = 0; k < t; k++, j = (j + stride_for (t)) % t)
+        key_order[k] = from[j];
+      size_t lead = 0;
+      uint64_t mask[SCAN_WIDTH_MAX / 64];
+      for (base_number b = res; ; b += scan_width)
         {
-          mask &= ~(occupied_bits (b + key_order[k])
-                    | occupied_bits (b + key_order[k + 1])
-                    | occupied_bits (b + key_order[k + 2])
-                    | occupied_bits (b + key_order[k + 3]));
-          if (!mask)
-            lead = k;
+          b = scan (b, key_order, t, &lead, mask);
+          for (int w = 0; w < scan_width / 64; w++)
+            for (uint64_t m = mask[w]; m; m &= m - 1)
+              {
+                res = b + 64 * w + __builtin_ctzll (m);
+                if (base_fits (i, res))
+                  goto found;
+              }
         }
-      for (; mask && k < t; k++)
-        {
-          mask &= ~occupied_bits (b + key_order[k]);
-          if (!mask)
-            lead = k;
-        }
-      for (; mask; mask &= mask - 1)
-        {
-          base_number res = b + __builtin_ctzll (mask);
-          for (size_t k = 0; k < t; k++)
-            if (table_size <= res + from[k])
-              table_grow (res + from[k]);
-          aver (res < table_size);
-          if (base_used[base_offset + res])
-            continue;
-
-          for (size_t k = 0; k < t; k++)
-            {
-              base_number loc = res + from[k];
-              table[loc] = to[k];
-              if (nondeterministic_parser && conflict_to)
-                conflict_table[loc] = conflict_to[k];
-              check[loc] = from[k];
-              next_free[loc] = loc + 1;
-              occupied[loc / 64] |= (uint64_t) 1 << (loc % 64);
-            }
-          base_used[base_offset + res] = 1;
-
-          lowzero = find_free (lowzero);
-          while (lowzero == table_size)
-            {
-              table_grow (lowzero);
-              lowzero = find_free (lowzero);
-            }
-
-          if (high < res + from[t - 1])
-            high = res + from[t - 1];
-
-          aver (BASE_MINIMUM <= res && res <= BASE_MAXIMUM);
-          return res;
-        }
+    found:;
     }
+
+  place_vector (i, res);
+  aver (BASE_MINIMUM <= res && res <= BASE_MAXIMUM);
+  return res;
 }
 
 // Give every marker entry of TAB the value one less than the smallest of
@@ -643,7 +862,8 @@ pack_table (void)
   for (int i = 0; i <= table_size; i++)
     next_free[i] = i;
   base_used = (char *) xcalloc (base_offset + table_size, 1);
-  occupied_padding = (base_offset + 64) / 64 + 2;
+  occupied_padding = (base_offset + SCAN_WIDTH_MAX + 64) / 64 + 2;
+  scan_select ();
   occupied = (uint64_t *) xcalloc (table_size / 64 + occupied_padding,
                                    sizeof *occupied);
   key_order = (base_number *) xnmalloc (base_offset, sizeof *key_order);

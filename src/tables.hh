@@ -47,3 +47,17 @@ extern int high;                   // highest slot of table in use
 void tables_generate (void);
 
 void tables_free (void);
+
+// How the packer looks for each vector's base.  Every method gives the
+// same tables: best picks the widest blocks the processor tests at once,
+// plain tries one base after the other; the others ask for a block width
+// (falling back to narrower ones the processor lacks).  For the tests.
+enum tables_search_method
+{
+  tables_search_best,
+  tables_search_plain,
+  tables_search_64,
+  tables_search_256,
+  tables_search_512
+};
+extern tables_search_method tables_search;
