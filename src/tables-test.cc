@@ -435,7 +435,8 @@ TEST_F (TablesSearch, MethodsAgree)
     {
       packed plain = run (tables_search_plain, seed);
       EXPECT_GT (plain.high, 32768) << "the table should grow";
-      for (auto m : { tables_search_best, tables_search_64,
+      for (auto m : { tables_search_best, tables_search_parallel,
+                      tables_search_64,
                       tables_search_256, tables_search_512 })
         EXPECT_TRUE (run (m, seed) == plain) << "method " << m
                                              << ", seed " << seed;

@@ -3,7 +3,14 @@
 // nonterminal's gotos, with the conflict lists of a nondeterministic parser.
 #include "tables.hh"
 
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <numeric>
+#include <thread>
+#include <vector>
+
+#include <sched.h>
 
 #include "bitset.hh"
 #include "complain.hh"
@@ -529,8 +536,11 @@ remember_state (int i, int *rows, size_t rows_mask)
 // keys in a scattered order: keys far apart rule out more together than
 // neighbours, whose slots overlap.  *LEAD is the key that ruled out the
 // previous block, tried first since it usually rules out the next too.
-typedef base_number scan_fn (base_number b, const base_number *keys,
-                             size_t t, size_t *lead, uint64_t *mask);
+// Blocks start below LIMIT; the result is at least LIMIT when none has
+// such a base.
+typedef base_number scan_fn (base_number b, base_number limit,
+                             const base_number *keys, size_t t,
+                             size_t *lead, uint64_t *mask);
 
 // The occupancy of the 64 slots from SLOT (at least 0).
 static inline uint64_t
@@ -544,10 +554,11 @@ occupied_bits (base_number slot)
 }
 
 static base_number
-scan_64 (base_number b, const base_number *keys, size_t t, size_t *lead,
+scan_64 (base_number b, base_number limit, const base_number *keys, size_t t,
+         size_t *lead,
          uint64_t *mask)
 {
-  for (;; b += 64)
+  for (; b < limit; b += 64)
     {
       uint64_t m = ~occupied_bits (b + keys[*lead]);
       // Four keys at a time: independent loads, one test.
@@ -573,6 +584,7 @@ scan_64 (base_number b, const base_number *keys, size_t t, size_t *lead,
           return b;
         }
     }
+  return b;
 }
 
 #if defined __x86_64__ && defined __GNUC__
@@ -592,11 +604,12 @@ occupied_bits_256 (base_number slot)
 }
 
 __attribute__ ((target ("avx2"))) static base_number
-scan_256 (base_number b, const base_number *keys, size_t t, size_t *lead,
+scan_256 (base_number b, base_number limit, const base_number *keys, size_t t,
+         size_t *lead,
           uint64_t *mask)
 {
   const __m256i ones = _mm256_set1_epi64x (-1);
-  for (;; b += 256)
+  for (; b < limit; b += 256)
     {
       __m256i m = occupied_bits_256 (b + keys[*lead]);
       if (_mm256_testc_si256 (m, ones))
@@ -632,6 +645,7 @@ scan_256 (base_number b, const base_number *keys, size_t t, size_t *lead,
       _mm256_storeu_si256 ((__m256i *) mask, _mm256_xor_si256 (m, ones));
       return b;
     }
+  return b;
 }
 
 __attribute__ ((target ("avx512f"))) static inline __m512i
@@ -655,10 +669,11 @@ all_ones_512 (__m512i m)
 }
 
 __attribute__ ((target ("avx512f"))) static base_number
-scan_512 (base_number b, const base_number *keys, size_t t, size_t *lead,
+scan_512 (base_number b, base_number limit, const base_number *keys, size_t t,
+         size_t *lead,
           uint64_t *mask)
 {
-  for (;; b += 512)
+  for (; b < limit; b += 512)
     {
       __m512i m = occupied_bits_512 (b + keys[*lead]);
       if (all_ones_512 (m))
@@ -694,6 +709,7 @@ scan_512 (base_number b, const base_number *keys, size_t t, size_t *lead,
       _mm512_storeu_si512 (mask, _mm512_xor_si512 (m, _mm512_set1_epi64 (-1)));
       return b;
     }
+  return b;
 }
 #endif
 
@@ -706,6 +722,13 @@ tables_search_method tables_search = tables_search_best;
 static scan_fn *scan;
 static int scan_width;
 
+// Searches longer than SEQUENTIAL_BLOCKS blocks go on in parallel,
+// CHUNK_BLOCKS blocks per share, on SEARCH_THREADS threads besides the
+// main one (0: never in parallel).
+static int sequential_blocks;
+static int chunk_blocks;
+static int search_threads;
+
 static void
 scan_select (void)
 {
@@ -715,14 +738,14 @@ scan_select (void)
   __builtin_cpu_init ();
   bool avx512 = __builtin_cpu_supports ("avx512f");
   bool avx2 = __builtin_cpu_supports ("avx2");
-  if ((tables_search == tables_search_best && avx512)
-      || (tables_search == tables_search_512 && avx512))
+  bool widest = (tables_search == tables_search_best
+                 || tables_search == tables_search_parallel);
+  if ((widest || tables_search == tables_search_512) && avx512)
     {
       scan = scan_512;
       scan_width = 512;
     }
-  else if ((tables_search == tables_search_best
-            || tables_search == tables_search_512
+  else if ((widest || tables_search == tables_search_512
             || tables_search == tables_search_256)
            && avx2)
     {
@@ -730,6 +753,187 @@ scan_select (void)
       scan_width = 256;
     }
 #endif
+
+  // Most searches end within a few blocks; a long one, on a big grammar,
+  // is shared out only when it has run long enough to pay for the
+  // hand-over (a few microseconds).
+  sequential_blocks = 32768 / scan_width;
+  chunk_blocks = 16384 / scan_width;
+  search_threads = 0;
+  if (tables_search == tables_search_best)
+    {
+      cpu_set_t cpus;
+      if (sched_getaffinity (0, sizeof cpus, &cpus) == 0)
+        search_threads = CPU_COUNT (&cpus) - 1;
+      if (7 < search_threads)
+        search_threads = 7;
+    }
+  else if (tables_search == tables_search_parallel)
+    {
+      // Every search beyond its first block is shared, in small shares.
+      sequential_blocks = 1;
+      chunk_blocks = 1;
+      search_threads = 3;
+    }
+}
+
+/*-----------------------------------------------------------------.
+| The parallel search.  The candidate bases from one block on are   |
+| cut into shares that the threads take in ascending order; a thread |
+| stops at the first base of its share whose slots are free and that |
+| no vector has, and the lowest such base of all is the result.      |
+| Every share below it has been searched in full, since shares are   |
+| taken in order and one is skipped only when it lies above a base   |
+| already found: the result is the one the sequential search finds.  |
+| The threads only read the table; between searches they wait,       |
+| spinning for a while and then asleep.                              |
+`-----------------------------------------------------------------*/
+
+// Made at the first parallel search, ended when packing ends.  Never a
+// static object: a fatal error (memory exhausted) can end the process
+// while the threads run, and destroying running threads aborts.
+struct search_pool
+{
+  std::vector<std::thread> threads;
+  std::mutex lock;
+  std::condition_variable wake;
+  std::atomic<unsigned> generation;   // bumped for every search
+  std::atomic<int> sleepers;
+  std::atomic<int> busy;              // threads still searching
+  std::atomic<bool> quit;
+
+  // The search: keys, the first block and the end of the shares, and
+  // the lowest fit found so far.
+  const base_number *keys;
+  size_t t;
+  base_number first;
+  base_number end;
+  std::atomic<int64_t> next_share;
+  std::atomic<int64_t> best;
+};
+static search_pool *pool;
+
+static void
+search_shares (void)
+{
+  size_t lead = 0;
+  uint64_t mask[SCAN_WIDTH_MAX / 64];
+  int64_t share_width = (int64_t) chunk_blocks * scan_width;
+  for (;;)
+    {
+      int64_t lo = pool->first
+        + share_width * pool->next_share.fetch_add (1, std::memory_order_relaxed);
+      if (pool->end <= lo || pool->best.load (std::memory_order_relaxed) < lo)
+        return;
+      base_number hi = lo + share_width;
+      for (base_number b = lo; b < hi; b += scan_width)
+        {
+          b = scan (b, hi, pool->keys, pool->t, &lead, mask);
+          if (hi <= b)
+            break;
+          for (int w = 0; w < scan_width / 64; w++)
+            for (uint64_t m = mask[w]; m; m &= m - 1)
+              {
+                base_number res = b + 64 * w + __builtin_ctzll (m);
+                if (!base_used[base_offset + res])
+                  {
+                    int64_t best = pool->best.load (std::memory_order_relaxed);
+                    while (res < best
+                           && !pool->best.compare_exchange_weak
+                           (best, res, std::memory_order_relaxed))
+                      continue;
+                    goto next_share;
+                  }
+              }
+        }
+    next_share:;
+    }
+}
+
+static void
+search_thread (void)
+{
+  unsigned seen = 0;
+  for (;;)
+    {
+      // A search follows another within microseconds while a big table
+      // is packed: spin for a while before sleeping.
+      unsigned gen;
+      for (long spins = 0;
+           (gen = pool->generation.load (std::memory_order_acquire)) == seen
+             && !pool->quit.load (std::memory_order_relaxed);
+           spins++)
+        {
+          if (spins < (1 << 18))
+            {
+#if defined __x86_64__ && defined __GNUC__
+              __builtin_ia32_pause ();
+#endif
+              continue;
+            }
+          std::unique_lock<std::mutex> hold (pool->lock);
+          pool->sleepers++;
+          while ((gen = pool->generation.load ()) == seen && !pool->quit)
+            pool->wake.wait (hold);
+          pool->sleepers--;
+          break;
+        }
+      if (pool->quit.load (std::memory_order_acquire))
+        return;
+      seen = gen;
+      search_shares ();
+      pool->busy.fetch_sub (1, std::memory_order_release);
+    }
+}
+
+static void
+pool_stop (void)
+{
+  {
+    std::lock_guard<std::mutex> hold (pool->lock);
+    pool->quit = true;
+  }
+  pool->wake.notify_all ();
+  for (std::thread &th : pool->threads)
+    th.join ();
+  delete pool;
+  pool = nullptr;
+}
+
+// The lowest base from FIRST on, below END, at which every key falls on
+// a free slot and which no vector has, or END when there is none.  The
+// slots of every base below END must lie in the table.
+static base_number
+search_parallel (const base_number *keys, size_t t, base_number first,
+                 base_number end)
+{
+  if (!pool)
+    {
+      pool = new search_pool ();
+      for (int i = 0; i < search_threads; i++)
+        pool->threads.emplace_back (search_thread);
+    }
+  pool->keys = keys;
+  pool->t = t;
+  pool->first = first;
+  pool->end = end;
+  pool->next_share.store (0, std::memory_order_relaxed);
+  pool->best.store (end, std::memory_order_relaxed);
+  pool->busy.store (search_threads, std::memory_order_relaxed);
+  pool->generation.fetch_add (1);
+  if (pool->sleepers.load ())
+    {
+      std::lock_guard<std::mutex> hold (pool->lock);
+      pool->wake.notify_all ();
+    }
+  search_shares ();
+  while (pool->busy.load (std::memory_order_acquire))
+    {
+#if defined __x86_64__ && defined __GNUC__
+      __builtin_ia32_pause ();
+#endif
+    }
+  return pool->best.load (std::memory_order_relaxed);
 }
 
 // Store the entries of the vector at position I from base RES, and
@@ -808,16 +1012,42 @@ pack_vector (int i)
         key_order[k] = from[j];
       size_t lead = 0;
       uint64_t mask[SCAN_WIDTH_MAX / 64];
-      for (base_number b = res; ; b += scan_width)
+      base_number b = res;
+      base_number limit = b + sequential_blocks * scan_width;
+      for (int pass = 0; ; pass++)
         {
-          b = scan (b, key_order, t, &lead, mask);
-          for (int w = 0; w < scan_width / 64; w++)
-            for (uint64_t m = mask[w]; m; m &= m - 1)
-              {
-                res = b + 64 * w + __builtin_ctzll (m);
-                if (base_fits (i, res))
-                  goto found;
-              }
+          for (; b < limit; b += scan_width)
+            {
+              b = scan (b, limit, key_order, t, &lead, mask);
+              if (limit <= b)
+                break;
+              for (int w = 0; w < scan_width / 64; w++)
+                for (uint64_t m = mask[w]; m; m &= m - 1)
+                  {
+                    res = b + 64 * w + __builtin_ctzll (m);
+                    if (base_fits (i, res))
+                      goto found;
+                  }
+            }
+          if (pass == 0 && search_threads)
+            {
+              // In parallel, the shares whose slots lie in the table
+              // (no growth to reproduce); the rest one after the other.
+              int64_t share = (int64_t) chunk_blocks * scan_width;
+              int64_t shares = ((int64_t) table_size - from[t - 1] - b) / share;
+              if (0 < shares)
+                {
+                  base_number end = b + shares * share;
+                  res = search_parallel (key_order, t, b, end);
+                  if (res < end)
+                    {
+                      aver (base_fits (i, res));
+                      goto found;
+                    }
+                  b = end;
+                }
+            }
+          limit = BASE_MAXIMUM - SCAN_WIDTH_MAX;
         }
     found:;
     }
@@ -888,6 +1118,9 @@ pack_table (void)
           remember_state (i, rows, rows_mask);
         }
     }
+
+  if (pool)
+    pool_stop ();
 
   base_ninf = table_ninf_remap (base, nvectors, BASE_MINIMUM);
   table_ninf = table_ninf_remap (table, high + 1, BASE_MINIMUM);
