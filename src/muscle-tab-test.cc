@@ -103,6 +103,13 @@ TEST_F (Muscle, EscapesAndDecodes)
   EXPECT_EQ (get ("v"), "x[$1]@y");
   EXPECT_EQ (find ("percent_define_gorsk_variables(v)"), "");
   EXPECT_EQ (find ("percent_define_kind(v)"), "code");
+
+  // The library's prefixes are split wherever they start a name, and
+  // decode back.
+  muscle_percent_define_insert ("w", l, muscle_code, "m4_if g4_x(m4_) xm4_y",
+                                MUSCLE_PERCENT_DEFINE_GRAMMAR_FILE);
+  EXPECT_EQ (find ("percent_define(w)"), "m4@'_if g4@'_x(m4@'_) xm4@'_y");
+  EXPECT_EQ (get ("w"), "m4_if g4_x(m4_) xm4_y");
   EXPECT_EQ (diagnostics (), "");
 }
 
@@ -191,8 +198,8 @@ TEST_F (Muscle, LocationEncodingRoundTrip)
 {
   // ":" and "." in the file name are fine: the line and column are found
   // from the right.
-  char const *file = "we]ird[$@:dir.v1/g.y";
-  std::string enc = "we@}ird@{$][@@:dir.v1/g.y";
+  char const *file = "we]ird[$@:dir.v1/m4_g.y";
+  std::string enc = "we@}ird@{$][@@:dir.v1/m4@'_g.y";
   location l = make_loc (file, 3, 5, 4, 9);
 
   muscle_boundary_grow ("b", l.start);

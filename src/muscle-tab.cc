@@ -70,17 +70,35 @@ finish0 (struct obstack *obs)
 }
 
 void
+muscle_obstack_escape_mem (struct obstack *obs, char const *s, size_t len)
+{
+  for (size_t i = 0; i < len; ++i)
+    switch (s[i])
+      {
+      case '$': obstack_grow (obs, "$][", 3); break;
+      case '@': obstack_grow (obs, "@@", 2); break;
+      case '[': obstack_grow (obs, "@{", 2); break;
+      case ']': obstack_grow (obs, "@}", 2); break;
+      case '_':
+        {
+          // Every name of the macro library begins with m4_ or g4_: an
+          // empty "@'" after the prefix keeps m4 from reading one in
+          // user text, and the skeleton scanner drops it.
+          size_t n = obstack_object_size (obs);
+          char const *end = (char const *) obstack_next_free (obs);
+          if (2 <= n && end[-1] == '4' && (end[-2] == 'm' || end[-2] == 'g'))
+            obstack_grow (obs, "@'", 2);
+          obstack_1grow (obs, '_');
+        }
+        break;
+      default: obstack_1grow (obs, s[i]); break;
+      }
+}
+
+void
 muscle_obstack_escape (struct obstack *obs, char const *str)
 {
-  for (char const *p = str; *p; ++p)
-    switch (*p)
-      {
-      case '$': sgrow (obs, "$]["); break;
-      case '@': sgrow (obs, "@@"); break;
-      case '[': sgrow (obs, "@{"); break;
-      case ']': sgrow (obs, "@}"); break;
-      default: obstack_1grow (obs, *p); break;
-      }
+  muscle_obstack_escape_mem (obs, str, strlen (str));
 }
 
 // STR quoted for m4: "[[" STR escaped "]]", or "[]" when empty or null.
@@ -373,6 +391,7 @@ decode_escape (char const **p)
     case '@': obstack_1grow (&muscle_obstack, '@'); break;
     case '{': obstack_1grow (&muscle_obstack, '['); break;
     case '}': obstack_1grow (&muscle_obstack, ']'); break;
+    case '\'': break;
     default:
       aver (!"invalid escape in a muscle");
       obstack_1grow (&muscle_obstack, '@');

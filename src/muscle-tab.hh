@@ -43,8 +43,12 @@ char const *muscle_find_const (char const *key);
 char *muscle_find (char const *key);
 
 // Append to OBS the m4 escape of STR: "$" "@" "[" "]" become "$][" "@@"
-// "@{" "@}".
+// "@{" "@}", and "m4_" and "g4_" (the library's prefixes) "m4@'_" and
+// "g4@'_", so that no macro name is read in user text.  The skeleton
+// scanner turns the escapes back.
 void muscle_obstack_escape (struct obstack *obs, char const *str);
+void muscle_obstack_escape_mem (struct obstack *obs, char const *s,
+                                size_t len);
 
 // Insert VALUE under KEY in the common forms, built in muscle_obstack.
 void muscle_insert_bool (char const *key, bool value);     // "0" or "1"

@@ -111,21 +111,6 @@ GENERATE_MUSCLE_INSERT_TABLE (muscle_insert_symbol_number_table,
 GENERATE_MUSCLE_INSERT_TABLE (muscle_insert_state_number_table, state_number,
                               int)
 
-// Append the m4 escape of the first LEN bytes of S.
-static void
-obstack_escape_mem (struct obstack *obs, char const *s, size_t len)
-{
-  for (size_t i = 0; i < len; ++i)
-    switch (s[i])
-      {
-      case '$': obstack_grow (obs, "$][", 3); break;
-      case '@': obstack_grow (obs, "@@", 2); break;
-      case '[': obstack_grow (obs, "@{", 2); break;
-      case ']': obstack_grow (obs, "@}", 2); break;
-      default: obstack_1grow (obs, s[i]); break;
-      }
-}
-
 // The token names as C string literals, wrapped before column 75.
 static void
 prepare_symbol_names (void)
@@ -146,7 +131,7 @@ prepare_symbol_names (void)
         }
       if (i)
         obstack_1grow (&format_obstack, ' ');
-      obstack_escape_mem (&format_obstack, cp, strlen (cp));
+      muscle_obstack_escape_mem (&format_obstack, cp, strlen (cp));
       free (cp);
       obstack_1grow (&format_obstack, ',');
       j += width;
@@ -362,17 +347,13 @@ prepare (void)
 static void
 quoted_output (FILE *out, char const *text)
 {
-  fputs ("[[", out);
-  for (char const *cp = text; *cp; ++cp)
-    switch (*cp)
-      {
-      case '$': fputs ("$][", out); break;
-      case '@': fputs ("@@", out); break;
-      case '[': fputs ("@{", out); break;
-      case ']': fputs ("@}", out); break;
-      default: putc (*cp, out); break;
-      }
-  fputs ("]]", out);
+  obstack_grow (&format_obstack, "[[", 2);
+  muscle_obstack_escape (&format_obstack, text);
+  obstack_grow (&format_obstack, "]]", 2);
+  size_t size = obstack_object_size (&format_obstack);
+  char *quoted = (char *) obstack_finish (&format_obstack);
+  fwrite (quoted, 1, size, out);
+  obstack_free (&format_obstack, quoted);
 }
 
 // TEXT as a C string literal, then quoted for m4.

@@ -99,25 +99,7 @@ advance (const char *text, size_t n)
 static void
 grow_escaped (const char *text, size_t n)
 {
-  for (size_t i = 0; i < n; ++i)
-    switch (text[i])
-      {
-      case '$':
-        obstack_grow (&obstack_for_string, "$][", 3);
-        break;
-      case '@':
-        obstack_grow (&obstack_for_string, "@@", 2);
-        break;
-      case '[':
-        obstack_grow (&obstack_for_string, "@{", 2);
-        break;
-      case ']':
-        obstack_grow (&obstack_for_string, "@}", 2);
-        break;
-      default:
-        obstack_1grow (&obstack_for_string, text[i]);
-        break;
-      }
+  muscle_obstack_escape_mem (&obstack_for_string, text, n);
 }
 
 /*--------------------------------.

@@ -765,8 +765,10 @@ scan_select (void)
       cpu_set_t cpus;
       if (sched_getaffinity (0, sizeof cpus, &cpus) == 0)
         search_threads = CPU_COUNT (&cpus) - 1;
-      if (7 < search_threads)
-        search_threads = 7;
+      // More threads gain little: the searches are a part of the
+      // packing, and the threads spin between them.
+      if (3 < search_threads)
+        search_threads = 3;
     }
   else if (tables_search == tables_search_parallel)
     {
