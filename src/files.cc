@@ -3,6 +3,8 @@
 // output files, and opens and closes files so that a failure ends the run.
 #include "files.hh"
 
+#include <atomic>
+
 #include <error.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -43,9 +45,11 @@ struct generated_file
   bool is_source;  // a parser or header file, not a report
 };
 
-// Every output of the run so far, in the order it was checked.
-static generated_file *generated_files = nullptr;
-static int generated_files_size = 0;
+// Every output of the run so far, in the order it was checked.  A fatal
+// signal's clean-up reads them at any moment, so a change makes the new
+// state whole before publishing it, and frees the old one only after.
+static generated_file *volatile generated_files = nullptr;
+static volatile int generated_files_size = 0;
 
 
 /*-----------------.
@@ -409,12 +413,19 @@ output_file_name_check (char **file_name, bool source)
     }
   else
     {
-      generated_files = static_cast<generated_file *>
-        (xnrealloc (generated_files, generated_files_size + 1,
-                    sizeof *generated_files));
-      generated_files[generated_files_size].name = xstrdup (*file_name);
-      generated_files[generated_files_size].is_source = source;
-      generated_files_size++;
+      int size = generated_files_size;
+      generated_file *old = generated_files;
+      generated_file *files = static_cast<generated_file *>
+        (xnmalloc (size + 1, sizeof *files));
+      if (size)
+        memcpy (files, old, size * sizeof *files);
+      files[size].name = xstrdup (*file_name);
+      files[size].is_source = source;
+      std::atomic_signal_fence (std::memory_order_seq_cst);
+      generated_files = files;
+      std::atomic_signal_fence (std::memory_order_seq_cst);
+      generated_files_size = size + 1;
+      free (old);
     }
 }
 
@@ -424,13 +435,17 @@ output_file_name_check (char **file_name, bool source)
 void
 unlink_generated_sources ()
 {
-  for (int i = 0; i < generated_files_size; i++)
-    if (generated_files[i].is_source)
+  // The size first: the array it was read with holds at least that many.
+  int size = generated_files_size;
+  std::atomic_signal_fence (std::memory_order_seq_cst);
+  generated_file *files = generated_files;
+  for (int i = 0; i < size; i++)
+    if (files[i].is_source)
       {
         struct stat st;
         // The file may never have been created; nothing to report then.
-        if (stat (generated_files[i].name, &st) == 0 && S_ISREG (st.st_mode))
-          unlink (generated_files[i].name);
+        if (stat (files[i].name, &st) == 0 && S_ISREG (st.st_mode))
+          unlink (files[i].name);
       }
 }
 
@@ -451,9 +466,12 @@ output_file_names_free ()
   parser_file_name = nullptr;
   free (dir_prefix);
   dir_prefix = nullptr;
-  for (int i = 0; i < generated_files_size; i++)
-    free (generated_files[i].name);
-  free (generated_files);
-  generated_files = nullptr;
+  int size = generated_files_size;
+  generated_file *files = generated_files;
   generated_files_size = 0;
+  std::atomic_signal_fence (std::memory_order_seq_cst);
+  generated_files = nullptr;
+  for (int i = 0; i < size; i++)
+    free (files[i].name);
+  free (files);
 }
