@@ -4,12 +4,9 @@
 #include "tables.hh"
 
 #include <atomic>
-#include <condition_variable>
-#include <mutex>
 #include <numeric>
-#include <thread>
-#include <vector>
 
+#include <pthread.h>
 #include <sched.h>
 
 #include "bitset.hh"
@@ -728,6 +725,7 @@ static int scan_width;
 static int sequential_blocks;
 static int chunk_blocks;
 static int search_threads;
+enum { SEARCH_THREADS_MAX = 3 };
 
 static void
 scan_select (void)
@@ -767,15 +765,15 @@ scan_select (void)
         search_threads = CPU_COUNT (&cpus) - 1;
       // More threads gain little: the searches are a part of the
       // packing, and the threads spin between them.
-      if (3 < search_threads)
-        search_threads = 3;
+      if (SEARCH_THREADS_MAX < search_threads)
+        search_threads = SEARCH_THREADS_MAX;
     }
   else if (tables_search == tables_search_parallel)
     {
       // Every search beyond its first block is shared, in small shares.
       sequential_blocks = 1;
       chunk_blocks = 1;
-      search_threads = 3;
+      search_threads = SEARCH_THREADS_MAX;
     }
 }
 
@@ -791,14 +789,16 @@ scan_select (void)
 | spinning for a while and then asleep.                              |
 `-----------------------------------------------------------------*/
 
-// Made at the first parallel search, ended when packing ends.  Never a
-// static object: a fatal error (memory exhausted) can end the process
-// while the threads run, and destroying running threads aborts.
-struct search_pool
+// Threads are started at the first parallel search of a packing and
+// ended with it.  Every member is trivially destructible, so that a fatal
+// error (memory exhausted) ending the process while they run destroys
+// nothing under them.
+static struct
 {
-  std::vector<std::thread> threads;
-  std::mutex lock;
-  std::condition_variable wake;
+  pthread_t threads[SEARCH_THREADS_MAX];
+  int nthreads;                       // started, 0 when stopped
+  pthread_mutex_t lock;
+  pthread_cond_t wake;
   std::atomic<unsigned> generation;   // bumped for every search
   std::atomic<int> sleepers;
   std::atomic<int> busy;              // threads still searching
@@ -812,8 +812,9 @@ struct search_pool
   base_number end;
   std::atomic<int64_t> next_share;
   std::atomic<int64_t> best;
-};
-static search_pool *pool;
+} pool_data = { {}, 0, PTHREAD_MUTEX_INITIALIZER, PTHREAD_COND_INITIALIZER,
+                {}, {}, {}, {}, nullptr, 0, 0, 0, {}, {} };
+static auto *const pool = &pool_data;
 
 static void
 search_shares (void)
@@ -852,8 +853,8 @@ search_shares (void)
     }
 }
 
-static void
-search_thread (void)
+static void *
+search_thread (void *)
 {
   unsigned seen = 0;
   for (;;)
@@ -873,15 +874,16 @@ search_thread (void)
 #endif
               continue;
             }
-          std::unique_lock<std::mutex> hold (pool->lock);
+          pthread_mutex_lock (&pool->lock);
           pool->sleepers++;
           while ((gen = pool->generation.load ()) == seen && !pool->quit)
-            pool->wake.wait (hold);
+            pthread_cond_wait (&pool->wake, &pool->lock);
           pool->sleepers--;
+          pthread_mutex_unlock (&pool->lock);
           break;
         }
       if (pool->quit.load (std::memory_order_acquire))
-        return;
+        return nullptr;
       seen = gen;
       search_shares ();
       pool->busy.fetch_sub (1, std::memory_order_release);
@@ -891,15 +893,14 @@ search_thread (void)
 static void
 pool_stop (void)
 {
-  {
-    std::lock_guard<std::mutex> hold (pool->lock);
-    pool->quit = true;
-  }
-  pool->wake.notify_all ();
-  for (std::thread &th : pool->threads)
-    th.join ();
-  delete pool;
-  pool = nullptr;
+  pthread_mutex_lock (&pool->lock);
+  pool->quit = true;
+  pthread_cond_broadcast (&pool->wake);
+  pthread_mutex_unlock (&pool->lock);
+  for (int i = 0; i < pool->nthreads; i++)
+    pthread_join (pool->threads[i], nullptr);
+  pool->nthreads = 0;
+  pool->quit = false;
 }
 
 // The lowest base from FIRST on, below END, at which every key falls on
@@ -909,11 +910,17 @@ static base_number
 search_parallel (const base_number *keys, size_t t, base_number first,
                  base_number end)
 {
-  if (!pool)
+  if (!pool->nthreads)
     {
-      pool = new search_pool ();
-      for (int i = 0; i < search_threads; i++)
-        pool->threads.emplace_back (search_thread);
+      // Fewer threads than asked for (the system may refuse some) only
+      // make the search slower.
+      while (pool->nthreads < search_threads
+             && pthread_create (&pool->threads[pool->nthreads], nullptr,
+                                search_thread, nullptr) == 0)
+        pool->nthreads++;
+      // With none, this search runs on the main thread alone, and the
+      // next ones are not shared.
+      search_threads = pool->nthreads;
     }
   pool->keys = keys;
   pool->t = t;
@@ -921,12 +928,13 @@ search_parallel (const base_number *keys, size_t t, base_number first,
   pool->end = end;
   pool->next_share.store (0, std::memory_order_relaxed);
   pool->best.store (end, std::memory_order_relaxed);
-  pool->busy.store (search_threads, std::memory_order_relaxed);
+  pool->busy.store (pool->nthreads, std::memory_order_relaxed);
   pool->generation.fetch_add (1);
   if (pool->sleepers.load ())
     {
-      std::lock_guard<std::mutex> hold (pool->lock);
-      pool->wake.notify_all ();
+      pthread_mutex_lock (&pool->lock);
+      pthread_cond_broadcast (&pool->wake);
+      pthread_mutex_unlock (&pool->lock);
     }
   search_shares ();
   while (pool->busy.load (std::memory_order_acquire))
@@ -1121,7 +1129,7 @@ pack_table (void)
         }
     }
 
-  if (pool)
+  if (pool->nthreads)
     pool_stop ();
 
   base_ninf = table_ninf_remap (base, nvectors, BASE_MINIMUM);
