@@ -7,6 +7,10 @@
 #include <string.h>
 
 #include "abitset.hh"
+#include "bitset-stats.hh"
+#include "ebitset.hh"
+#include "lbitset.hh"
+#include "vbitset.hh"
 #include "obstack.hh"
 #include "xalloc.hh"
 
@@ -32,18 +36,21 @@ bitset_type_choose (bitset_bindex, bitset_attrs attr)
   return BITSET_VARRAY;
 }
 
-// Only the array representation is built so far: asking for another one,
-// or for the counting wrappers, is a contract violation like any unknown
-// type.
 size_t
 bitset_bytes (enum bitset_type type, bitset_bindex n_bits)
 {
   if (bitset_stats_enabled)
-    abort ();
+    return bitset_stats_bytes ();
   switch (type)
     {
     case BITSET_ARRAY:
       return abitset_bytes (n_bits);
+    case BITSET_LIST:
+      return lbitset_bytes (n_bits);
+    case BITSET_TABLE:
+      return ebitset_bytes (n_bits);
+    case BITSET_VARRAY:
+      return vbitset_bytes (n_bits);
     default:
       abort ();
     }
@@ -53,11 +60,17 @@ bitset
 bitset_init (bitset bset, bitset_bindex n_bits, enum bitset_type type)
 {
   if (bitset_stats_enabled)
-    abort ();
+    return bitset_stats_init (bset, n_bits, type);
   switch (type)
     {
     case BITSET_ARRAY:
       return abitset_init (bset, n_bits);
+    case BITSET_LIST:
+      return lbitset_init (bset, n_bits);
+    case BITSET_TABLE:
+      return ebitset_init (bset, n_bits);
+    case BITSET_VARRAY:
+      return vbitset_init (bset, n_bits);
     default:
       abort ();
     }
@@ -102,21 +115,20 @@ bitset_obstack_free (bitset bset)
     bset->b.vtable->free (bset);
 }
 
-// The list and table representations keep element pools; the array
-// representation has none to give back.
+// The list and table representations keep pools of elements.
 void
 bitset_release_memory (void)
 {
+  lbitset_release_memory ();
+  ebitset_release_memory ();
 }
 
 enum bitset_type
 bitset_type_get (bitset bset)
 {
   enum bitset_type type = bset->b.vtable->type;
-  // A counting wrapper never reaches here until the usage statistics
-  // exist: no set can be created as one.
   if (type == BITSET_STATS)
-    abort ();
+    return bitset_stats_type_get (bset);
   return type;
 }
 

@@ -89,10 +89,68 @@ struct abitset_struct
   bitset_word words[];
 };
 
+// The list representation: a doubly linked list, in ascending order, of
+// elements of two words; all-zero elements are normally absent.
+struct lbitset_elt_struct
+{
+  struct lbitset_elt_struct *next; // also links the free list
+  struct lbitset_elt_struct *prev;
+  bitset_windex index;             // word index of words[0]; always even
+  bitset_word words[2];
+};
+typedef struct lbitset_elt_struct lbitset_elt;
+
+struct lbitset_struct
+{
+  struct bbitset_struct b;
+  lbitset_elt *head;
+  lbitset_elt *tail;
+};
+
+// The table representation: a growable table of pointers to elements of
+// two words, indexed by element number; a null slot is all zero.
+struct ebitset_elt_struct
+{
+  union
+  {
+    bitset_word words[2];
+    struct ebitset_elt_struct *next; // the free-list link
+  } u;
+};
+typedef struct ebitset_elt_struct ebitset_elt;
+typedef ebitset_elt *ebitset_elts;
+
+struct ebitset_struct
+{
+  struct bbitset_struct b;
+  bitset_windex size;  // slots allocated in elts
+  ebitset_elts *elts;
+};
+
+// The variable-size representation: every word in order in an array of
+// its own that grows and shrinks with the set.
+struct vbitset_struct
+{
+  struct bbitset_struct b;
+  bitset_windex size;  // words allocated
+};
+
+// The counting wrapper of the usage statistics around a set of any
+// representation.
+struct bitset_stats_struct
+{
+  struct bbitset_struct b;
+  union bitset_union *bset;
+};
+
 union bitset_union
 {
   struct bbitset_struct b;
   struct abitset_struct a;
+  struct ebitset_struct e;
+  struct lbitset_struct l;
+  struct bitset_stats_struct s;
+  struct vbitset_struct v;
 };
 
 // The table of operations of one representation, in this slot order.  An

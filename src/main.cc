@@ -8,6 +8,7 @@
 
 #include "LR0.hh"
 #include "closeout.hh"
+#include "bitset-stats.hh"
 #include "complain.hh"
 #include "conflicts.hh"
 #include "derives.hh"
@@ -138,8 +139,8 @@ run_stages ()
   skel_scanner_free ();
   quotearg_free ();
   timevar_pop (TV_FREE);
-  // With the trace key "bitsets", the bitset statistics are printed here
-  // once the counting mode exists.
+  if (trace_flag & trace_bitsets)
+    bitset_stats_dump (stderr);
 }
 
 int
@@ -173,8 +174,8 @@ main (int argc, char *argv[])
   timevar_report = trace_flag & trace_time;
   init_timevar ();
   timevar_start (TV_TOTAL);
-  // With the trace key "bitsets", bitset_stats_enable () goes here, once
-  // the bitset statistics exist.
+  if (trace_flag & trace_bitsets)
+    bitset_stats_enable ();
 
   run_stages ();
 
