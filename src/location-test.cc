@@ -217,8 +217,11 @@ TEST_F (Location, CompareAndParse)
   EXPECT_EQ (bd.file, uniqstr_new ("dir.d/g:1.y"));
   EXPECT_EQ (bd.line, 12);
   EXPECT_EQ (bd.column, 34);
+#ifndef NDEBUG
+  // An assertion: gone from optimised builds.
   char bad[] = "no-delimiters";
   EXPECT_DEATH (boundary_set_from_string (&bd, bad), "delim");
+#endif
 }
 
 TEST_F (Location, CaretMarksTheSpan)

@@ -240,7 +240,10 @@ TEST_F (Symtab, NoSymbolAfterSortedWalk)
 {
   symbols_check_defined ();
   stop_capture ();
+#ifndef NDEBUG
+  // An assertion: gone from optimised builds.
   EXPECT_DEATH (symbol_get ("late", loc (1)), "symbols_sorted");
+#endif
 }
 
 TEST_F (Symtab, DefaultUserNumbers)
