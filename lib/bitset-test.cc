@@ -36,6 +36,9 @@ PrintTo (const bitset_kind &kind, std::ostream *os)
 // Every representation the library provides.
 const bitset_kind kinds[] = {
   { "abitset", BITSET_ARRAY },
+  // { "lbitset", BITSET_LIST },
+  // { "ebitset", BITSET_TABLE },
+  // { "vbitset", BITSET_VARRAY },
 };
 
 // Word boundaries, batch boundaries and one large size.
