@@ -853,10 +853,12 @@ search_shares (void)
     }
 }
 
+// ARG is the generation when the thread was made: the searches up to it
+// are not its own.
 static void *
-search_thread (void *)
+search_thread (void *arg)
 {
-  unsigned seen = 0;
+  unsigned seen = (unsigned) (uintptr_t) arg;
   for (;;)
     {
       // A search follows another within microseconds while a big table
@@ -916,7 +918,9 @@ search_parallel (const base_number *keys, size_t t, base_number first,
       // make the search slower.
       while (pool->nthreads < search_threads
              && pthread_create (&pool->threads[pool->nthreads], nullptr,
-                                search_thread, nullptr) == 0)
+                                search_thread,
+                                (void *) (uintptr_t) pool->generation.load ())
+                == 0)
         pool->nthreads++;
       // With none, this search runs on the main thread alone, and the
       // next ones are not shared.
