@@ -9,6 +9,7 @@
 
 #include "complain.hh"
 #include "files.hh"
+#include "progname.hh"
 #include "quotearg.hh"
 #include "uniqstr.hh"
 
@@ -130,6 +131,8 @@ TEST_F (ScanSkel, AfterAnErrorFilesGoToDevNull)
 
 TEST_F (ScanSkel, ComplainKindsLocationsAndIndentation)
 {
+  // Other tests of the process may have named the program.
+  set_program_name ("gorsk");
   testing::internal::CaptureStderr ();
   // Blanks after "@," are dropped; a note is indented under its message.
   scan ("@complain(warn@,  g.y:1.2@,   g.y:1.5@,  %s and %s@, a@,\n  b@)"
@@ -138,8 +141,8 @@ TEST_F (ScanSkel, ComplainKindsLocationsAndIndentation)
   std::string err = testing::internal::GetCapturedStderr ();
   EXPECT_EQ (err,
              "g.y:1.2-4: warning: a and b [-Wother]\n"
-             ":              sub\n"
-             ": error: plain\n")
+             "gorsk:         sub\n"
+             "gorsk: error: plain\n")
     << err;
   complaint_status = status_none;
 }
