@@ -10,7 +10,8 @@ that starts with "=== ":
   === env                 lines NAME=VALUE added to the environment
   === stdin               standard input of the script
   === exit N              expected exit status (default 0)
-  === stderr              exact standard error (default: empty)
+  === stderr              exact standard error (default: empty, or not
+                          checked when a stderr-contains is given)
   === stdout              exact standard output (default: not checked)
   === stderr-contains     a fragment that standard error must contain
   === stdout-contains     a fragment that standard output must contain
@@ -93,7 +94,7 @@ def main():
     stdin = b""
     env = {}
     expect_exit = 0
-    expect_stderr = b""
+    expect_stderr = None
     expect_stdout = None
     checks = []
     for kind, args, body in sections:
@@ -151,7 +152,9 @@ def main():
         if proc.returncode != expect_exit:
             print("--- exit status %d, expected %d" % (proc.returncode, expect_exit))
             ok = False
-        if proc.stderr != expect_stderr:
+        if expect_stderr is None and not any(k == "stderr-contains" for k, _, _ in checks):
+            expect_stderr = b""
+        if expect_stderr is not None and proc.stderr != expect_stderr:
             show_diff("stderr", expect_stderr, proc.stderr)
             ok = False
         if expect_stdout is not None and proc.stdout != expect_stdout:
