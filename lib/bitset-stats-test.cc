@@ -32,9 +32,7 @@ namespace
 {
 // The representations a wrapper is tested around.
 const enum bitset_type wrapped_types[] = {
-  BITSET_ARRAY,
-  // The other representations; enable this line once they exist:
-  // BITSET_LIST, BITSET_TABLE, BITSET_VARRAY,
+  BITSET_ARRAY, BITSET_LIST, BITSET_TABLE, BITSET_VARRAY,
 };
 
 std::string

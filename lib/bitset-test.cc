@@ -36,9 +36,9 @@ PrintTo (const bitset_kind &kind, std::ostream *os)
 // Every representation the library provides.
 const bitset_kind kinds[] = {
   { "abitset", BITSET_ARRAY },
-  // { "lbitset", BITSET_LIST },
-  // { "ebitset", BITSET_TABLE },
-  // { "vbitset", BITSET_VARRAY },
+  { "lbitset", BITSET_LIST },
+  { "ebitset", BITSET_TABLE },
+  { "vbitset", BITSET_VARRAY },
 };
 
 // Word boundaries, batch boundaries and one large size.
@@ -498,7 +498,19 @@ TEST_P (bitset_test_p, first_next_last_prev)
       k = want.size ();
       for (bitset_bindex r = 0; r < n; r++)
         {
-          bitset_bindex top = n - 1 - r;
+          // A list set counts down from the last bit of its last element,
+          // a table set from the last bit of its last slot.
+          bitset_bindex top0 = GetParam ().type == BITSET_LIST
+                                 ? want.back () / 128 * 128 + 127
+                               : GetParam ().type == BITSET_TABLE
+                                 ? (n + 127) / 128 * 128 - 1
+                                 : n - 1;
+          if (r > top0)
+            {
+              ASSERT_EQ (bitset_prev (s, r), BITSET_BINDEX_MAX);
+              break;
+            }
+          bitset_bindex top = top0 - r;
           while (k > 0 && want[k - 1] > top)
             k--;
           bitset_bindex exp = k ? want[k - 1] : BITSET_BINDEX_MAX;
