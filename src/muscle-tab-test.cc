@@ -110,6 +110,12 @@ TEST_F (Muscle, EscapesAndDecodes)
                                 MUSCLE_PERCENT_DEFINE_GRAMMAR_FILE);
   EXPECT_EQ (find ("percent_define(w)"), "m4@'_if g4@'_x(m4@'_) xm4@'_y");
   EXPECT_EQ (get ("w"), "m4_if g4_x(m4_) xm4_y");
+
+  // So are names, which a string or -D can fill with anything.
+  muscle_percent_define_insert ("n]m4_x[$", l, muscle_keyword, "k",
+                                MUSCLE_PERCENT_DEFINE_GRAMMAR_FILE);
+  EXPECT_EQ (find ("percent_define(n@}m4@'_x@{$][)"), "k");
+  EXPECT_EQ (get ("n]m4_x[$"), "k");
   EXPECT_EQ (diagnostics (), "");
 }
 

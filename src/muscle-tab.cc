@@ -360,7 +360,8 @@ muscle_user_name_list_grow (char const *key, char const *user_name,
                             location loc)
 {
   muscle_grow (key, "[[[[", ",", "");
-  muscle_grow (key, user_name, "", "");
+  muscle_obstack_escape (&muscle_obstack, user_name);
+  muscle_grow_finished (key);
   muscle_grow (key, "]], ", "", "");
   muscle_location_grow (key, loc);
   muscle_grow (key, "]]", "", "");
@@ -528,12 +529,19 @@ muscle_kind_new (char const *k)
   return muscle_code;
 }
 
-// "percent_define(VAR)", or "percent_define_FIELD(VAR)".
+// "percent_define(VAR)", or "percent_define_FIELD(VAR)", with VAR
+// escaped: a name given as a string or with -D can hold any text, and its
+// quotes would otherwise end the macro name in m4's input.
 static uniqstr
 muscle_name (char const *var, char const *field)
 {
-  return field ? uniqstr_vsprintf ("percent_define_%s(%s)", field, var)
-               : uniqstr_vsprintf ("percent_define(%s)", var);
+  muscle_obstack_escape (&muscle_obstack, var);
+  char *escaped = finish0 (&muscle_obstack);
+  uniqstr res = field
+    ? uniqstr_vsprintf ("percent_define_%s(%s)", field, escaped)
+    : uniqstr_vsprintf ("percent_define(%s)", escaped);
+  obstack_free (&muscle_obstack, escaped);
+  return res;
 }
 
 // The text "%define ASSIGNMENT VALUE" for the deprecation message.  An
