@@ -369,12 +369,23 @@ merger_output (FILE *out)
   fputs ("m4_define([g4_mergers], \n[[", out);
   int n = 1;
   for (merger_list *p = merge_functions; p; p = p->next, ++n)
-    if (!p->type || !*p->type)
-      fprintf (out, "  case %d: *yy0 = %s (*yy0, *yy1); break;\n",
-               n, p->name);
-    else
-      fprintf (out, "  case %d: yy0->%s = %s (*yy0, *yy1); break;\n",
-               n, p->type, p->name);
+    {
+      // The names are the user's tags: escaped like any user text.
+      if (!p->type || !*p->type)
+        obstack_printf (&format_obstack, "  case %d: *yy0 = ", n);
+      else
+        {
+          obstack_printf (&format_obstack, "  case %d: yy0->", n);
+          muscle_obstack_escape (&format_obstack, p->type);
+          obstack_grow (&format_obstack, " = ", 3);
+        }
+      muscle_obstack_escape (&format_obstack, p->name);
+      obstack_printf (&format_obstack, " (*yy0, *yy1); break;\n");
+      size_t size = obstack_object_size (&format_obstack);
+      char *line = (char *) obstack_finish (&format_obstack);
+      fwrite (line, 1, size, out);
+      obstack_free (&format_obstack, line);
+    }
   fputs ("]])\n\n", out);
 }
 
