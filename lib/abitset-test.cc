@@ -7,24 +7,10 @@
 
 #include <vector>
 
+#include "bitset-test-util.hh"
+
 namespace
 {
-struct listing
-{
-  std::vector<bitset_bindex> bits;
-  bitset_bindex next;
-};
-
-listing
-list_from (bitset s, bitset_bindex num, bitset_bindex next, bool reverse)
-{
-  std::vector<bitset_bindex> buf (num);
-  bitset_bindex n = reverse ? bitset_list_reverse (s, buf.data (), num, &next)
-                            : bitset_list (s, buf.data (), num, &next);
-  buf.resize (n);
-  return { buf, next };
-}
-
 bitset
 make (bitset_bindex n_bits, std::initializer_list<bitset_bindex> bits)
 {
@@ -101,14 +87,7 @@ TEST (abitset, listing_positions)
   bitset ends = make (100, { 0, 99 });
   bitset small = make (10, { 3, 5 });
   bitset full = make (64, { 0, 63 });
-  struct
-  {
-    bitset s;
-    bitset_bindex num, next;
-    bool reverse;
-    std::vector<bitset_bindex> bits;
-    bitset_bindex after;
-  } const rows[] = {
+  const listing_case rows[] = {
     { big, 1024, 0, false, { 3, 70 }, 128 },
     { big, 1024, 128, false, {}, 128 },
     { big, 1, 0, false, { 3 }, 4 },
@@ -133,13 +112,7 @@ TEST (abitset, listing_positions)
     { full, 1024, 0, true, { 63, 0 }, 127 },
   };
   for (const auto &row : rows)
-    {
-      listing l = list_from (row.s, row.num, row.next, row.reverse);
-      EXPECT_EQ (l.bits, row.bits)
-        << bitset_size (row.s) << " bits from " << row.next;
-      EXPECT_EQ (l.next, row.after)
-        << bitset_size (row.s) << " bits from " << row.next;
-    }
+    expect_listing (row);
   bitset_free (big);
   bitset_free (ends);
   bitset_free (small);

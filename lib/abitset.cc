@@ -6,6 +6,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "bitset-words.hh"
+
 static inline bitset_word *
 abitset_words (bitset bset)
 {
@@ -59,41 +61,18 @@ abitset_resize (bitset src, bitset_bindex size)
   abort ();
 }
 
-// Popcount per word: the same result as counting the listed bits, without
-// the listing.  The base x86-64 instruction set lacks a popcount
-// instruction, so a second version uses it where the processor has it.
-#if defined __x86_64__ && defined __GNUC__ && !defined __clang__
-__attribute__ ((target_clones ("popcnt", "default")))
-#endif
+BITSET_WORDS_POPCOUNT_CLONES
 static bitset_bindex
 abitset_count (bitset src)
 {
-  const bitset_word *srcp = abitset_words (src);
-  bitset_windex size = abitset_nwords (src);
-  bitset_bindex count = 0;
-  for (bitset_windex i = 0; i < size; i++)
-    count += __builtin_popcountll (srcp[i]);
-  return count;
-}
-
-// Clear the bits from n_bits to the end of the last word.
-static void
-abitset_unused_clear (bitset dst)
-{
-  bitset_bindex last_bit = bitset_size (dst) % BITSET_WORD_BITS;
-  if (last_bit)
-    abitset_words (dst)[abitset_nwords (dst) - 1]
-      &= ((bitset_word) 1 << last_bit) - 1;
+  return bitset_words_count (abitset_words (src), abitset_nwords (src));
 }
 
 static void
 abitset_ones (bitset dst)
 {
-  bitset_word *dstp = abitset_words (dst);
-  bitset_windex size = abitset_nwords (dst);
-  for (bitset_windex i = 0; i < size; i++)
-    dstp[i] = ~(bitset_word) 0;
-  abitset_unused_clear (dst);
+  bitset_words_ones (abitset_words (dst), abitset_nwords (dst),
+                     bitset_size (dst));
 }
 
 static void
@@ -106,12 +85,7 @@ abitset_zero (bitset dst)
 static bool
 abitset_empty_p (bitset dst)
 {
-  const bitset_word *dstp = abitset_words (dst);
-  bitset_windex size = abitset_nwords (dst);
-  for (bitset_windex i = 0; i < size; i++)
-    if (dstp[i])
-      return false;
-  return true;
+  return bitset_words_zero_p (abitset_words (dst), 0, abitset_nwords (dst));
 }
 
 static void
@@ -135,218 +109,73 @@ abitset_copy (bitset dst, bitset src)
 static void
 abitset_not (bitset dst, bitset src)
 {
-  const bitset_word *srcp = abitset_words (src);
-  bitset_word *dstp = abitset_words (dst);
-  bitset_windex size = abitset_nwords (dst);
-  for (bitset_windex i = 0; i < size; i++)
-    dstp[i] = ~srcp[i];
-  abitset_unused_clear (dst);
+  bitset_words_not (abitset_words (dst), abitset_words (src),
+                    abitset_nwords (dst), bitset_size (dst));
 }
 
 static bool
 abitset_equal_p (bitset dst, bitset src)
 {
-  const bitset_word *srcp = abitset_words (src);
-  const bitset_word *dstp = abitset_words (dst);
-  bitset_windex size = abitset_nwords (dst);
-  for (bitset_windex i = 0; i < size; i++)
-    if (srcp[i] != dstp[i])
-      return false;
-  return true;
+  return bitset_words_equal_p (abitset_words (dst), abitset_words (src),
+                               abitset_nwords (dst));
 }
 
 static bool
 abitset_subset_p (bitset dst, bitset src)
 {
-  const bitset_word *srcp = abitset_words (src);
-  const bitset_word *dstp = abitset_words (dst);
-  bitset_windex size = abitset_nwords (dst);
-  for (bitset_windex i = 0; i < size; i++)
-    if (dstp[i] != (srcp[i] | dstp[i]))
-      return false;
-  return true;
+  return bitset_words_subset_p (abitset_words (dst), abitset_words (src),
+                                abitset_nwords (dst));
 }
 
 static bool
 abitset_disjoint_p (bitset dst, bitset src)
 {
-  const bitset_word *srcp = abitset_words (src);
-  const bitset_word *dstp = abitset_words (dst);
-  bitset_windex size = abitset_nwords (dst);
-  for (bitset_windex i = 0; i < size; i++)
-    if (srcp[i] & dstp[i])
-      return false;
-  return true;
+  return bitset_words_disjoint_p (abitset_words (dst), abitset_words (src),
+                                  abitset_nwords (dst));
 }
 
-// The three- and four-set operations, each word read before dst's word is
-// written, so dst may be any of the sources.  The _cmp forms also report
-// whether a word changed; rewriting an unchanged word is harmless and
-// keeps the loop free of branches.
-#define ABITSET_OP3(NAME, EXPR)                                         \
-  static void                                                           \
-  abitset_##NAME (bitset dst, bitset src1, bitset src2)                 \
-  {                                                                     \
-    const bitset_word *src1p = abitset_words (src1);                    \
-    const bitset_word *src2p = abitset_words (src2);                    \
-    bitset_word *dstp = abitset_words (dst);                            \
-    bitset_windex size = abitset_nwords (dst);                          \
-    for (bitset_windex i = 0; i < size; i++)                            \
-      {                                                                 \
-        bitset_word a = src1p[i], b = src2p[i];                         \
-        dstp[i] = (EXPR);                                               \
-      }                                                                 \
-  }                                                                     \
-                                                                        \
-  static bool                                                           \
-  abitset_##NAME##_cmp (bitset dst, bitset src1, bitset src2)           \
-  {                                                                     \
-    const bitset_word *src1p = abitset_words (src1);                    \
-    const bitset_word *src2p = abitset_words (src2);                    \
-    bitset_word *dstp = abitset_words (dst);                            \
-    bitset_windex size = abitset_nwords (dst);                          \
-    bitset_word diff = 0;                                               \
-    for (bitset_windex i = 0; i < size; i++)                            \
-      {                                                                 \
-        bitset_word a = src1p[i], b = src2p[i];                         \
-        bitset_word w = (EXPR);                                         \
-        diff |= w ^ dstp[i];                                            \
-        dstp[i] = w;                                                    \
-      }                                                                 \
-    return diff != 0;                                                   \
-  }
-
-ABITSET_OP3 (and, a & b)
-ABITSET_OP3 (andn, a & ~b)
-ABITSET_OP3 (or, a | b)
-ABITSET_OP3 (xor, a ^ b)
-
-#define ABITSET_OP4(NAME, EXPR)                                         \
-  static void                                                           \
-  abitset_##NAME (bitset dst, bitset src1, bitset src2, bitset src3)    \
-  {                                                                     \
-    const bitset_word *src1p = abitset_words (src1);                    \
-    const bitset_word *src2p = abitset_words (src2);                    \
-    const bitset_word *src3p = abitset_words (src3);                    \
-    bitset_word *dstp = abitset_words (dst);                            \
-    bitset_windex size = abitset_nwords (dst);                          \
-    for (bitset_windex i = 0; i < size; i++)                            \
-      {                                                                 \
-        bitset_word a = src1p[i], b = src2p[i], c = src3p[i];           \
-        dstp[i] = (EXPR);                                               \
-      }                                                                 \
-  }                                                                     \
-                                                                        \
-  static bool                                                           \
-  abitset_##NAME##_cmp (bitset dst, bitset src1, bitset src2,           \
-                        bitset src3)                                    \
-  {                                                                     \
-    const bitset_word *src1p = abitset_words (src1);                    \
-    const bitset_word *src2p = abitset_words (src2);                    \
-    const bitset_word *src3p = abitset_words (src3);                    \
-    bitset_word *dstp = abitset_words (dst);                            \
-    bitset_windex size = abitset_nwords (dst);                          \
-    bitset_word diff = 0;                                               \
-    for (bitset_windex i = 0; i < size; i++)                            \
-      {                                                                 \
-        bitset_word a = src1p[i], b = src2p[i], c = src3p[i];           \
-        bitset_word w = (EXPR);                                         \
-        diff |= w ^ dstp[i];                                            \
-        dstp[i] = w;                                                    \
-      }                                                                 \
-    return diff != 0;                                                   \
-  }
-
-ABITSET_OP4 (and_or, (a & b) | c)
-ABITSET_OP4 (andn_or, (a & ~b) | c)
-ABITSET_OP4 (or_and, (a | b) & c)
-
-// Write the set bits of WORD, whose bit 0 is bit BITOFF of the set, without
-// a bound check; the caller knows there is room for 64 more.
-static inline bitset_bindex
-abitset_list_word (bitset_word word, bitset_bindex bitoff,
-                   bitset_bindex *list, bitset_bindex count)
+// The set algebra on sets of one size: a word loop over dst's words.
+template <enum bitset_ops OP>
+static void
+abitset_op3 (bitset dst, bitset src1, bitset src2)
 {
-  while (word)
-    {
-      list[count++] = bitoff + __builtin_ctzll (word);
-      word &= word - 1;
-    }
-  return count;
+  bitset_words_op3<OP> (abitset_words (dst), abitset_words (src1),
+                        abitset_words (src2), abitset_nwords (dst));
 }
 
-// The ascending listing.  A start of 0 skips the leading zero words and
-// leaves *next alone when the set is empty; an exhausted listing leaves
-// *next at 64 * csize.
+template <enum bitset_ops OP>
+static bool
+abitset_op3_cmp (bitset dst, bitset src1, bitset src2)
+{
+  return bitset_words_op3_cmp<OP> (abitset_words (dst), abitset_words (src1),
+                                   abitset_words (src2),
+                                   abitset_nwords (dst));
+}
+
+template <enum bitset_ops OP>
+static void
+abitset_op4 (bitset dst, bitset src1, bitset src2, bitset src3)
+{
+  bitset_words_op4<OP> (abitset_words (dst), abitset_words (src1),
+                        abitset_words (src2), abitset_words (src3),
+                        abitset_nwords (dst));
+}
+
+template <enum bitset_ops OP>
+static bool
+abitset_op4_cmp (bitset dst, bitset src1, bitset src2, bitset src3)
+{
+  return bitset_words_op4_cmp<OP> (abitset_words (dst), abitset_words (src1),
+                                   abitset_words (src2), abitset_words (src3),
+                                   abitset_nwords (dst));
+}
+
 static bitset_bindex
 abitset_list (bitset src, bitset_bindex *list, bitset_bindex num,
               bitset_bindex *next)
 {
-  if (!num)
-    return 0;
-  const bitset_word *srcp = abitset_words (src);
-  bitset_windex size = abitset_nwords (src);
-  bitset_bindex count = 0;
-  bitset_bindex bitno = *next;
-  bitset_windex windex;
-
-  if (!bitno)
-    {
-      for (windex = 0; windex < size && !srcp[windex]; windex++)
-        continue;
-      if (windex >= size)
-        return 0;
-    }
-  else
-    {
-      if (bitno >= bitset_size (src))
-        return 0;
-      windex = bitno / BITSET_WORD_BITS;
-      unsigned bitcnt = bitno % BITSET_WORD_BITS;
-      if (bitcnt)
-        {
-          // The rest of a word started in the middle.
-          bitset_word word = srcp[windex] >> bitcnt << bitcnt;
-          bitset_bindex bitoff = windex * BITSET_WORD_BITS;
-          while (word)
-            {
-              bitset_bindex b = bitoff + __builtin_ctzll (word);
-              word &= word - 1;
-              list[count++] = b;
-              if (count >= num)
-                {
-                  *next = b + 1;
-                  return count;
-                }
-            }
-          windex++;
-        }
-    }
-
-  for (; windex < size; windex++)
-    {
-      bitset_word word = srcp[windex];
-      if (!word)
-        continue;
-      bitset_bindex bitoff = windex * BITSET_WORD_BITS;
-      if (count + BITSET_WORD_BITS < num)
-        count = abitset_list_word (word, bitoff, list, count);
-      else
-        while (word)
-          {
-            bitset_bindex b = bitoff + __builtin_ctzll (word);
-            word &= word - 1;
-            list[count++] = b;
-            if (count >= num)
-              {
-                *next = b + 1;
-                return count;
-              }
-          }
-    }
-
-  *next = size * BITSET_WORD_BITS;
-  return count;
+  return bitset_words_list (abitset_words (src), abitset_nwords (src),
+                            src->b.n_bits, list, num, next);
 }
 
 // The ascending listing of a one-word set.  *next ends one past the last
@@ -369,67 +198,23 @@ abitset_small_list (bitset src, bitset_bindex *list, bitset_bindex num,
       if (word)
         {
           bitno = BITSET_WORD_BITS - __builtin_clzll (word);
-          count = abitset_list_word (word, 0, list, 0);
+          count = bitset_word_list (word, 0, list, 0);
         }
     }
-  else
-    while (word)
-      {
-        bitset_bindex b = __builtin_ctzll (word);
-        word &= word - 1;
-        list[count++] = b;
-        bitno = b + 1;
-        if (count >= num)
-          break;
-      }
+  else if (!bitset_word_list_bounded (word, 0, list, num, &count, &bitno)
+           && count)
+    bitno = list[count - 1] + 1;
 
   *next = bitno;
   return count;
 }
 
-// The descending listing; *next counts positions down from bit n_bits - 1.
-// An exhausted listing leaves *next at n_bits + 63.
 static bitset_bindex
 abitset_list_reverse (bitset src, bitset_bindex *list, bitset_bindex num,
                       bitset_bindex *next)
 {
-  bitset_bindex n_bits = bitset_size (src);
-  bitset_bindex rbitno = *next;
-  if (rbitno >= n_bits || !num)
-    return 0;
-
-  const bitset_word *srcp = abitset_words (src);
-  bitset_bindex bitno = n_bits - 1 - rbitno;
-  bitset_windex windex = bitno / BITSET_WORD_BITS;
-  unsigned bitcnt = bitno % BITSET_WORD_BITS;
-  bitset_bindex count = 0;
-
-  for (;;)
-    {
-      // Keep bits 0 to bitcnt of the word.
-      bitset_word word = srcp[windex];
-      if (bitcnt < BITSET_WORD_BITS - 1)
-        word &= ((bitset_word) 1 << (bitcnt + 1)) - 1;
-      bitset_bindex bitoff = windex * BITSET_WORD_BITS;
-      while (word)
-        {
-          unsigned top = BITSET_WORD_BITS - 1 - __builtin_clzll (word);
-          word &= ~((bitset_word) 1 << top);
-          list[count++] = bitoff + top;
-          if (count >= num)
-            {
-              *next = n_bits - (bitoff + top);
-              return count;
-            }
-        }
-      if (!windex)
-        break;
-      windex--;
-      bitcnt = BITSET_WORD_BITS - 1;
-    }
-
-  *next = n_bits + BITSET_WORD_BITS - 1;
-  return count;
+  return bitset_words_list_reverse (abitset_words (src), src->b.n_bits,
+                                    list, num, next);
 }
 
 #define ABITSET_VTABLE(LIST)                                            \
@@ -438,10 +223,13 @@ abitset_list_reverse (bitset src, bitset_bindex *list, bitset_bindex num,
     abitset_resize, bitset_size_, abitset_count, abitset_empty_p,       \
     abitset_ones, abitset_zero, abitset_copy, abitset_disjoint_p,       \
     abitset_equal_p, abitset_not, abitset_subset_p,                     \
-    abitset_and, abitset_and_cmp, abitset_andn, abitset_andn_cmp,       \
-    abitset_or, abitset_or_cmp, abitset_xor, abitset_xor_cmp,           \
-    abitset_and_or, abitset_and_or_cmp, abitset_andn_or,                \
-    abitset_andn_or_cmp, abitset_or_and, abitset_or_and_cmp,            \
+    abitset_op3<BITSET_OP_AND>, abitset_op3_cmp<BITSET_OP_AND>,         \
+    abitset_op3<BITSET_OP_ANDN>, abitset_op3_cmp<BITSET_OP_ANDN>,       \
+    abitset_op3<BITSET_OP_OR>, abitset_op3_cmp<BITSET_OP_OR>,           \
+    abitset_op3<BITSET_OP_XOR>, abitset_op3_cmp<BITSET_OP_XOR>,         \
+    abitset_op4<BITSET_OP_AND_OR>, abitset_op4_cmp<BITSET_OP_AND_OR>,   \
+    abitset_op4<BITSET_OP_ANDN_OR>, abitset_op4_cmp<BITSET_OP_ANDN_OR>, \
+    abitset_op4<BITSET_OP_OR_AND>, abitset_op4_cmp<BITSET_OP_OR_AND>,   \
     LIST, abitset_list_reverse, nullptr, BITSET_ARRAY                   \
   }
 

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bitset-test-util.hh"
 #include "bitsetv.hh"
 #include "obstack.hh"
 
@@ -34,19 +35,6 @@ namespace
 const enum bitset_type wrapped_types[] = {
   BITSET_ARRAY, BITSET_LIST, BITSET_TABLE, BITSET_VARRAY,
 };
-
-std::string
-capture (const std::function<void (FILE *)> &print)
-{
-  char *buf = nullptr;
-  size_t len = 0;
-  FILE *out = open_memstream (&buf, &len);
-  print (out);
-  fclose (out);
-  std::string res (buf, len);
-  free (buf);
-  return res;
-}
 
 std::string
 report ()
@@ -104,17 +92,6 @@ single_bin (const std::string &text, const std::string &heading)
       pos = eol + 1;
     }
   return "";
-}
-
-std::vector<bitset_bindex>
-members (bitset bset)
-{
-  std::vector<bitset_bindex> res;
-  bitset_iterator iter;
-  bitset_bindex i;
-  BITSET_FOR_EACH (iter, bset, i, 0)
-    res.push_back (i);
-  return res;
 }
 
 // Every test starts from the state at start-up and leaves it so.

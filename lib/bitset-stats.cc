@@ -83,17 +83,24 @@ bitset_stats_check (bitset dst, bitset src)
 }
 
 // The single-bit operations do on the wrapped set's window what the
-// inline ones would, so that the hits can be counted.
+// inline ones would, so that the hits can be counted: the word of BSET's
+// window that holds BITNO, or null.
+static inline bitset_word *
+bitset_stats_window_word (bitset bset, bitset_bindex bitno)
+{
+  bitset_windex offset = bitno / BITSET_WORD_BITS - bset->b.cindex;
+  return offset < bset->b.csize ? &bset->b.cdata[offset] : nullptr;
+}
+
 static void
 bitset_stats_set (bitset dst, bitset_bindex bitno)
 {
   bitset bset = dst->s.bset;
   struct bitset_type_info_struct *info = bitset_stats_type_info (dst);
-  bitset_windex offset = bitno / BITSET_WORD_BITS - bset->b.cindex;
   info->sets++;
-  if (offset < bset->b.csize)
+  if (bitset_word *word = bitset_stats_window_word (bset, bitno))
     {
-      bset->b.cdata[offset] |= (bitset_word) 1 << (bitno % BITSET_WORD_BITS);
+      *word |= (bitset_word) 1 << (bitno % BITSET_WORD_BITS);
       info->cache_sets++;
     }
   else
@@ -105,12 +112,10 @@ bitset_stats_reset (bitset dst, bitset_bindex bitno)
 {
   bitset bset = dst->s.bset;
   struct bitset_type_info_struct *info = bitset_stats_type_info (dst);
-  bitset_windex offset = bitno / BITSET_WORD_BITS - bset->b.cindex;
   info->resets++;
-  if (offset < bset->b.csize)
+  if (bitset_word *word = bitset_stats_window_word (bset, bitno))
     {
-      bset->b.cdata[offset]
-        &= ~((bitset_word) 1 << (bitno % BITSET_WORD_BITS));
+      *word &= ~((bitset_word) 1 << (bitno % BITSET_WORD_BITS));
       info->cache_resets++;
     }
   else
@@ -128,12 +133,11 @@ bitset_stats_test (bitset src, bitset_bindex bitno)
 {
   bitset bset = src->s.bset;
   struct bitset_type_info_struct *info = bitset_stats_type_info (src);
-  bitset_windex offset = bitno / BITSET_WORD_BITS - bset->b.cindex;
   info->tests++;
-  if (offset < bset->b.csize)
+  if (const bitset_word *word = bitset_stats_window_word (bset, bitno))
     {
       info->cache_tests++;
-      return (bset->b.cdata[offset] >> (bitno % BITSET_WORD_BITS)) & 1;
+      return (*word >> (bitno % BITSET_WORD_BITS)) & 1;
     }
   return bset->b.vtable->test (bset, bitno);
 }
@@ -174,43 +178,17 @@ bitset_stats_zero (bitset dst)
   bitset_zero (dst->s.bset);
 }
 
-static void
-bitset_stats_copy (bitset dst, bitset src)
-{
-  bitset_stats_check (dst, src);
-  bitset_copy (dst->s.bset, src->s.bset);
-}
+// The operations on several sets, forwarded to the wrapped sets in the
+// same order, so that the wrapped set of the source (src1 for three and
+// four sets) chooses the table.
+#define BITSET_STATS_OP2(NAME, RESULT, RETURN)                          \
+  static RESULT                                                         \
+  bitset_stats_##NAME (bitset dst, bitset src)                          \
+  {                                                                     \
+    bitset_stats_check (dst, src);                                      \
+    RETURN bitset_##NAME (dst->s.bset, src->s.bset);                    \
+  }
 
-static bool
-bitset_stats_disjoint_p (bitset dst, bitset src)
-{
-  bitset_stats_check (dst, src);
-  return bitset_disjoint_p (dst->s.bset, src->s.bset);
-}
-
-static bool
-bitset_stats_equal_p (bitset dst, bitset src)
-{
-  bitset_stats_check (dst, src);
-  return bitset_equal_p (dst->s.bset, src->s.bset);
-}
-
-static void
-bitset_stats_not (bitset dst, bitset src)
-{
-  bitset_stats_check (dst, src);
-  bitset_not (dst->s.bset, src->s.bset);
-}
-
-static bool
-bitset_stats_subset_p (bitset dst, bitset src)
-{
-  bitset_stats_check (dst, src);
-  return bitset_subset_p (dst->s.bset, src->s.bset);
-}
-
-// The three- and four-set operations, forwarded to the wrapped sets in the
-// same order, so that the wrapped set of src1 chooses the table.
 #define BITSET_STATS_OP3(NAME, RESULT, RETURN)                          \
   static RESULT                                                         \
   bitset_stats_##NAME (bitset dst, bitset src1, bitset src2)            \
@@ -231,6 +209,18 @@ bitset_stats_subset_p (bitset dst, bitset src)
     RETURN bitset_##NAME (dst->s.bset, src1->s.bset, src2->s.bset,      \
                           src3->s.bset);                                \
   }
+
+BITSET_STATS_OP2 (copy, void, )
+BITSET_STATS_OP2 (disjoint_p, bool, return)
+BITSET_STATS_OP2 (equal_p, bool, return)
+BITSET_STATS_OP2 (subset_p, bool, return)
+// "not" is an operator name in C++, so it cannot go through the macros.
+static void
+bitset_stats_not (bitset dst, bitset src)
+{
+  bitset_stats_check (dst, src);
+  bitset_not (dst->s.bset, src->s.bset);
+}
 
 BITSET_STATS_OP3 (and, void, )
 BITSET_STATS_OP3 (and_cmp, bool, return)

@@ -14,12 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "bitset-test-util.hh"
 #include "obstack.hh"
 
 namespace
 {
-typedef std::vector<bool> model;
-
 struct bitset_kind
 {
   const char *name;
@@ -43,41 +42,6 @@ const bitset_kind kinds[] = {
 
 // Word boundaries, batch boundaries and one large size.
 const bitset_bindex sizes[] = { 0, 1, 63, 64, 65, 1023, 1024, 1025, 10007 };
-
-std::string
-capture (const std::function<void (FILE *)> &print)
-{
-  char *buf = nullptr;
-  size_t len = 0;
-  FILE *out = open_memstream (&buf, &len);
-  print (out);
-  fclose (out);
-  std::string res (buf, len);
-  free (buf);
-  return res;
-}
-
-// The set bits through the iteration macro.
-std::vector<bitset_bindex>
-members (bitset bset)
-{
-  std::vector<bitset_bindex> res;
-  bitset_iterator iter;
-  bitset_bindex i;
-  BITSET_FOR_EACH (iter, bset, i, 0)
-    res.push_back (i);
-  return res;
-}
-
-std::vector<bitset_bindex>
-members (const model &m)
-{
-  std::vector<bitset_bindex> res;
-  for (bitset_bindex i = 0; i < m.size (); i++)
-    if (m[i])
-      res.push_back (i);
-  return res;
-}
 
 class bitset_test_p : public ::testing::TestWithParam<bitset_kind>
 {
@@ -215,35 +179,8 @@ TEST_P (bitset_test_p, whole_set_operations)
     }
 }
 
-// Each three- and four-set operation, plain and _cmp, against the model,
-// with the destination apart from the sources and equal to each of them.
-struct op_row
-{
-  const char *name;
-  int arity;
-  void (*op3) (bitset, bitset, bitset);
-  bool (*cmp3) (bitset, bitset, bitset);
-  void (*op4) (bitset, bitset, bitset, bitset);
-  bool (*cmp4) (bitset, bitset, bitset, bitset);
-  bool (*word) (bool, bool, bool);
-};
-
-const op_row op_rows[] = {
-  { "and", 3, bitset_and, bitset_and_cmp, nullptr, nullptr,
-    [] (bool a, bool b, bool) { return a && b; } },
-  { "andn", 3, bitset_andn, bitset_andn_cmp, nullptr, nullptr,
-    [] (bool a, bool b, bool) { return a && !b; } },
-  { "or", 3, bitset_or, bitset_or_cmp, nullptr, nullptr,
-    [] (bool a, bool b, bool) { return a || b; } },
-  { "xor", 3, bitset_xor, bitset_xor_cmp, nullptr, nullptr,
-    [] (bool a, bool b, bool) { return a != b; } },
-  { "and_or", 4, nullptr, nullptr, bitset_and_or, bitset_and_or_cmp,
-    [] (bool a, bool b, bool c) { return (a && b) || c; } },
-  { "andn_or", 4, nullptr, nullptr, bitset_andn_or, bitset_andn_or_cmp,
-    [] (bool a, bool b, bool c) { return (a && !b) || c; } },
-  { "or_and", 4, nullptr, nullptr, bitset_or_and, bitset_or_and_cmp,
-    [] (bool a, bool b, bool c) { return (a || b) && c; } },
-  // The generic four-set entries, which some representations use.
+// The generic four-set entries, which some representations use.
+const op_row generic_op_rows[] = {
   { "generic and_or", 4, nullptr, nullptr, bitset_and_or_,
     bitset_and_or_cmp_,
     [] (bool a, bool b, bool c) { return (a && b) || c; } },
@@ -255,9 +192,14 @@ const op_row op_rows[] = {
     [] (bool a, bool b, bool c) { return (a || b) && c; } },
 };
 
+// Each three- and four-set operation, plain and _cmp, against the model,
+// with the destination apart from the sources and equal to each of them.
 TEST_P (bitset_test_p, set_algebra_against_model)
 {
-  for (const op_row &op : op_rows)
+  std::vector<op_row> ops (std::begin (op_rows), std::end (op_rows));
+  ops.insert (ops.end (), std::begin (generic_op_rows),
+              std::end (generic_op_rows));
+  for (const op_row &op : ops)
     for (bitset_bindex n : sizes)
       for (unsigned density : { 1u, 6u })
         if (n < 5000 || density == 6)
@@ -284,15 +226,7 @@ TEST_P (bitset_test_p, set_algebra_against_model)
               for (bitset_bindex i = 0; i < n; i++)
                 expected[i] = op.word (m[0][i], m[1][i], m[2][i]);
 
-              bool changed = false;
-              if (op.arity == 3 && cmp)
-                changed = op.cmp3 (dst, src[0], src[1]);
-              else if (op.arity == 3)
-                op.op3 (dst, src[0], src[1]);
-              else if (cmp)
-                changed = op.cmp4 (dst, src[0], src[1], src[2]);
-              else
-                op.op4 (dst, src[0], src[1], src[2]);
+              bool changed = op_run (op, cmp, dst, src);
 
               expect_holds (dst, expected);
               if (cmp)

@@ -13,22 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "bitset-test-util.hh"
+
 namespace
 {
 typedef std::vector<std::vector<bitset_bindex>> rows;
-
-std::string
-capture (const std::function<void (FILE *)> &print)
-{
-  char *buf = nullptr;
-  size_t len = 0;
-  FILE *out = open_memstream (&buf, &len);
-  print (out);
-  fclose (out);
-  std::string res (buf, len);
-  free (buf);
-  return res;
-}
 
 bitsetv
 make (bitset_bindex n_bits, const rows &r)

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "abitset.hh"
+#include "bitset-test-util.hh"
 
 namespace
 {
@@ -23,17 +24,6 @@ make (bitset_bindex n_bits, std::initializer_list<bitset_bindex> bits = {})
   for (bitset_bindex b : bits)
     bitset_set (s, b);
   return s;
-}
-
-std::vector<bitset_bindex>
-members (bitset s)
-{
-  std::vector<bitset_bindex> res;
-  bitset_iterator iter;
-  bitset_bindex i;
-  BITSET_FOR_EACH (iter, s, i, 0)
-    res.push_back (i);
-  return res;
 }
 
 bool
@@ -441,36 +431,13 @@ TEST (ebitset, copies)
   bitset_free (a);
 }
 
-struct listing
-{
-  std::vector<bitset_bindex> bits;
-  bitset_bindex next;
-};
-
-listing
-list_from (bitset s, bitset_bindex num, bitset_bindex next, bool reverse)
-{
-  std::vector<bitset_bindex> buf (num);
-  bitset_bindex n = reverse ? bitset_list_reverse (s, buf.data (), num, &next)
-                            : bitset_list (s, buf.data (), num, &next);
-  buf.resize (n);
-  return { buf, next };
-}
-
 // Listings with their resume positions, ascending and descending.
 TEST (ebitset, listing_positions)
 {
   bitset only130 = make (300, { 130 });
   bitset ends = make (200, { 5, 199 });
   bitset mid = make (300, { 64, 100, 127, 128, 200 });
-  struct
-  {
-    bitset s;
-    bitset_bindex num, next;
-    bool reverse;
-    std::vector<bitset_bindex> bits;
-    bitset_bindex after;
-  } const rows[] = {
+  const listing_case rows[] = {
     { only130, 1024, 0, false, { 130 }, 384 },
     { only130, 1, 0, false, { 130 }, 131 },
     { only130, 1024, 131, false, {}, 384 },
@@ -490,13 +457,7 @@ TEST (ebitset, listing_positions)
     { mid, 2, 284, true, { 64 }, 447 },
   };
   for (const auto &row : rows)
-    {
-      listing l = list_from (row.s, row.num, row.next, row.reverse);
-      EXPECT_EQ (l.bits, row.bits)
-        << bitset_size (row.s) << " bits from " << row.next;
-      EXPECT_EQ (l.next, row.after)
-        << bitset_size (row.s) << " bits from " << row.next;
-    }
+    expect_listing (row);
   // The top of the reverse listing is the end of the last slot.
   EXPECT_EQ (bitset_prev (ends, 56), 199u);
   EXPECT_EQ (bitset_prev (ends, 57), 5u);

@@ -9,6 +9,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "bitset-words.hh"
 #include "obstack.hh"
 #include "xalloc.hh"
 
@@ -548,26 +549,7 @@ ebitset_op3_cmp (bitset dst, bitset src1, bitset src2, enum bitset_ops op)
         s2 = ebitset_zero_elts;
       bitset_word res[EBITSET_ELT_WORDS];
       for (int j = 0; j < EBITSET_ELT_WORDS; j++)
-        {
-          bitset_word a = s1->u.words[j], b = s2->u.words[j];
-          switch (op)
-            {
-            case BITSET_OP_AND:
-              res[j] = a & b;
-              break;
-            case BITSET_OP_OR:
-              res[j] = a | b;
-              break;
-            case BITSET_OP_XOR:
-              res[j] = a ^ b;
-              break;
-            case BITSET_OP_ANDN:
-              res[j] = a & ~b;
-              break;
-            default:
-              abort ();
-            }
-        }
+        res[j] = bitset_word_op3 (op, s1->u.words[j], s2->u.words[j]);
 
       if (d)
         ebitset_slots (dst)[e] = nullptr;
@@ -662,41 +644,6 @@ ebitset_xor (bitset dst, bitset src1, bitset src2)
   ebitset_xor_cmp (dst, src1, src2);
 }
 
-// Write the set bits of WORD, whose bit 0 is bit BITOFF of the set, without
-// a bound check; the caller knows there is room for them.
-static inline bitset_bindex
-ebitset_list_word (bitset_word word, bitset_bindex bitoff,
-                   bitset_bindex *list, bitset_bindex count)
-{
-  while (word)
-    {
-      list[count++] = bitoff + __builtin_ctzll (word);
-      word &= word - 1;
-    }
-  return count;
-}
-
-// Write the set bits of WORD one at a time until COUNT reaches NUM; true
-// when it did, with *NEXT one past the last bit written.
-static inline bool
-ebitset_list_word_bounded (bitset_word word, bitset_bindex bitoff,
-                           bitset_bindex *list, bitset_bindex num,
-                           bitset_bindex *count, bitset_bindex *next)
-{
-  while (word)
-    {
-      bitset_bindex b = bitoff + __builtin_ctzll (word);
-      word &= word - 1;
-      list[(*count)++] = b;
-      if (*count >= num)
-        {
-          *next = b + 1;
-          return true;
-        }
-    }
-  return false;
-}
-
 // The ascending listing.  An exhausted listing leaves *next at the end of
 // the slots in use; a start beyond them lists nothing and leaves it alone.
 static bitset_bindex
@@ -724,8 +671,8 @@ ebitset_list (bitset bset, bitset_bindex *list, bitset_bindex num,
               = e * EBITSET_ELT_BITS + j * BITSET_WORD_BITS;
             bitset_word word = elt->u.words[j];
             if (bitoff < bitno)
-              word = word >> (bitno - bitoff) << (bitno - bitoff);
-            if (ebitset_list_word_bounded (word, bitoff, list, num, &count,
+              word = bitset_word_keep_from (word, bitno - bitoff);
+            if (bitset_word_list_bounded (word, bitoff, list, num, &count,
                                            next))
               return count;
           }
@@ -740,13 +687,13 @@ ebitset_list (bitset bset, bitset_bindex *list, bitset_bindex num,
       bitset_bindex bitoff = e * EBITSET_ELT_BITS;
       if (count + EBITSET_ELT_BITS < num)
         {
-          count = ebitset_list_word (elt->u.words[0], bitoff, list, count);
-          count = ebitset_list_word (elt->u.words[1],
+          count = bitset_word_list (elt->u.words[0], bitoff, list, count);
+          count = bitset_word_list (elt->u.words[1],
                                      bitoff + BITSET_WORD_BITS, list, count);
         }
       else
         for (unsigned j = 0; j < EBITSET_ELT_WORDS; j++)
-          if (ebitset_list_word_bounded (elt->u.words[j],
+          if (bitset_word_list_bounded (elt->u.words[j],
                                          bitoff + j * BITSET_WORD_BITS, list,
                                          num, &count, next))
             return count;
@@ -782,23 +729,11 @@ ebitset_list_reverse (bitset bset, bitset_bindex *list, bitset_bindex num,
       if (const ebitset_elt *elt = elts[e])
         for (; j >= 0; j--, bitcnt = BITSET_WORD_BITS - 1)
           {
-            // Keep bits 0 to bitcnt of the word.
-            bitset_word word = elt->u.words[j];
-            if (bitcnt < BITSET_WORD_BITS - 1)
-              word &= ((bitset_word) 1 << (bitcnt + 1)) - 1;
-            bitset_bindex bitoff
-              = e * EBITSET_ELT_BITS + j * BITSET_WORD_BITS;
-            while (word)
-              {
-                unsigned top = BITSET_WORD_BITS - 1 - __builtin_clzll (word);
-                word &= ~((bitset_word) 1 << top);
-                list[count++] = bitoff + top;
-                if (count >= num)
-                  {
-                    *next = rsize - (bitoff + top);
-                    return count;
-                  }
-              }
+            if (bitset_word_list_reverse_bounded (
+                  bitset_word_keep_to (elt->u.words[j], bitcnt),
+                  e * EBITSET_ELT_BITS + j * BITSET_WORD_BITS, list, num,
+                  &count, rsize, next))
+              return count;
           }
       if (!e)
         break;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "abitset.hh"
+#include "bitset-test-util.hh"
 
 namespace
 {
@@ -23,17 +24,6 @@ make (bitset_bindex n_bits, std::initializer_list<bitset_bindex> bits = {})
   for (bitset_bindex b : bits)
     bitset_set (s, b);
   return s;
-}
-
-std::vector<bitset_bindex>
-members (bitset s)
-{
-  std::vector<bitset_bindex> res;
-  bitset_iterator iter;
-  bitset_bindex i;
-  BITSET_FOR_EACH (iter, s, i, 0)
-    res.push_back (i);
-  return res;
 }
 
 // The element indexes, after checking the list's links and the window.
@@ -70,37 +60,6 @@ elements (bitset s)
       EXPECT_EQ (s->b.cdata, nullptr);
     }
   return res;
-}
-
-struct listing
-{
-  std::vector<bitset_bindex> bits;
-  bitset_bindex next;
-};
-
-listing
-list_from (bitset s, bitset_bindex num, bitset_bindex next, bool reverse)
-{
-  std::vector<bitset_bindex> buf (num);
-  bitset_bindex n = reverse ? bitset_list_reverse (s, buf.data (), num, &next)
-                            : bitset_list (s, buf.data (), num, &next);
-  buf.resize (n);
-  return { buf, next };
-}
-
-bool
-operator== (const listing &a, const listing &b)
-{
-  return a.bits == b.bits && a.next == b.next;
-}
-
-std::ostream &
-operator<< (std::ostream &os, const listing &l)
-{
-  os << "{";
-  for (bitset_bindex b : l.bits)
-    os << " " << b;
-  return os << " } next " << l.next;
 }
 
 TEST (lbitset, elements_on_demand_and_the_window)

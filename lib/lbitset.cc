@@ -7,6 +7,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "bitset-words.hh"
 #include "obstack.hh"
 #include "xalloc.hh"
 
@@ -582,24 +583,7 @@ lbitset_op3_cmp (bitset dst, bitset src1, bitset src2, enum bitset_ops op)
 
       for (int j = 0; j < LBITSET_ELT_WORDS; j++)
         {
-          bitset_word a = s1->words[j], b = s2->words[j], w;
-          switch (op)
-            {
-            case BITSET_OP_AND:
-              w = a & b;
-              break;
-            case BITSET_OP_OR:
-              w = a | b;
-              break;
-            case BITSET_OP_XOR:
-              w = a ^ b;
-              break;
-            case BITSET_OP_ANDN:
-              w = a & ~b;
-              break;
-            default:
-              abort ();
-            }
+          bitset_word w = bitset_word_op3 (op, s1->words[j], s2->words[j]);
           if (w != elt->words[j])
             {
               elt->words[j] = w;
@@ -698,26 +682,6 @@ lbitset_xor (bitset dst, bitset src1, bitset src2)
   lbitset_xor_cmp (dst, src1, src2);
 }
 
-// Write the set bits of WORD, whose bit 0 is bit BITOFF of the set, from
-// bit FROM up, stopping when COUNT reaches NUM; return the last bit
-// written, or BITSET_BINDEX_MAX when the listing did not fill up.
-static inline bitset_bindex
-lbitset_list_word (bitset_word word, unsigned from, bitset_bindex bitoff,
-                   bitset_bindex *list, bitset_bindex num,
-                   bitset_bindex *count)
-{
-  word = from < BITSET_WORD_BITS ? word >> from << from : 0;
-  while (word)
-    {
-      bitset_bindex b = bitoff + __builtin_ctzll (word);
-      word &= word - 1;
-      list[(*count)++] = b;
-      if (*count >= num)
-        return b;
-    }
-  return BITSET_BINDEX_MAX;
-}
-
 // The ascending listing.  A full batch leaves *next one past the last bit
 // written; an exhausted one leaves it at the end of the tail element.
 static bitset_bindex
@@ -747,15 +711,10 @@ lbitset_list (bitset bset, bitset_bindex *list, bitset_bindex num,
               unsigned start = from > (bitset_bindex) j * BITSET_WORD_BITS
                                  ? from - j * BITSET_WORD_BITS
                                  : 0;
-              bitset_bindex last
-                = lbitset_list_word (elt->words[j], start,
-                                     bitoff + j * BITSET_WORD_BITS, list,
-                                     num, &count);
-              if (last != BITSET_BINDEX_MAX)
-                {
-                  *next = last + 1;
-                  return count;
-                }
+              if (bitset_word_list_bounded (
+                    bitset_word_keep_from (elt->words[j], start),
+                    bitoff + j * BITSET_WORD_BITS, list, num, &count, next))
+                return count;
             }
           elt = elt->next;
         }
@@ -766,28 +725,14 @@ lbitset_list (bitset bset, bitset_bindex *list, bitset_bindex num,
       bitset_bindex bitoff = elt->index * BITSET_WORD_BITS;
       if (count + LBITSET_ELT_BITS < num)
         for (int j = 0; j < LBITSET_ELT_WORDS; j++)
-          {
-            bitset_word word = elt->words[j];
-            bitset_bindex off = bitoff + j * BITSET_WORD_BITS;
-            while (word)
-              {
-                list[count++] = off + __builtin_ctzll (word);
-                word &= word - 1;
-              }
-          }
+          count = bitset_word_list (elt->words[j],
+                                    bitoff + j * BITSET_WORD_BITS, list, count);
       else
         for (int j = 0; j < LBITSET_ELT_WORDS; j++)
-          {
-            bitset_bindex last
-              = lbitset_list_word (elt->words[j], 0,
-                                   bitoff + j * BITSET_WORD_BITS, list, num,
-                                   &count);
-            if (last != BITSET_BINDEX_MAX)
-              {
-                *next = last + 1;
-                return count;
-              }
-          }
+          if (bitset_word_list_bounded (elt->words[j],
+                                        bitoff + j * BITSET_WORD_BITS, list,
+                                        num, &count, next))
+            return count;
     }
 
   *next = (bset->l.tail->index + LBITSET_ELT_WORDS) * BITSET_WORD_BITS;
@@ -827,24 +772,13 @@ lbitset_list_reverse (bitset bset, bitset_bindex *list, bitset_bindex num,
           bitset_bindex woff = bitoff + j * BITSET_WORD_BITS;
           if (bitno < woff)
             continue;
-          bitset_word word = elt->words[j];
           unsigned bitcnt = bitno - woff < BITSET_WORD_BITS
                               ? bitno - woff
                               : BITSET_WORD_BITS - 1;
-          // Keep bits 0 to bitcnt of the word.
-          if (bitcnt < BITSET_WORD_BITS - 1)
-            word &= ((bitset_word) 1 << (bitcnt + 1)) - 1;
-          while (word)
-            {
-              unsigned high = BITSET_WORD_BITS - 1 - __builtin_clzll (word);
-              word &= ~((bitset_word) 1 << high);
-              list[count++] = woff + high;
-              if (count >= num)
-                {
-                  *next = top - (woff + high);
-                  return count;
-                }
-            }
+          if (bitset_word_list_reverse_bounded (
+                bitset_word_keep_to (elt->words[j], bitcnt), woff, list, num,
+                &count, top, next))
+            return count;
         }
       bitno = BITSET_BINDEX_MAX;
     }

@@ -12,20 +12,10 @@
 #include <vector>
 
 #include "abitset.hh"
+#include "bitset-test-util.hh"
 
 namespace
 {
-std::vector<bitset_bindex>
-members (bitset s)
-{
-  std::vector<bitset_bindex> res;
-  bitset_iterator iter;
-  bitset_bindex i;
-  BITSET_FOR_EACH (iter, s, i, 0)
-    res.push_back (i);
-  return res;
-}
-
 class vbitset_test : public ::testing::Test
 {
 protected:
@@ -74,16 +64,6 @@ bool
 bit (const std::vector<bool> &m, bitset_bindex i)
 {
   return i < m.size () && m[i];
-}
-
-std::vector<bitset_bindex>
-members (const std::vector<bool> &m)
-{
-  std::vector<bitset_bindex> res;
-  for (bitset_bindex i = 0; i < m.size (); i++)
-    if (m[i])
-      res.push_back (i);
-  return res;
 }
 
 TEST_F (vbitset_test, created_by_attributes)
@@ -310,34 +290,6 @@ TEST_F (vbitset_test, or_of_sizes_64_and_200)
 // destination is a set of a third size or one of the sources, and takes
 // the largest source size.  A _cmp reports a change of the members, the
 // bits a shrinking destination drops included, and not a mere growth.
-struct op_row
-{
-  const char *name;
-  int arity;
-  bool (*cmp3) (bitset, bitset, bitset);
-  void (*op3) (bitset, bitset, bitset);
-  bool (*cmp4) (bitset, bitset, bitset, bitset);
-  void (*op4) (bitset, bitset, bitset, bitset);
-  bool (*word) (bool, bool, bool);
-};
-
-const op_row op_rows[] = {
-  { "and", 3, bitset_and_cmp, bitset_and, nullptr, nullptr,
-    [] (bool a, bool b, bool) { return a && b; } },
-  { "andn", 3, bitset_andn_cmp, bitset_andn, nullptr, nullptr,
-    [] (bool a, bool b, bool) { return a && !b; } },
-  { "or", 3, bitset_or_cmp, bitset_or, nullptr, nullptr,
-    [] (bool a, bool b, bool) { return a || b; } },
-  { "xor", 3, bitset_xor_cmp, bitset_xor, nullptr, nullptr,
-    [] (bool a, bool b, bool) { return a != b; } },
-  { "and_or", 4, nullptr, nullptr, bitset_and_or_cmp, bitset_and_or,
-    [] (bool a, bool b, bool c) { return (a && b) || c; } },
-  { "andn_or", 4, nullptr, nullptr, bitset_andn_or_cmp, bitset_andn_or,
-    [] (bool a, bool b, bool c) { return (a && !b) || c; } },
-  { "or_and", 4, nullptr, nullptr, bitset_or_and_cmp, bitset_or_and,
-    [] (bool a, bool b, bool c) { return (a || b) && c; } },
-};
-
 TEST_F (vbitset_test, operations_on_mixed_sizes_against_model)
 {
   const bitset_bindex sizes[] = { 0, 1, 64, 65, 200, 1000 };
@@ -375,15 +327,7 @@ TEST_F (vbitset_test, operations_on_mixed_sizes_against_model)
                     expected[i] = op.word (bit (m[0], i), bit (m[1], i),
                                            bit (m[2], i));
 
-                  bool changed = false;
-                  if (op.arity == 3 && cmp)
-                    changed = op.cmp3 (dst, src[0], src[1]);
-                  else if (op.arity == 3)
-                    op.op3 (dst, src[0], src[1]);
-                  else if (cmp)
-                    changed = op.cmp4 (dst, src[0], src[1], src[2]);
-                  else
-                    op.op4 (dst, src[0], src[1], src[2]);
+                  bool changed = op_run (op, cmp, dst, src);
 
                   ASSERT_EQ (bitset_size (dst), n);
                   ASSERT_EQ (members (dst), members (expected));

@@ -8,6 +8,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "bitset-words.hh"
 #include "xalloc.hh"
 
 static inline bitset_word *
@@ -56,10 +57,8 @@ vbitset_any_from (bitset bset, bitset_bindex n_bits)
 static void
 vbitset_unused_clear (bitset dst)
 {
-  bitset_bindex last_bit = dst->b.n_bits % BITSET_WORD_BITS;
-  if (last_bit)
-    vbitset_words (dst)[vbitset_nwords (dst) - 1]
-      &= ((bitset_word) 1 << last_bit) - 1;
+  bitset_words_unused_clear (vbitset_words (dst), vbitset_nwords (dst),
+                             dst->b.n_bits);
 }
 
 // Growth over-allocates by a quarter so that a set grown bit by bit is not
@@ -141,30 +140,27 @@ vbitset_test (bitset src, bitset_bindex bitno)
 static void
 vbitset_ones (bitset dst)
 {
-  bitset_word *dstp = vbitset_words (dst);
-  bitset_windex size = vbitset_nwords (dst);
-  for (bitset_windex i = 0; i < size; i++)
-    dstp[i] = ~(bitset_word) 0;
-  vbitset_unused_clear (dst);
+  bitset_words_ones (vbitset_words (dst), vbitset_nwords (dst),
+                     dst->b.n_bits);
 }
 
 static void
 vbitset_zero (bitset dst)
 {
-  bitset_windex size = vbitset_nwords (dst);
-  if (size)
-    memset (vbitset_words (dst), 0, size * sizeof (bitset_word));
+  bitset_words_zero (vbitset_words (dst), vbitset_nwords (dst));
 }
 
 static bool
 vbitset_empty_p (bitset dst)
 {
-  const bitset_word *dstp = vbitset_words (dst);
-  bitset_windex size = vbitset_nwords (dst);
-  for (bitset_windex i = 0; i < size; i++)
-    if (dstp[i])
-      return false;
-  return true;
+  return bitset_words_zero_p (vbitset_words (dst), 0, vbitset_nwords (dst));
+}
+
+BITSET_WORDS_POPCOUNT_CLONES
+static bitset_bindex
+vbitset_count (bitset src)
+{
+  return bitset_words_count (vbitset_words (src), vbitset_nwords (src));
 }
 
 static void
@@ -173,10 +169,8 @@ vbitset_copy1 (bitset dst, bitset src)
   if (src == dst)
     return;
   vbitset_resize (dst, src->b.n_bits);
-  bitset_windex size = vbitset_nwords (src);
-  if (size)
-    memcpy (vbitset_words (dst), vbitset_words (src),
-            size * sizeof (bitset_word));
+  bitset_words_copy (vbitset_words (dst), vbitset_words (src),
+                     vbitset_nwords (src));
 }
 
 static void
@@ -192,25 +186,17 @@ static void
 vbitset_not (bitset dst, bitset src)
 {
   vbitset_resize (dst, src->b.n_bits);
-  const bitset_word *srcp = vbitset_words (src);
-  bitset_word *dstp = vbitset_words (dst);
-  bitset_windex size = vbitset_nwords (src);
-  for (bitset_windex i = 0; i < size; i++)
-    dstp[i] = ~srcp[i];
-  vbitset_unused_clear (dst);
+  bitset_words_not (vbitset_words (dst), vbitset_words (src),
+                    vbitset_nwords (src), dst->b.n_bits);
 }
 
-// Whether WORDS[FROM] to WORDS[TO - 1] are all zero.
-static bool
-vbitset_zero_range_p (const bitset_word *words, bitset_windex from,
-                      bitset_windex to)
+static inline bitset_windex
+vbitset_min (bitset_windex a, bitset_windex b)
 {
-  for (bitset_windex i = from; i < to; i++)
-    if (words[i])
-      return false;
-  return true;
+  return a < b ? a : b;
 }
 
+// The words that only the longer set has must be zero for equality.
 static bool
 vbitset_equal_p (bitset dst, bitset src)
 {
@@ -218,12 +204,10 @@ vbitset_equal_p (bitset dst, bitset src)
   const bitset_word *dstp = vbitset_words (dst);
   bitset_windex ssize = vbitset_nwords (src);
   bitset_windex dsize = vbitset_nwords (dst);
-  bitset_windex i;
-  for (i = 0; i < ssize && i < dsize; i++)
-    if (srcp[i] != dstp[i])
-      return false;
-  return vbitset_zero_range_p (srcp, i, ssize)
-         && vbitset_zero_range_p (dstp, i, dsize);
+  bitset_windex m = vbitset_min (ssize, dsize);
+  return bitset_words_equal_p (dstp, srcp, m)
+         && bitset_words_zero_p (srcp, m, ssize)
+         && bitset_words_zero_p (dstp, m, dsize);
 }
 
 // Whether every bit of SRC is also in DST.
@@ -231,27 +215,18 @@ static bool
 vbitset_subset_p (bitset dst, bitset src)
 {
   const bitset_word *srcp = vbitset_words (src);
-  const bitset_word *dstp = vbitset_words (dst);
   bitset_windex ssize = vbitset_nwords (src);
-  bitset_windex dsize = vbitset_nwords (dst);
-  bitset_windex i;
-  for (i = 0; i < ssize && i < dsize; i++)
-    if (dstp[i] != (srcp[i] | dstp[i]))
-      return false;
-  return vbitset_zero_range_p (srcp, i, ssize);
+  bitset_windex m = vbitset_min (ssize, vbitset_nwords (dst));
+  return bitset_words_subset_p (vbitset_words (dst), srcp, m)
+         && bitset_words_zero_p (srcp, m, ssize);
 }
 
 static bool
 vbitset_disjoint_p (bitset dst, bitset src)
 {
-  const bitset_word *srcp = vbitset_words (src);
-  const bitset_word *dstp = vbitset_words (dst);
-  bitset_windex ssize = vbitset_nwords (src);
-  bitset_windex dsize = vbitset_nwords (dst);
-  for (bitset_windex i = 0; i < ssize && i < dsize; i++)
-    if (srcp[i] & dstp[i])
-      return false;
-  return true;
+  return bitset_words_disjoint_p (
+    vbitset_words (dst), vbitset_words (src),
+    vbitset_min (vbitset_nwords (src), vbitset_nwords (dst)));
 }
 
 // The three-set operations on sources of any sizes: dst takes the larger
@@ -261,229 +236,86 @@ vbitset_disjoint_p (bitset dst, bitset src)
 // are read, so dst may be one of them: a source that grows as dst gains
 // zero words.  The _cmp forms also count as a change the set bits that a
 // shrinking dst drops.
-#define VBITSET_OP3(NAME, EXPR)                                         \
-  static bool                                                           \
-  vbitset_##NAME##_cmp (bitset dst, bitset src1, bitset src2)           \
-  {                                                                     \
-    bitset_bindex n_bits = src1->b.n_bits > src2->b.n_bits              \
-                             ? src1->b.n_bits                           \
-                             : src2->b.n_bits;                          \
-    bool changed = vbitset_any_from (dst, n_bits);                      \
-    vbitset_resize (dst, n_bits);                                       \
-    const bitset_word *src1p = vbitset_words (src1);                    \
-    const bitset_word *src2p = vbitset_words (src2);                    \
-    bitset_word *dstp = vbitset_words (dst);                            \
-    bitset_windex size1 = vbitset_nwords (src1);                        \
-    bitset_windex size2 = vbitset_nwords (src2);                        \
-    bitset_windex m = size1 < size2 ? size1 : size2;                    \
-    bitset_word diff = 0;                                               \
-    bitset_windex i;                                                    \
-    for (i = 0; i < m; i++)                                             \
-      {                                                                 \
-        bitset_word a = src1p[i], b = src2p[i];                         \
-        bitset_word w = (EXPR);                                         \
-        diff |= w ^ dstp[i];                                            \
-        dstp[i] = w;                                                    \
-      }                                                                 \
-    for (; i < size1; i++)                                              \
-      {                                                                 \
-        bitset_word a = src1p[i], b = 0;                                \
-        bitset_word w = (EXPR);                                         \
-        diff |= w ^ dstp[i];                                            \
-        dstp[i] = w;                                                    \
-      }                                                                 \
-    for (; i < size2; i++)                                              \
-      {                                                                 \
-        bitset_word a = 0, b = src2p[i];                                \
-        bitset_word w = (EXPR);                                         \
-        diff |= w ^ dstp[i];                                            \
-        dstp[i] = w;                                                    \
-      }                                                                 \
-    return changed || diff != 0;                                        \
-  }                                                                     \
-                                                                        \
-  static void                                                           \
-  vbitset_##NAME (bitset dst, bitset src1, bitset src2)                 \
-  {                                                                     \
-    vbitset_##NAME##_cmp (dst, src1, src2);                             \
-  }
+template <enum bitset_ops OP>
+static bool
+vbitset_op3_cmp (bitset dst, bitset src1, bitset src2)
+{
+  bitset_bindex n_bits = src1->b.n_bits > src2->b.n_bits ? src1->b.n_bits
+                                                         : src2->b.n_bits;
+  bool changed = vbitset_any_from (dst, n_bits);
+  vbitset_resize (dst, n_bits);
+  const bitset_word *src1p = vbitset_words (src1);
+  const bitset_word *src2p = vbitset_words (src2);
+  bitset_word *dstp = vbitset_words (dst);
+  bitset_windex size1 = vbitset_nwords (src1);
+  bitset_windex size2 = vbitset_nwords (src2);
+  bitset_windex m = vbitset_min (size1, size2);
+  if (bitset_words_op3_cmp<OP> (dstp, src1p, src2p, m))
+    changed = true;
+  bitset_word diff = 0;
+  for (bitset_windex i = m; i < size1; i++)
+    {
+      bitset_word w = bitset_word_op3 (OP, src1p[i], 0);
+      diff |= w ^ dstp[i];
+      dstp[i] = w;
+    }
+  for (bitset_windex i = m; i < size2; i++)
+    {
+      bitset_word w = bitset_word_op3 (OP, 0, src2p[i]);
+      diff |= w ^ dstp[i];
+      dstp[i] = w;
+    }
+  return changed || diff != 0;
+}
 
-VBITSET_OP3 (and, a & b)
-VBITSET_OP3 (andn, a & ~b)
-VBITSET_OP3 (or, a | b)
-VBITSET_OP3 (xor, a ^ b)
+template <enum bitset_ops OP>
+static void
+vbitset_op3 (bitset dst, bitset src1, bitset src2)
+{
+  vbitset_op3_cmp<OP> (dst, src1, src2);
+}
 
 // The four-set operations work word by word when the sources have one
 // size, and through the generic entries (a temporary for the inner pair)
 // otherwise.
-#define VBITSET_OP4(NAME, EXPR)                                         \
-  static bool                                                           \
-  vbitset_##NAME##_cmp (bitset dst, bitset src1, bitset src2,           \
-                        bitset src3)                                    \
-  {                                                                     \
-    bitset_bindex n_bits = src1->b.n_bits;                              \
-    if (src2->b.n_bits != n_bits || src3->b.n_bits != n_bits)           \
-      return bitset_##NAME##_cmp_ (dst, src1, src2, src3);              \
-    bool changed = vbitset_any_from (dst, n_bits);                      \
-    vbitset_resize (dst, n_bits);                                       \
-    const bitset_word *src1p = vbitset_words (src1);                    \
-    const bitset_word *src2p = vbitset_words (src2);                    \
-    const bitset_word *src3p = vbitset_words (src3);                    \
-    bitset_word *dstp = vbitset_words (dst);                            \
-    bitset_windex size = vbitset_nwords (dst);                          \
-    bitset_word diff = 0;                                               \
-    for (bitset_windex i = 0; i < size; i++)                            \
-      {                                                                 \
-        bitset_word a = src1p[i], b = src2p[i], c = src3p[i];           \
-        bitset_word w = (EXPR);                                         \
-        diff |= w ^ dstp[i];                                            \
-        dstp[i] = w;                                                    \
-      }                                                                 \
-    return changed || diff != 0;                                        \
-  }                                                                     \
-                                                                        \
-  static void                                                           \
-  vbitset_##NAME (bitset dst, bitset src1, bitset src2, bitset src3)    \
-  {                                                                     \
-    vbitset_##NAME##_cmp (dst, src1, src2, src3);                       \
-  }
-
-VBITSET_OP4 (and_or, (a & b) | c)
-VBITSET_OP4 (andn_or, (a & ~b) | c)
-VBITSET_OP4 (or_and, (a | b) & c)
-
-// Write the set bits of WORD, whose bit 0 is bit BITOFF of the set, without
-// a bound check; the caller knows there is room for 64 more.
-static inline bitset_bindex
-vbitset_list_word (bitset_word word, bitset_bindex bitoff,
-                   bitset_bindex *list, bitset_bindex count)
+template <enum bitset_ops OP>
+static bool
+vbitset_op4_cmp (bitset dst, bitset src1, bitset src2, bitset src3)
 {
-  while (word)
-    {
-      list[count++] = bitoff + __builtin_ctzll (word);
-      word &= word - 1;
-    }
-  return count;
+  bitset_bindex n_bits = src1->b.n_bits;
+  if (src2->b.n_bits != n_bits || src3->b.n_bits != n_bits)
+    return bitset_op4_cmp (dst, src1, src2, src3, OP);
+  bool changed = vbitset_any_from (dst, n_bits);
+  vbitset_resize (dst, n_bits);
+  bool diff = bitset_words_op4_cmp<OP> (
+    vbitset_words (dst), vbitset_words (src1), vbitset_words (src2),
+    vbitset_words (src3), vbitset_nwords (dst));
+  return changed || diff;
 }
 
-// The ascending listing, as for an array set.  A start of 0 skips the
-// leading zero words and leaves *next alone when the set is empty; an
-// exhausted listing leaves *next at 64 * csize.
+template <enum bitset_ops OP>
+static void
+vbitset_op4 (bitset dst, bitset src1, bitset src2, bitset src3)
+{
+  vbitset_op4_cmp<OP> (dst, src1, src2, src3);
+}
+
+// The listings, as for an array set; the reverse one counts from bit
+// n_bits - 1, which moves as the set grows.
 static bitset_bindex
 vbitset_list (bitset src, bitset_bindex *list, bitset_bindex num,
               bitset_bindex *next)
 {
-  if (!num)
-    return 0;
-  const bitset_word *srcp = vbitset_words (src);
-  bitset_windex size = vbitset_nwords (src);
-  bitset_bindex count = 0;
-  bitset_bindex bitno = *next;
-  bitset_windex windex;
-
-  if (!bitno)
-    {
-      for (windex = 0; windex < size && !srcp[windex]; windex++)
-        continue;
-      if (windex >= size)
-        return 0;
-    }
-  else
-    {
-      if (bitno >= src->b.n_bits)
-        return 0;
-      windex = bitno / BITSET_WORD_BITS;
-      unsigned bitcnt = bitno % BITSET_WORD_BITS;
-      if (bitcnt)
-        {
-          // The rest of a word started in the middle.
-          bitset_word word = srcp[windex] >> bitcnt << bitcnt;
-          bitset_bindex bitoff = windex * BITSET_WORD_BITS;
-          while (word)
-            {
-              bitset_bindex b = bitoff + __builtin_ctzll (word);
-              word &= word - 1;
-              list[count++] = b;
-              if (count >= num)
-                {
-                  *next = b + 1;
-                  return count;
-                }
-            }
-          windex++;
-        }
-    }
-
-  for (; windex < size; windex++)
-    {
-      bitset_word word = srcp[windex];
-      if (!word)
-        continue;
-      bitset_bindex bitoff = windex * BITSET_WORD_BITS;
-      if (count + BITSET_WORD_BITS < num)
-        count = vbitset_list_word (word, bitoff, list, count);
-      else
-        while (word)
-          {
-            bitset_bindex b = bitoff + __builtin_ctzll (word);
-            word &= word - 1;
-            list[count++] = b;
-            if (count >= num)
-              {
-                *next = b + 1;
-                return count;
-              }
-          }
-    }
-
-  *next = size * BITSET_WORD_BITS;
-  return count;
+  return bitset_words_list (vbitset_words (src), vbitset_nwords (src),
+                            src->b.n_bits, list, num, next);
 }
 
-// The descending listing; *next counts positions down from bit n_bits - 1,
-// which moves as the set grows.  An exhausted listing leaves *next at
-// n_bits + 63.
 static bitset_bindex
 vbitset_list_reverse (bitset src, bitset_bindex *list, bitset_bindex num,
                       bitset_bindex *next)
 {
-  bitset_bindex n_bits = src->b.n_bits;
-  bitset_bindex rbitno = *next;
-  if (rbitno >= n_bits || !num)
-    return 0;
-
-  const bitset_word *srcp = vbitset_words (src);
-  bitset_bindex bitno = n_bits - 1 - rbitno;
-  bitset_windex windex = bitno / BITSET_WORD_BITS;
-  unsigned bitcnt = bitno % BITSET_WORD_BITS;
-  bitset_bindex count = 0;
-
-  for (;;)
-    {
-      // Keep bits 0 to bitcnt of the word.
-      bitset_word word = srcp[windex];
-      if (bitcnt < BITSET_WORD_BITS - 1)
-        word &= ((bitset_word) 1 << (bitcnt + 1)) - 1;
-      bitset_bindex bitoff = windex * BITSET_WORD_BITS;
-      while (word)
-        {
-          unsigned top = BITSET_WORD_BITS - 1 - __builtin_clzll (word);
-          word &= ~((bitset_word) 1 << top);
-          list[count++] = bitoff + top;
-          if (count >= num)
-            {
-              *next = n_bits - (bitoff + top);
-              return count;
-            }
-        }
-      if (!windex)
-        break;
-      windex--;
-      bitcnt = BITSET_WORD_BITS - 1;
-    }
-
-  *next = n_bits + BITSET_WORD_BITS - 1;
-  return count;
+  return bitset_words_list_reverse (vbitset_words (src), src->b.n_bits, list,
+                                    num, next);
 }
 
 // The block stays with its owner; only the word array is the set's own.
@@ -500,13 +332,16 @@ vbitset_free (bitset bset)
 
 const struct bitset_vtable vbitset_vtable = {
   vbitset_set, vbitset_reset, bitset_toggle_, vbitset_test,
-  vbitset_resize, bitset_size_, bitset_count_, vbitset_empty_p,
+  vbitset_resize, bitset_size_, vbitset_count, vbitset_empty_p,
   vbitset_ones, vbitset_zero, vbitset_copy, vbitset_disjoint_p,
   vbitset_equal_p, vbitset_not, vbitset_subset_p,
-  vbitset_and, vbitset_and_cmp, vbitset_andn, vbitset_andn_cmp,
-  vbitset_or, vbitset_or_cmp, vbitset_xor, vbitset_xor_cmp,
-  vbitset_and_or, vbitset_and_or_cmp, vbitset_andn_or,
-  vbitset_andn_or_cmp, vbitset_or_and, vbitset_or_and_cmp,
+  vbitset_op3<BITSET_OP_AND>, vbitset_op3_cmp<BITSET_OP_AND>,
+  vbitset_op3<BITSET_OP_ANDN>, vbitset_op3_cmp<BITSET_OP_ANDN>,
+  vbitset_op3<BITSET_OP_OR>, vbitset_op3_cmp<BITSET_OP_OR>,
+  vbitset_op3<BITSET_OP_XOR>, vbitset_op3_cmp<BITSET_OP_XOR>,
+  vbitset_op4<BITSET_OP_AND_OR>, vbitset_op4_cmp<BITSET_OP_AND_OR>,
+  vbitset_op4<BITSET_OP_ANDN_OR>, vbitset_op4_cmp<BITSET_OP_ANDN_OR>,
+  vbitset_op4<BITSET_OP_OR_AND>, vbitset_op4_cmp<BITSET_OP_OR_AND>,
   vbitset_list, vbitset_list_reverse, vbitset_free, BITSET_VARRAY
 };
 
