@@ -17,22 +17,10 @@
 #include <string>
 #include <vector>
 
+#include "test-capture.hh"
+
 namespace
 {
-// What PRINT writes to its stream.
-inline std::string
-capture (const std::function<void (FILE *)> &print)
-{
-  char *buf = nullptr;
-  size_t len = 0;
-  FILE *out = open_memstream (&buf, &len);
-  print (out);
-  fclose (out);
-  std::string res (buf, len);
-  free (buf);
-  return res;
-}
-
 // The set bits through the iteration macro.
 inline std::vector<bitset_bindex>
 members (bitset bset)

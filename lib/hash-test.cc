@@ -1,6 +1,7 @@
 // The hash table: prime bucket counts and their growth, bucket-order
 // walks, insertion of equal entries, deletion and release.
 #include "hash.hh"
+#include "test-capture.hh"
 
 #include <string.h>
 #include <vector>
@@ -255,16 +256,11 @@ TEST (hash, statistics)
   int v[] = { 0, 11 };
   for (int &x : v)
     hash_insert (t, &x);
-  char *text;
-  size_t size;
-  FILE *out = open_memstream (&text, &size);
-  hash_print_statistics (t, out);
-  fclose (out);
-  EXPECT_STREQ (text, "# entries:         2\n"
-                      "# buckets:         11\n"
-                      "# buckets used:    1 (9.09%)\n"
-                      "max bucket length: 2\n");
-  free (text);
+  EXPECT_EQ (capture ([&] (FILE *out) { hash_print_statistics (t, out); }),
+             "# entries:         2\n"
+             "# buckets:         11\n"
+             "# buckets used:    1 (9.09%)\n"
+             "max bucket length: 2\n");
   hash_free (t);
 }
 

@@ -9,19 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include "test-capture.hh"
+
 namespace {
 
 std::string
 table ()
 {
-  char *text;
-  size_t size;
-  FILE *out = open_memstream (&text, &size);
-  timevar_print (out);
-  fclose (out);
-  std::string res (text, size);
-  free (text);
-  return res;
+  return capture (timevar_print);
 }
 
 // Each test leaves timing off for the others.

@@ -25,6 +25,7 @@
 #include "state.hh"
 #include "symlist.hh"
 #include "uniqstr.hh"
+#include "test-capture.hh"
 
 namespace
 {
@@ -209,13 +210,7 @@ TEST_F (LR0Stages, NothingUselessChangesNothing)
   EXPECT_EQ (nritems, 9u);
   for (symbol_number i = 0; i < ntokens; ++i)
     EXPECT_FALSE (reduce_token_unused_in_grammar (i)) << symbols[i]->tag;
-  char *buf = nullptr;
-  size_t size = 0;
-  FILE *out = open_memstream (&buf, &size);
-  reduce_output (out);
-  fclose (out);
-  EXPECT_EQ (std::string (buf, size), "");
-  free (buf);
+  EXPECT_EQ (capture (reduce_output), "");
 }
 
 // u is unproductive (it only derives itself); w is productive but reached
@@ -276,12 +271,7 @@ TEST_F (LR0Stages, UselessMovedBehindUseful)
   // $accept: s $end, s: A, s: C.
   EXPECT_EQ (nritems, 3u + 2u + 2u);
 
-  char *buf = nullptr;
-  size_t size = 0;
-  FILE *out = open_memstream (&buf, &size);
-  reduce_output (out);
-  fclose (out);
-  EXPECT_EQ (std::string (buf, size),
+  EXPECT_EQ (capture (reduce_output),
              "Nonterminals useless in grammar\n\n   u\n   w\n   x\n\n\n"
              "Terminals unused in grammar\n\n   B\n\n\n"
              "Rules useless in grammar\n\n"
@@ -289,7 +279,6 @@ TEST_F (LR0Stages, UselessMovedBehindUseful)
              "    4 u: u w\n\n"
              "    5 w: C\n\n"
              "    6 x: B s\n\n\n");
-  free (buf);
 }
 
 TEST_F (LR0Stages, TokenUsedOnlyByPrecIsNotUnused)

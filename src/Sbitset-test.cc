@@ -7,18 +7,12 @@
 #include <cstring>
 
 #include "system.hh"
+#include "test-capture.hh"
 
 static std::string
 print (Sbitset s, Sbitset__Index nbits)
 {
-  char *buf = nullptr;
-  size_t size = 0;
-  FILE *out = open_memstream (&buf, &size);
-  Sbitset__fprint (s, nbits, out);
-  fclose (out);
-  std::string res (buf, size);
-  free (buf);
-  return res;
+  return capture ([&] (FILE *out) { Sbitset__fprint (s, nbits, out); });
 }
 
 TEST (Sbitset, EmptinessIgnoresBitsPastTheEnd)

@@ -5,6 +5,7 @@
 #include "conflicts.hh"
 
 #include "automaton-test.hh"
+#include "test-capture.hh"
 
 namespace
 {
@@ -36,14 +37,7 @@ protected:
   static std::string
   output ()
   {
-    char *buf = nullptr;
-    size_t size = 0;
-    FILE *out = open_memstream (&buf, &size);
-    conflicts_output (out);
-    fclose (out);
-    std::string res (buf, size);
-    free (buf);
-    return res;
+    return capture (conflicts_output);
   }
 
   // exp: exp OP1 exp | exp OP2 exp | NUM, with the given precedences.

@@ -14,6 +14,7 @@
 #include "quotearg.hh"
 #include "reader.hh"
 #include "uniqstr.hh"
+#include "test-capture.hh"
 
 namespace
 {
@@ -30,14 +31,7 @@ loc (int line, int c1 = 1, int c2 = 4)
 std::string
 print (void (*printer) (FILE *))
 {
-  char *buf = nullptr;
-  size_t size = 0;
-  FILE *out = open_memstream (&buf, &size);
-  printer (out);
-  fclose (out);
-  std::string res (buf, size);
-  free (buf);
-  return res;
+  return capture (printer);
 }
 
 class Gram : public testing::Test

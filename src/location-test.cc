@@ -13,6 +13,7 @@
 
 #include "complain.hh"
 #include "getargs.hh"
+#include "test-capture.hh"
 
 namespace {
 
@@ -63,26 +64,15 @@ loc (uniqstr f, int l1, int c1, int l2, int c2, uniqstr f2 = nullptr)
 std::string
 caret (location l)
 {
-  char *buf = nullptr;
-  size_t size = 0;
-  FILE *out = open_memstream (&buf, &size);
-  location_caret (l, out);
-  fclose (out);
-  std::string res (buf, size);
-  free (buf);
-  return res;
+  return capture ([&] (FILE *out) { location_caret (l, out); });
 }
 
 std::string
 print (location l, unsigned *count = nullptr)
 {
-  char *buf = nullptr;
-  size_t size = 0;
-  FILE *out = open_memstream (&buf, &size);
-  unsigned n = location_print (l, out);
-  fclose (out);
-  std::string res (buf, size);
-  free (buf);
+  unsigned n = 0;
+  std::string res
+    = capture ([&] (FILE *out) { n = location_print (l, out); });
   if (count)
     *count = n;
   return res;

@@ -16,6 +16,7 @@
 #include "uniqstr.hh"
 
 #include "config.h"
+#include "test-capture.hh"
 
 namespace
 {
@@ -243,14 +244,7 @@ TEST_F (Muscle, M4OutputInBucketOrder)
   std::string def_version
     = std::string ("m4_define([g4_version],\n[[") + VERSION + "]])\n\n\n";
 
-  char *buf = nullptr;
-  size_t size = 0;
-  FILE *out = open_memstream (&buf, &size);
-  ASSERT_NE (out, nullptr);
-  muscles_m4_output (out);
-  fclose (out);
-  std::string text (buf, size);
-  free (buf);
+  std::string text = ::capture (muscles_m4_output);
 
   // A fresh table has 331 buckets; each muscle sits in its own.
   size_t h_foo = hash_string ("foo", 331);

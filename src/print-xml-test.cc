@@ -1,6 +1,7 @@
 // Unit tests of the XML output helpers: indentation and escaping into the
 // three reusable buffers.
 #include "print-xml.hh"
+#include "test-capture.hh"
 
 #include <gtest/gtest.h>
 
@@ -36,19 +37,17 @@ TEST (PrintXml, BuffersAreSeparate)
 
 TEST (PrintXml, Lines)
 {
-  char *buf = nullptr;
-  size_t size = 0;
-  FILE *out = open_memstream (&buf, &size);
-  xml_indent (out, 3);
-  xml_indent (out, 0);
-  xml_indent (out, -2);
-  fputc ('|', out);
-  xml_puts (out, 1, "<a/>");
-  xml_printf (out, 2, "<rule number=\"%d\">%s</rule>", 7, xml_escape ("<>"));
-  fclose (out);
-  EXPECT_EQ (std::string (buf, size),
+  std::string text = capture ([] (FILE *out) {
+    xml_indent (out, 3);
+    xml_indent (out, 0);
+    xml_indent (out, -2);
+    fputc ('|', out);
+    xml_puts (out, 1, "<a/>");
+    xml_printf (out, 2, "<rule number=\"%d\">%s</rule>", 7,
+                xml_escape ("<>"));
+  });
+  EXPECT_EQ (text,
              "      |  <a/>\n    <rule number=\"7\">&lt;&gt;</rule>\n");
-  free (buf);
 }
 
 } // namespace

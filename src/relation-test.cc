@@ -10,6 +10,7 @@
 
 #include "getargs.hh"
 #include "system.hh"
+#include "test-capture.hh"
 
 namespace
 {
@@ -77,13 +78,8 @@ std::string
 print (const edges &e)
 {
   relation r = make_relation (e);
-  char *buf = nullptr;
-  size_t size = 0;
-  FILE *out = open_memstream (&buf, &size);
-  relation_print (r, e.size (), out);
-  fclose (out);
-  std::string res (buf, size);
-  free (buf);
+  std::string res
+    = capture ([&] (FILE *out) { relation_print (r, e.size (), out); });
   free_relation (r, e.size ());
   return res;
 }

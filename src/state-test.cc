@@ -10,6 +10,7 @@
 
 #include "bitsetv.hh"
 #include "print-xml.hh"
+#include "test-capture.hh"
 
 namespace
 {
@@ -17,14 +18,7 @@ namespace
 std::string
 captured (void (*print) (FILE *, void *), void *data)
 {
-  char *buf = nullptr;
-  size_t size = 0;
-  FILE *out = open_memstream (&buf, &size);
-  print (out, data);
-  fclose (out);
-  std::string res (buf, size);
-  free (buf);
-  return res;
+  return capture ([&] (FILE *out) { print (out, data); });
 }
 
 class States : public testing::Test
