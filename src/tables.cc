@@ -551,9 +551,8 @@ occupied_bits (base_number slot)
 }
 
 static base_number
-scan_64 (base_number b, base_number limit, const base_number *keys, size_t t,
-         size_t *lead,
-         uint64_t *mask)
+scan_64 (base_number b, base_number limit, const base_number *keys,
+         size_t t, size_t *lead, uint64_t *mask)
 {
   for (; b < limit; b += 64)
     {
@@ -601,9 +600,8 @@ occupied_bits_256 (base_number slot)
 }
 
 __attribute__ ((target ("avx2"))) static base_number
-scan_256 (base_number b, base_number limit, const base_number *keys, size_t t,
-         size_t *lead,
-          uint64_t *mask)
+scan_256 (base_number b, base_number limit, const base_number *keys,
+          size_t t, size_t *lead, uint64_t *mask)
 {
   const __m256i ones = _mm256_set1_epi64x (-1);
   for (; b < limit; b += 256)
@@ -666,9 +664,8 @@ all_ones_512 (__m512i m)
 }
 
 __attribute__ ((target ("avx512f"))) static base_number
-scan_512 (base_number b, base_number limit, const base_number *keys, size_t t,
-         size_t *lead,
-          uint64_t *mask)
+scan_512 (base_number b, base_number limit, const base_number *keys,
+          size_t t, size_t *lead, uint64_t *mask)
 {
   for (; b < limit; b += 512)
     {
