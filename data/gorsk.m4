@@ -1,8 +1,10 @@
-m4_dnl gorsk.m4 - what every skeleton shares: reading %define variables with
-m4_dnl defaults and accepted values, the final report of the variables and
-m4_dnl %code qualifiers no one used, diagnostics through @complain, sync lines
-m4_dnl and the placement of user code.  The program's definitions (the g4_
-m4_dnl muscles) are read before this file; the skeleton is read after it.
+m4_dnl gorsk.m4 - what every skeleton shares, whatever its language: reading
+m4_dnl %define variables with defaults and accepted values, the settings
+m4_dnl every parser reads, the symbols, the texts every parser prints, the
+m4_dnl final report of the variables and %code qualifiers no one used,
+m4_dnl diagnostics through @complain and the placement of user code.  The
+m4_dnl program's definitions (the g4_ muscles) are read before this file; the
+m4_dnl skeleton, with the layers it includes, is read after it.
 
 m4_dnl ------------------------------------------------------------------
 m4_dnl Diagnostics.  Arguments of an @-directive are separated by "@," and
@@ -32,16 +34,9 @@ m4_define([g4_fatal], [g4_complain_([fatal], [], [], $@)m4_exit(1)])
 m4_define([g4_note], [g4_complain_([note], [], [], $@)])
 
 m4_dnl ------------------------------------------------------------------
-m4_dnl Sync lines.  g4_syncline(LINE, FILE), FILE a C string literal.
-
-m4_define([g4_syncline],
-[m4_if(g4_synclines_flag, [1], [[#line $1 ]$2])])
-
-m4_dnl g4_output_syncline: points the compiler back at the output file;
-m4_dnl written on a line of its own, right after inserted user code.
-m4_define([g4_output_syncline],
-[m4_if(g4_synclines_flag, [1], [[#line @oline@ @ofile@
-]])])
+m4_dnl User code.  The language defines g4_syncline(LINE, FILE), which the
+m4_dnl program's code muscles call before each piece of user code, and
+m4_dnl g4_output_syncline, the way back into the output file after it.
 
 m4_dnl g4_user_code(CODE): CODE (a grown code muscle, with its sync lines)
 m4_dnl followed by the way back into the output file.
@@ -168,6 +163,96 @@ g4_user_code(m4_ifdef([g4_percent_code($1)], [m4_indir([g4_percent_code($1)])]))
 m4_dnl g4_percent_code_ifdef(QUALIFIER, IF-DEFINED, IF-NOT)
 m4_define([g4_percent_code_ifdef],
 [m4_ifdef([g4_percent_code($1)], [$2], [$3])])
+
+m4_dnl ------------------------------------------------------------------
+m4_dnl Settings that every language reads.  Each g4_NAME_if(IF-TRUE,
+m4_dnl IF-FALSE) expands one of its arguments.
+
+m4_define([g4_locations_if], [g4_percent_define_flag_if([locations], [$1], [$2])])
+m4_define([g4_trace_if], [g4_percent_define_flag_if([parse.trace], [$1], [$2])])
+m4_define([g4_verbose_if],
+[m4_if(g4_percent_define_get([parse.error], [simple]), [verbose], [$1], [$2])])
+m4_define([g4_lac_if],
+[m4_if(g4_percent_define_get([parse.lac], [none]), [full], [$1], [$2])])
+m4_define([g4_defines_if], [g4_flag_if([defines], [$1], [$2])])
+m4_define([g4_yacc_if], [g4_flag_if([yacc], [$1], [$2])])
+m4_define([g4_token_table_if], [g4_flag_if([token_table], [$1], [$2])])
+m4_define([g4_glr_if], [g4_flag_if([glr], [$1], [$2])])
+
+m4_dnl api.push-pull: g4_push_if for the push interface (push or both),
+m4_dnl g4_pull_if for the pull one (pull or both).  GORSK_USE_PUSH_FOR_PULL
+m4_dnl makes a pull parser run on the push machinery.
+m4_define([g4_push_pull_],
+[m4_case(g4_percent_define_get([api.push-pull], [pull]),
+  [pull], [g4_flag_if([use_push_for_pull], [both], [pull])],
+  [g4_percent_define_get([api.push-pull])])])
+m4_define([g4_push_if], [m4_case(g4_push_pull_, [pull], [$2], [$1])])
+m4_define([g4_pull_if], [m4_case(g4_push_pull_, [push], [$2], [$1])])
+
+m4_dnl g4_token_prefix: api.token.prefix, put before every token name.
+m4_define([g4_token_prefix], [g4_percent_define_get([api.token.prefix])])
+
+m4_dnl ------------------------------------------------------------------
+m4_dnl Symbols.  g4_symbol(NUM, FIELD) is one of the per-symbol muscles
+m4_dnl (has_id, id, tag, user_number, is_token, number, has_type, type,
+m4_dnl has_destructor, destructor, destructor_file, destructor_line, and the
+m4_dnl same for printer).
+
+m4_define([g4_symbol], [m4_indir([g4_symbol($1, $2)])])
+
+m4_dnl g4_symbol_loop(MACRO, FROM, TO): MACRO(N) for N from FROM to TO - 1.
+m4_dnl A counting loop: walking a list of arguments would copy the rest of
+m4_dnl the list at each step, quadratic in the number of symbols.
+m4_define([g4_symbol_loop],
+[m4_if(m4_eval([$2 < $3]), [1], [$1([$2])$0([$1], m4_incr([$2]), [$3])])])
+
+m4_dnl g4_symbol_if(NUM, FIELD, IF-TRUE, IF-FALSE): a 0/1 field of a symbol.
+m4_define([g4_symbol_if],
+[m4_if(g4_symbol([$1], [$2]), [1], [$3], [$4])])
+
+m4_dnl ------------------------------------------------------------------
+m4_dnl Texts that every generated parser prints the same way, whatever its
+m4_dnl language.  A text with holes takes what fills them as arguments: a C
+m4_dnl parser passes printf conversions, a Java parser string concatenations.
+
+m4_dnl g4_text_syntax_error(N): the detailed message for a syntax error on
+m4_dnl an unexpected token with N - 1 expected ones, each name where a %s
+m4_dnl stands (N from 1 to 5); 0 gives the message without a token.
+m4_define([g4_text_syntax_error], [m4_indir([g4_text_syntax_error_$1])])
+m4_define([g4_text_syntax_error_0], [[syntax error]])
+m4_define([g4_text_syntax_error_1], [[syntax error, unexpected %s]])
+m4_define([g4_text_syntax_error_2], [[syntax error, unexpected %s, expecting %s]])
+m4_define([g4_text_syntax_error_3], [[syntax error, unexpected %s, expecting %s or %s]])
+m4_define([g4_text_syntax_error_4], [[syntax error, unexpected %s, expecting %s or %s or %s]])
+m4_define([g4_text_syntax_error_5], [[syntax error, unexpected %s, expecting %s or %s or %s or %s]])
+m4_define([g4_text_memory_exhausted], [[memory exhausted]])
+m4_define([g4_text_ambiguous], [[syntax is ambiguous]])
+
+m4_dnl The trace of a parse (parse.trace), line by line.
+m4_define([g4_text_starting_parse], [[Starting parse]])
+m4_define([g4_text_entering_state], [[Entering state ]$1])
+m4_define([g4_text_stack_size], [[Stack size increased to ]$1])
+m4_define([g4_text_reading_token], [[Reading a token]])
+m4_define([g4_text_end_of_input], [[Now at end of input.]])
+m4_define([g4_text_next_token], [[Next token is]])
+m4_define([g4_text_shifting], [[Shifting]])
+m4_define([g4_text_reducing], [[Reducing stack by rule ]$1[ (line ]$2[):]])
+m4_define([g4_text_reduce_rhs], [[   $]$1[ = ]])
+m4_define([g4_text_reduce_result], [[-> $$ =]])
+m4_define([g4_text_stack_now], [[Stack now]])
+m4_define([g4_text_error_discarding], [[Error: discarding]])
+m4_define([g4_text_error_popping], [[Error: popping]])
+m4_define([g4_text_cleanup_lookahead], [[Cleanup: discarding lookahead]])
+m4_define([g4_text_cleanup_popping], [[Cleanup: popping]])
+m4_define([g4_text_deleting], [[Deleting]])
+m4_dnl A symbol is printed as KIND NAME (LOCATION: VALUE); KIND is one of:
+m4_define([g4_text_token_kind], [[token]])
+m4_define([g4_text_nterm_kind], [[nterm]])
+m4_dnl Lookahead correction: "LAC: lookahead TOKEN VERDICT".
+m4_define([g4_text_lac], [[LAC: lookahead ]$1[ ]$2])
+m4_define([g4_text_lac_shift], [[can be shifted after the reductions]])
+m4_define([g4_text_lac_error], [[is a syntax error here]])
+m4_define([g4_text_lac_exhausted], [[exhausts the stack]])
 
 m4_dnl ------------------------------------------------------------------
 m4_dnl The closing checks: every %define variable of the user that neither

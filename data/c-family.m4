@@ -1,0 +1,405 @@
+m4_dnl c-family.m4 - what every skeleton that writes C or C++ shares: sync
+m4_dnl lines, api.pure, the prefixes of external names, the parameters, the
+m4_dnl packed tables with their integer types, the token kinds, the switch
+m4_dnl cases of actions, destructors and printers, the builder of detailed
+m4_dnl syntax-error messages and lookahead correction.  Included by the
+m4_dnl entry points c-skel.m4 and c++-skel.m4; the C text sits in quoted
+m4_dnl chunks, where balanced brackets pass through, and macros that compute
+m4_dnl C write @{ and @}.
+
+m4_dnl ------------------------------------------------------------------
+m4_dnl Sync lines.  g4_syncline(LINE, FILE), FILE a C string literal.
+
+m4_define([g4_syncline],
+[m4_if(g4_synclines_flag, [1], [[#line $1 ]$2])])
+
+m4_dnl g4_output_syncline: points the compiler back at the output file;
+m4_dnl written on a line of its own, right after inserted user code.
+m4_define([g4_output_syncline],
+[m4_if(g4_synclines_flag, [1], [[#line @oline@ @ofile@
+]])])
+
+m4_dnl ------------------------------------------------------------------
+m4_dnl Settings of the C family.
+
+m4_dnl g4_pure_if(IF-PURE, IF-NOT): api.pure, true or full.
+m4_define([g4_pure_if],
+[m4_case(g4_percent_define_get([api.pure], [false]),
+  [false], [$2], [$1])])
+
+m4_dnl The prefix of external names: api.prefix, else -p or %name-prefix,
+m4_dnl else "yy"; g4_api_PREFIX, for macro and type names, follows
+m4_dnl api.prefix only, upper-cased.
+m4_define([g4_api_prefix],
+[g4_percent_define_ifdef([api.prefix], [g4_percent_define_get([api.prefix])],
+                         [m4_ifdef([g4_prefix], [g4_prefix], [yy])])])
+m4_define([g4_api_PREFIX],
+[g4_percent_define_ifdef([api.prefix], [m4_toupper(g4_percent_define_get([api.prefix]))], [YY])])
+
+m4_dnl g4_p(NAME): an external lower-case name; g4_P(NAME): a macro or type.
+m4_define([g4_p], [g4_api_prefix[]$1])
+m4_define([g4_P], [g4_api_PREFIX[]$1])
+
+m4_dnl ------------------------------------------------------------------
+m4_dnl Parameters.  g4_params_(MUSCLE, decl|name|use) writes one side of
+m4_dnl the %parse-param or %lex-param pairs, joined with ", ", or a YYUSE
+m4_dnl line per name.  Each use walks the list once.
+
+m4_define([g4_params_],
+[m4_ifdef([g4_$1],
+  [m4_pushdef([g4_sep_], [])g4_map_pair_list([g4_param_$2_], [g4_$1])m4_popdef([g4_sep_])])])
+m4_define([g4_param_decl_], [m4_if([$1], [], [], [g4_param_decl_1_(g4_unsplit([$1]))])])
+m4_define([g4_param_decl_1_], [g4_param_decl_2_($1, $2)])
+m4_define([g4_param_decl_2_], [g4_sep_[]$1[]m4_define([g4_sep_], [, ])])
+m4_define([g4_param_name_], [m4_if([$1], [], [], [g4_param_name_1_(g4_unsplit([$1]))])])
+m4_define([g4_param_name_1_], [g4_param_name_2_($1, $2)])
+m4_define([g4_param_name_2_], [g4_sep_[]$2[]m4_define([g4_sep_], [, ])])
+m4_define([g4_param_use_], [m4_if([$1], [], [], [g4_param_use_1_(g4_unsplit([$1]))])])
+m4_define([g4_param_use_1_], [g4_param_use_2_($1, $2)])
+m4_define([g4_param_use_2_], [[  YYUSE (]$2[);
+]])
+
+m4_dnl The declarations and the names of the %parse-param or %lex-param
+m4_dnl parameters, joined with ", "; g4_parse_param_uses, a YYUSE line each.
+m4_define([g4_parse_param_decls], [g4_params_([parse_param], [decl])])
+m4_define([g4_parse_param_names], [g4_params_([parse_param], [name])])
+m4_define([g4_parse_param_uses], [g4_params_([parse_param], [use])])
+m4_define([g4_lex_param_decls], [g4_params_([lex_param], [decl])])
+m4_define([g4_lex_param_names], [g4_params_([lex_param], [name])])
+m4_define([g4_parse_param_if], [m4_ifdef([g4_parse_param], [$1], [$2])])
+m4_define([g4_lex_param_if], [m4_ifdef([g4_lex_param], [$1], [$2])])
+
+m4_dnl ", " followed by the parse parameters, when there are some.
+m4_define([g4_comma_parse_param_decls], [g4_parse_param_if([, g4_parse_param_decls])])
+m4_define([g4_comma_parse_param_names], [g4_parse_param_if([, g4_parse_param_names])])
+
+m4_dnl ------------------------------------------------------------------
+m4_dnl Code of symbols and rules.
+
+m4_dnl In %destructor, %printer and %initial-action code, $$ and @$ name the
+m4_dnl value and location of g4_value_var and g4_location_var, of the type
+m4_dnl g4_current_type_ unless the code gives one; a skeleton pushes other
+m4_dnl definitions where the value lives elsewhere.
+m4_define([g4_value_var], [(*yyvaluep)])
+m4_define([g4_location_var], [(*yylocationp)])
+m4_define([g4_current_type_], [])
+m4_define([g4_dollar_dollar],
+[m4_if([$1], [], [g4_dollar_dollar_(g4_current_type_)], [g4_dollar_dollar_($1)])])
+m4_define([g4_dollar_dollar_],
+[m4_if([$1], [], [g4_value_var], [g4_value_var.$1])])
+m4_define([g4_at_dollar], [g4_location_var])
+
+m4_dnl The cases of the switch over rules that runs the actions.
+m4_define([g4_case],
+[  case $1:
+$2
+    break;
+
+])
+m4_define([g4_predicate_case], [g4_case($@)])
+m4_define([g4_null], [YY_NULLPTR])
+
+m4_dnl g4_symbol_code_cases(KIND): the cases of a switch over symbol
+m4_dnl numbers running each symbol's %destructor or %printer code.
+m4_define([g4_symbol_code_cases],
+[g4_symbol_loop([g4_symbol_code_case_$1_], 0, g4_symbols_number)])
+m4_define([g4_symbol_code_case_destructor_], [g4_symbol_code_case_([$1], [destructor])])
+m4_define([g4_symbol_code_case_printer_], [g4_symbol_code_case_([$1], [printer])])
+m4_define([g4_symbol_code_case_],
+[g4_symbol_if([$1], [has_$2],
+[m4_define([g4_current_type_], g4_symbol([$1], [type]))m4_dnl
+[    case $1:
+]g4_syncline(g4_symbol([$1], [$2_line]), ["g4_symbol([$1], [$2_file])"])
+g4_symbol([$1], [$2])
+g4_output_syncline[]m4_dnl
+[      break;
+
+]m4_define([g4_current_type_], [])])])
+
+m4_dnl ------------------------------------------------------------------
+m4_dnl Tables.
+
+m4_define([g4_min_], [m4_if(m4_eval([$1 < $2]), [1], [$1], [$2])])
+
+m4_dnl g4_int_type(MIN, MAX): the narrowest integer type for that range.
+m4_define([g4_int_type],
+[m4_if(m4_eval([0 <= $1 && $2 <= 255]), [1], [yytype_uint8],
+       m4_eval([-128 <= $1 && $2 <= 127]), [1], [yytype_int8],
+       m4_eval([0 <= $1 && $2 <= 65535]), [1], [yytype_uint16],
+       m4_eval([-32768 <= $1 && $2 <= 32767]), [1], [yytype_int16],
+       [int])])
+
+m4_dnl g4_int_table_type(NAME, [MARKER]): the type of the table muscle NAME; it
+m4_dnl also holds MARKER, a value compared with its elements, so that no
+m4_dnl comparison is always false.
+m4_define([g4_int_table_type],
+[g4_int_type(g4_min_(m4_indir([g4_$1_min]), m4_default([$2], 0)),
+             m4_indir([g4_$1_max]))])
+
+m4_dnl g4_int_table(NAME, COMMENT, [MARKER]): the C definition of the table
+m4_dnl yyNAME.
+m4_define([g4_int_table],
+[/* $2 */
+static const g4_int_table_type([$1], [$3]) yy$1@{@} =
+{
+  m4_indir([g4_$1])
+};
+])
+
+m4_dnl ------------------------------------------------------------------
+m4_dnl Token kinds.
+
+m4_dnl g4_token_enum_list: "ID = NUMBER," for each token that has a name,
+m4_dnl one per line, indented for the body of an enum; empty when none has.
+m4_define([g4_token_enum_list],
+[m4_define([g4_enums_], [])g4_symbol_loop([g4_token_enum_], 0, g4_tokens_number)m4_defn([g4_enums_])])
+m4_define([g4_token_enum_],
+[m4_if(g4_symbol([$1], [is_token])g4_symbol([$1], [has_id]), [11],
+[m4_append([g4_enums_],
+  [    ]g4_token_prefix[]g4_symbol([$1], [id])[ = ]g4_symbol([$1], [user_number]), [,
+])])])
+
+m4_dnl g4_token_defines: a #define of each named token to its number.
+m4_define([g4_token_defines],
+[g4_symbol_loop([g4_token_define_], 0, g4_tokens_number)])
+m4_define([g4_token_define_],
+[m4_if(g4_symbol([$1], [is_token])g4_symbol([$1], [has_id]), [11],
+[[#define ]g4_token_prefix[]g4_symbol([$1], [id]) g4_symbol([$1], [user_number])
+])])
+
+m4_dnl ------------------------------------------------------------------
+m4_dnl Detailed syntax error messages.  g4_syntax_error_functions defines
+m4_dnl yy_syntax_error, which builds the message about the unexpected token
+m4_dnl in the state on top of the stack, naming at most four expected
+m4_dnl tokens, from the tables yypact, yycheck, yytable and the names
+m4_dnl yytname (or, with lookahead correction, from yy_lac).
+
+m4_define([g4_syntax_error_functions],
+[[
+/* The name of a symbol as a message shows it.  A string literal loses its
+   double quotes when it holds nothing that would read ambiguously (an
+   apostrophe, a comma, a backslash other than a doubled one).  Writes the
+   name into YYOUT when it is not null; returns its length.  */
+static size_t
+yy_display_name (char *yyout, const char *yyname)
+{
+  size_t yylen = 0;
+  if (yyname[0] == '"')
+    {
+      const char *yyq;
+      int yyplain = 1;
+      for (yyq = yyname + 1; yyplain && *yyq != '"'; yyq++)
+        {
+          if (*yyq == '\0' || *yyq == '\'' || *yyq == ',')
+            yyplain = 0;
+          else if (*yyq == '\\')
+            {
+              if (yyq[1] == '\\')
+                yyq++;
+              else
+                yyplain = 0;
+            }
+        }
+      if (yyplain && yyq[1] == '\0')
+        {
+          for (yyq = yyname + 1; *yyq != '"'; yyq++)
+            {
+              if (*yyq == '\\')
+                yyq++;
+              if (yyout)
+                yyout[yylen] = *yyq;
+              yylen++;
+            }
+          if (yyout)
+            yyout[yylen] = '\0';
+          return yylen;
+        }
+    }
+  yylen = strlen (yyname);
+  if (yyout)
+    memcpy (yyout, yyname, yylen + 1);
+  return yylen;
+}
+
+/* The message about the unexpected token YYTOKEN in the state on top of
+   YYSSP, naming the expected tokens when there are at most four.  It is
+   built in *YYMSG, which is enlarged when *YYMSG_ALLOC bytes do not
+   suffice (YYMSGBUF is the caller's initial buffer).  Returns 0, or 2 when
+   memory is short.  */
+static int
+yy_syntax_error (char **yymsg, size_t *yymsg_alloc, char *yymsgbuf,
+                 yy_state_t *yyssp]g4_lac_if([[, yy_state_t *yyss, yy_state_t **yyes,
+                 size_t *yyes_capacity]])[, int yytoken)
+{
+  enum { YYARGS_MAX = 5 };
+  const char *yyarg[YYARGS_MAX];
+  int yycount = 0;
+  const char *yyformat = YY_NULLPTR;
+  size_t yysize;
+  const char *yyf;
+  char *yyp;
+  int yyi;
+  if (yytoken != YYEMPTY)
+    {
+      yyarg[yycount++] = yytname[yytoken];
+]g4_lac_if([[      {
+        int yyx;
+        for (yyx = 0; yyx < YYNTOKENS; ++yyx)
+          if (yyx != YYTERROR && yyx != YYUNDEFTOK)
+            {
+              int yyok = yy_lac (yyss, yyssp, yyes, yyes_capacity, yyx);
+              if (yyok == 2)
+                return 2;
+              if (yyok)
+                {
+                  if (yycount == YYARGS_MAX)
+                    {
+                      yycount = 1;
+                      break;
+                    }
+                  yyarg[yycount++] = yytname[yyx];
+                }
+            }
+      }
+]], [[      {
+        int yyn = yypact[*yyssp];
+        if (!yypact_value_is_default (yyn))
+          {
+            /* Tokens below -YYN would index before the table; those past
+               YYLAST - YYN would index beyond it.  */
+            int yyxbegin = yyn < 0 ? -yyn : 0;
+            int yyxend = YYLAST - yyn + 1 < YYNTOKENS ? YYLAST - yyn + 1 : YYNTOKENS;
+            int yyx;
+            for (yyx = yyxbegin; yyx < yyxend; ++yyx)
+              if (yycheck[yyx + yyn] == yyx && yyx != YYTERROR
+                  && !yytable_value_is_error (yytable[yyx + yyn]))
+                {
+                  if (yycount == YYARGS_MAX)
+                    {
+                      yycount = 1;
+                      break;
+                    }
+                  yyarg[yycount++] = yytname[yyx];
+                }
+          }
+      }
+]])[    }
+  switch (yycount)
+    {
+    case 0: yyformat = YY_("]g4_text_syntax_error(0)["); break;
+    case 1: yyformat = YY_("]g4_text_syntax_error(1)["); break;
+    case 2: yyformat = YY_("]g4_text_syntax_error(2)["); break;
+    case 3: yyformat = YY_("]g4_text_syntax_error(3)["); break;
+    case 4: yyformat = YY_("]g4_text_syntax_error(4)["); break;
+    default: yyformat = YY_("]g4_text_syntax_error(5)["); break;
+    }
+  yysize = strlen (yyformat) + 1;
+  for (yyi = 0; yyi < yycount; yyi++)
+    yysize += yy_display_name (YY_NULLPTR, yyarg[yyi]);
+  if (*yymsg_alloc < yysize)
+    {
+      if (*yymsg != yymsgbuf)
+        YYFREE (*yymsg);
+      *yymsg = (char *) YYMALLOC (yysize);
+      if (!*yymsg)
+        {
+          *yymsg = yymsgbuf;
+          *yymsg_alloc = 0;
+          return 2;
+        }
+      *yymsg_alloc = yysize;
+    }
+  yyp = *yymsg;
+  yyi = 0;
+  for (yyf = yyformat; *yyf; )
+    if (yyf[0] == '%' && yyf[1] == 's' && yyi < yycount)
+      {
+        yyp += yy_display_name (yyp, yyarg[yyi++]);
+        yyf += 2;
+      }
+    else
+      *yyp++ = *yyf++;
+  *yyp = '\0';
+  return 0;
+}
+]])
+
+m4_dnl ------------------------------------------------------------------
+m4_dnl Lookahead correction.  Before the parser acts on a lookahead through
+m4_dnl default reductions it simulates them on a scratch copy of the state
+m4_dnl stack; the lookahead is an error at once when no shift follows, so
+m4_dnl the error is found in the state where the lookahead arrived.
+m4_dnl g4_lac_function defines yy_lac over the tables.
+
+m4_define([g4_lac_function],
+[[
+/* Whether the token YYTOKEN can be shifted from the stack YYSS..YYSSP
+   after the reductions it causes, without changing that stack: 1 yes, 0
+   no, 2 memory exhausted.  Only the part of the stack the reductions pop
+   is needed; the states they push go to the scratch stack *YYES.  */
+static int
+yy_lac (yy_state_t *yyss, yy_state_t *yyssp, yy_state_t **yyes,
+        size_t *yyes_capacity, int yytoken)
+{
+  /* YYESN states pushed by the simulated reductions sit on the scratch
+     stack over the real stack, of which YYRSP is the top still in force.  */
+  size_t yyesn = 0;
+  yy_state_t *yyrsp = yyssp;
+  for (;;)
+    {
+      int yystate = yyesn ? (*yyes)[yyesn - 1] : *yyrsp;
+      int yyrule;
+      int yyn = yypact[yystate];
+      if (yypact_value_is_default (yyn)
+          || (yyn += yytoken) < 0 || YYLAST < yyn || yycheck[yyn] != yytoken)
+        {
+          yyrule = yydefact[yystate];
+          if (yyrule == 0)
+            return 0;
+        }
+      else
+        {
+          yyrule = yytable[yyn];
+          if (yytable_value_is_error (yyrule))
+            return 0;
+          if (0 < yyrule)
+            return 1;
+          yyrule = -yyrule;
+        }
+      {
+        int yylen = yyr2[yyrule];
+        int yylhs = yyr1[yyrule] - YYNTOKENS;
+        int yytop;
+        int yyi;
+        while (0 < yylen && yyesn)
+          {
+            yyesn--;
+            yylen--;
+          }
+        if (yyrsp - yyss < yylen)
+          return 0;
+        yyrsp -= yylen;
+        yytop = yyesn ? (*yyes)[yyesn - 1] : *yyrsp;
+        yyi = yypgoto[yylhs] + yytop;
+        yystate = (0 <= yyi && yyi <= YYLAST && yycheck[yyi] == yytop
+                   ? yytable[yyi] : yydefgoto[yylhs]);
+        if (yyesn == *yyes_capacity)
+          {
+            size_t yynew = *yyes_capacity ? 2 * *yyes_capacity : 20;
+            yy_state_t *yyes1;
+            if (YYMAXDEPTH < yynew)
+              return 2;
+            yyes1 = (yy_state_t *) YYMALLOC (yynew * sizeof *yyes1);
+            if (!yyes1)
+              return 2;
+            if (yyesn)
+              memcpy (yyes1, *yyes, yyesn * sizeof *yyes1);
+            YYFREE (*yyes);
+            *yyes = yyes1;
+            *yyes_capacity = yynew;
+          }
+        (*yyes)[yyesn++] = (yy_state_t) yystate;
+      }
+    }
+}
+]])
