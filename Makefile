@@ -1,10 +1,11 @@
 # Front door: `make` builds the optimised program in build/, `make check`
 # builds a sanitized tree in build-check/ and runs every test, `make demo`
 # generates, compiles and runs the example calculator, `make regen` remakes
-# the committed grammar-file parser from src/parse-gram.y.
+# the committed grammar-file parser from src/parse-gram.y, `make golden`
+# rewrites the golden generated parsers of tests/golden.
 JOBS ?= $(shell nproc 2>/dev/null || echo 4)
 
-.PHONY: all deps check demo bench clean regen fuzz
+.PHONY: all deps check demo bench clean regen fuzz golden
 
 all: deps
 	@test -f build/build.ninja || cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
@@ -32,6 +33,11 @@ regen: all
 	$(REGEN)
 	cmake --build build -j $(JOBS)
 	$(REGEN)
+
+# Rewrite the golden generated parsers of tests/golden after an intended
+# change to the skeletons; review the diff before committing it.
+golden: all
+	python3 tests/golden.py --gorsk build/gorsk --update
 
 clean:
 	rm -rf build build-check
