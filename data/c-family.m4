@@ -19,6 +19,12 @@ m4_define([g4_output_syncline],
 [m4_if(g4_synclines_flag, [1], [[#line @oline@ @ofile@
 ]])])
 
+m4_dnl g4_c_continued(LINE): LINE of a macro definition, continued on the
+m4_dnl next: padded with blanks so that its "\" stands in column 73, as in
+m4_dnl every macro the generated code defines.  Whatever LINE's macros
+m4_dnl expand to must be quoted, as it is read as one argument.
+m4_define([g4_c_continued], [m4_format([[%-71s \]], [$1])])
+
 m4_dnl ------------------------------------------------------------------
 m4_dnl Settings of the C family.
 
@@ -50,10 +56,10 @@ m4_define([g4_params_],
   [m4_pushdef([g4_sep_], [])g4_map_pair_list([g4_param_$2_], [g4_$1])m4_popdef([g4_sep_])])])
 m4_define([g4_param_decl_], [m4_if([$1], [], [], [g4_param_decl_1_(g4_unsplit([$1]))])])
 m4_define([g4_param_decl_1_], [g4_param_decl_2_($1, $2)])
-m4_define([g4_param_decl_2_], [g4_sep_[]$1[]m4_define([g4_sep_], [, ])])
+m4_define([g4_param_decl_2_], [g4_sep_[][$1]m4_define([g4_sep_], [[, ]])])
 m4_define([g4_param_name_], [m4_if([$1], [], [], [g4_param_name_1_(g4_unsplit([$1]))])])
 m4_define([g4_param_name_1_], [g4_param_name_2_($1, $2)])
-m4_define([g4_param_name_2_], [g4_sep_[]$2[]m4_define([g4_sep_], [, ])])
+m4_define([g4_param_name_2_], [g4_sep_[][$2]m4_define([g4_sep_], [[, ]])])
 m4_define([g4_param_use_], [m4_if([$1], [], [], [g4_param_use_1_(g4_unsplit([$1]))])])
 m4_define([g4_param_use_1_], [g4_param_use_2_($1, $2)])
 m4_define([g4_param_use_2_], [[  YYUSE (]$2[);
@@ -70,8 +76,43 @@ m4_define([g4_parse_param_if], [m4_ifdef([g4_parse_param], [$1], [$2])])
 m4_define([g4_lex_param_if], [m4_ifdef([g4_lex_param], [$1], [$2])])
 
 m4_dnl ", " followed by the parse parameters, when there are some.
-m4_define([g4_comma_parse_param_decls], [g4_parse_param_if([, g4_parse_param_decls])])
-m4_define([g4_comma_parse_param_names], [g4_parse_param_if([, g4_parse_param_names])])
+m4_define([g4_comma_parse_param_decls], [g4_parse_param_if([[, ]g4_parse_param_decls])])
+m4_define([g4_comma_parse_param_names], [g4_parse_param_if([[, ]g4_parse_param_names])])
+
+m4_dnl ------------------------------------------------------------------
+m4_dnl Semantic values.  With %union the type tags name its members.  With
+m4_dnl %define api.value.type union, the value type is a union of one member
+m4_dnl per typed symbol, named after the symbol and of its tag's type; as the
+m4_dnl value macros carry only the tag, a value of a tag is reached through
+m4_dnl the first member of that type, which shares its storage with the
+m4_dnl others of the same type.
+
+m4_dnl g4_value_type_union_if(IF-UNION, IF-NOT): the keyword union.
+m4_define([g4_value_type_union_if],
+[m4_if(g4_percent_define_get([api.value.type])g4_muscle_value([percent_define_kind(api.value.type)]),
+       [unionkeyword], [$1], [$2])])
+
+m4_dnl g4_value_union_members: the members of that union, a line each.
+m4_define([g4_value_union_members],
+[g4_value_union_init_[]m4_defn([g4_value_union_members_])])
+m4_define([g4_value_union_init_],
+[m4_ifdef([g4_value_union_members_], [],
+  [m4_define([g4_value_union_members_], [])m4_dnl
+g4_symbol_loop([g4_value_union_member_], 0, g4_symbols_number)])])
+m4_define([g4_value_union_member_],
+[g4_symbol_if([$1], [has_type], [g4_symbol_if([$1], [has_id],
+[m4_append([g4_value_union_members_],
+  [  ]g4_symbol([$1], [type])[ ]g4_symbol([$1], [id])[;
+])m4_ifdef([g4_value_member(]g4_symbol([$1], [type])[)], [],
+  [m4_define([g4_value_member(]g4_symbol([$1], [type])[)], g4_symbol([$1], [id]))])])])])
+
+m4_dnl g4_value_member(TAG): the member of the value type that holds a
+m4_dnl value of the type tag TAG.
+m4_define([g4_value_member],
+[g4_value_type_union_if([g4_value_union_init_[]m4_ifdef([g4_value_member($1)],
+                                                 [m4_indir([g4_value_member($1)])],
+                                                 [$1])],
+                        [$1])])
 
 m4_dnl ------------------------------------------------------------------
 m4_dnl Code of symbols and rules.
@@ -86,16 +127,20 @@ m4_define([g4_current_type_], [])
 m4_define([g4_dollar_dollar],
 [m4_if([$1], [], [g4_dollar_dollar_(g4_current_type_)], [g4_dollar_dollar_($1)])])
 m4_define([g4_dollar_dollar_],
-[m4_if([$1], [], [g4_value_var], [g4_value_var.$1])])
+[m4_if([$1], [], [g4_value_var], [g4_value_var.g4_value_member($1)])])
 m4_define([g4_at_dollar], [g4_location_var])
 
-m4_dnl The cases of the switch over rules that runs the actions.
+m4_dnl g4_action_cases: the cases of the switch over rules that runs the
+m4_dnl actions.  The program separates the cases of g4_actions with blank
+m4_dnl lines; they are expanded in a diversion that drops them, each case
+m4_dnl writing itself where the switch is.
+m4_define([g4_action_cases],
+[m4_pushdef([g4_cases_divert_], m4_divnum)m4_divert_push(-1)g4_actions[]m4_divert_pop()m4_popdef([g4_cases_divert_])])
 m4_define([g4_case],
-[  case $1:
+[m4_divert_push(g4_cases_divert_)  case $1:
 $2
     break;
-
-])
+m4_divert_pop()])
 m4_define([g4_predicate_case], [g4_case($@)])
 m4_define([g4_null], [YY_NULLPTR])
 
@@ -113,7 +158,6 @@ m4_define([g4_symbol_code_case_],
 g4_symbol([$1], [$2])
 g4_output_syncline[]m4_dnl
 [      break;
-
 ]m4_define([g4_current_type_], [])])])
 
 m4_dnl ------------------------------------------------------------------

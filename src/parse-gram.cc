@@ -17,8 +17,6 @@
 #define yylex gram_lex
 #define yyerror gram_error
 #define yydebug gram_debug
-#define yynerrs gram_nerrs
-
 
 #ifndef YY_NULLPTR
 # if defined __cplusplus && 201103L <= __cplusplus
@@ -44,6 +42,7 @@
 #define YYSTYPE GRAM_STYPE
 #define YYLTYPE GRAM_LTYPE
 #define YYDEBUG GRAM_DEBUG
+
 #line 54 "src/parse-gram.y"
 
 #include "system.hh"
@@ -64,7 +63,7 @@
 #define YY_LOCATION_PRINT(File, Loc) location_print (Loc, File)
 #define YYINITDEPTH 200
 #define YYMAXDEPTH 10000
-#line 68 "src/parse-gram.cc"
+#line 67 "src/parse-gram.cc"
 
 #include <stddef.h>
 #include <stdlib.h>
@@ -384,14 +383,12 @@ static const yytype_uint8 yyr2[] =
        2
 };
 
-
 #define yyerrok (yyerrstatus = 0)
 #define yyclearin (yychar = YYEMPTY)
 #define YYACCEPT goto yyacceptlab
 #define YYABORT goto yyabortlab
 #define YYERROR goto yyerrorlab
 #define YYRECOVERING() (!!yyerrstatus)
-
 
 /* The location of a reduction from the locations of its N right-hand
    side symbols, Rhs[1] to Rhs[N]; an empty one ends where Rhs[0] ends.  */
@@ -421,10 +418,10 @@ static const yytype_uint8 yyr2[] =
 # ifndef YYFPRINTF
 #  define YYFPRINTF fprintf
 # endif
-# define YYDPRINTF(Args)                        \
-  do {                                          \
-    if (yydebug)                                \
-      YYFPRINTF Args;                           \
+# define YYDPRINTF(Args)                                                \
+  do {                                                                  \
+    if (yydebug)                                                        \
+      YYFPRINTF Args;                                                   \
   } while (0)
 
 /* A location of the user's own type is printed only by a YY_LOCATION_PRINT
@@ -447,110 +444,93 @@ yy_symbol_value_print (FILE *yyo, int yytype, YYSTYPE const * const yyvaluep, YY
     case 3:
 #line 165 "src/parse-gram.y"
 { fputs (quotearg_style (c_quoting_style, (*yyvaluep).code), yyo); }
-#line 451 "src/parse-gram.cc"
+#line 448 "src/parse-gram.cc"
       break;
-
     case 23:
 #line 166 "src/parse-gram.y"
 { fprintf (yyo, "%%%s", (*yyvaluep).uniqstr); }
-#line 457 "src/parse-gram.cc"
+#line 453 "src/parse-gram.cc"
       break;
-
     case 39:
+#line 167 "src/parse-gram.y"
+{ fprintf (yyo, "{\n%s\n}", (*yyvaluep).code); }
+#line 458 "src/parse-gram.cc"
+      break;
+    case 40:
 #line 167 "src/parse-gram.y"
 { fprintf (yyo, "{\n%s\n}", (*yyvaluep).code); }
 #line 463 "src/parse-gram.cc"
       break;
-
-    case 40:
-#line 167 "src/parse-gram.y"
-{ fprintf (yyo, "{\n%s\n}", (*yyvaluep).code); }
-#line 469 "src/parse-gram.cc"
-      break;
-
     case 41:
 #line 169 "src/parse-gram.y"
 { fprintf (yyo, "[%s]", (*yyvaluep).uniqstr); }
-#line 475 "src/parse-gram.cc"
+#line 468 "src/parse-gram.cc"
       break;
-
     case 42:
 #line 170 "src/parse-gram.y"
 { fputs (char_name ((*yyvaluep).character), yyo); }
-#line 481 "src/parse-gram.cc"
+#line 473 "src/parse-gram.cc"
       break;
-
     case 43:
 #line 167 "src/parse-gram.y"
 { fprintf (yyo, "{\n%s\n}", (*yyvaluep).code); }
-#line 487 "src/parse-gram.cc"
+#line 478 "src/parse-gram.cc"
       break;
-
     case 45:
 #line 171 "src/parse-gram.y"
 { fputs ((*yyvaluep).uniqstr, yyo); }
-#line 493 "src/parse-gram.cc"
+#line 483 "src/parse-gram.cc"
       break;
-
     case 46:
 #line 172 "src/parse-gram.y"
 { fprintf (yyo, "%s:", (*yyvaluep).uniqstr); }
-#line 499 "src/parse-gram.cc"
+#line 488 "src/parse-gram.cc"
       break;
-
     case 49:
 #line 167 "src/parse-gram.y"
 { fprintf (yyo, "{\n%s\n}", (*yyvaluep).code); }
-#line 505 "src/parse-gram.cc"
+#line 493 "src/parse-gram.cc"
       break;
-
     case 51:
 #line 173 "src/parse-gram.y"
 { fprintf (yyo, "<%s>", (*yyvaluep).uniqstr); }
-#line 511 "src/parse-gram.cc"
+#line 498 "src/parse-gram.cc"
       break;
-
     case 54:
 #line 174 "src/parse-gram.y"
 { fprintf (yyo, "%d", (*yyvaluep).integer); }
-#line 517 "src/parse-gram.cc"
+#line 503 "src/parse-gram.cc"
       break;
-
     case 55:
 #line 176 "src/parse-gram.y"
 {
   fputs ((*yyvaluep).param == param_lex ? "%lex-param"
          : (*yyvaluep).param == param_parse ? "%parse-param" : "%param", yyo);
 }
-#line 526 "src/parse-gram.cc"
+#line 511 "src/parse-gram.cc"
       break;
-
     case 65:
 #line 181 "src/parse-gram.y"
 {
   fputs ((*yyvaluep).code_type == destructor ? "%destructor" : "%printer", yyo);
 }
-#line 534 "src/parse-gram.cc"
+#line 518 "src/parse-gram.cc"
       break;
-
     case 74:
 #line 184 "src/parse-gram.y"
 { fputs ((*yyvaluep).symbol->tag, yyo); }
-#line 540 "src/parse-gram.cc"
+#line 523 "src/parse-gram.cc"
       break;
-
     case 78:
 #line 173 "src/parse-gram.y"
 { fprintf (yyo, "<%s>", (*yyvaluep).uniqstr); }
-#line 546 "src/parse-gram.cc"
+#line 528 "src/parse-gram.cc"
       break;
-
     case 88:
 #line 171 "src/parse-gram.y"
 { fputs ((*yyvaluep).uniqstr, yyo); }
-#line 552 "src/parse-gram.cc"
+#line 533 "src/parse-gram.cc"
       break;
-
     case 89:
 #line 187 "src/parse-gram.y"
 {
@@ -561,33 +541,28 @@ yy_symbol_value_print (FILE *yyo, int yytype, YYSTYPE const * const yyvaluep, YY
     case muscle_string: fprintf (yyo, "\"%s\"", (*yyvaluep).value.chars); break;
     }
 }
-#line 565 "src/parse-gram.cc"
+#line 545 "src/parse-gram.cc"
       break;
-
     case 90:
 #line 184 "src/parse-gram.y"
 { fputs ((*yyvaluep).symbol->tag, yyo); }
-#line 571 "src/parse-gram.cc"
+#line 550 "src/parse-gram.cc"
       break;
-
     case 91:
 #line 185 "src/parse-gram.y"
 { fprintf (yyo, "%s:", (*yyvaluep).symbol->tag); }
-#line 577 "src/parse-gram.cc"
+#line 555 "src/parse-gram.cc"
       break;
-
     case 92:
 #line 184 "src/parse-gram.y"
 { fputs ((*yyvaluep).symbol->tag, yyo); }
-#line 583 "src/parse-gram.cc"
+#line 560 "src/parse-gram.cc"
       break;
-
     case 93:
 #line 184 "src/parse-gram.y"
 { fputs ((*yyvaluep).symbol->tag, yyo); }
-#line 589 "src/parse-gram.cc"
+#line 565 "src/parse-gram.cc"
       break;
-
     default:
       break;
     }
@@ -605,12 +580,12 @@ yy_symbol_print (FILE *yyo, int yytype, YYSTYPE const * const yyvaluep, YYLTYPE 
   YYFPRINTF (yyo, ")");
 }
 
-# define YY_SYMBOL_PRINT(Title, Type, Value, Location)                   \
+# define YY_SYMBOL_PRINT(Title, Type, Value, Location)                  \
   do {                                                                  \
     if (yydebug)                                                        \
       {                                                                 \
         YYFPRINTF (stderr, "%s ", Title);                               \
-        yy_symbol_print (stderr, Type, Value, Location); \
+        yy_symbol_print (stderr, Type, Value, Location);                \
         YYFPRINTF (stderr, "\n");                                       \
       }                                                                 \
   } while (0)
@@ -625,10 +600,10 @@ yy_stack_print (yy_state_t *yybottom, yy_state_t *yytop)
   YYFPRINTF (stderr, "\n");
 }
 
-# define YY_STACK_PRINT(Bottom, Top)                    \
-  do {                                                  \
-    if (yydebug)                                        \
-      yy_stack_print ((Bottom), (Top));                 \
+# define YY_STACK_PRINT(Bottom, Top)                                    \
+  do {                                                                  \
+    if (yydebug)                                                        \
+      yy_stack_print ((Bottom), (Top));                                 \
   } while (0)
 
 /* The rule about to be reduced, with the symbols it pops.  */
@@ -649,10 +624,10 @@ yy_reduce_print (yy_state_t *yyssp, YYSTYPE *yyvsp, YYLTYPE *yylsp, int yyrule)
     }
 }
 
-# define YY_REDUCE_PRINT(Rule)                                           \
+# define YY_REDUCE_PRINT(Rule)                                          \
   do {                                                                  \
     if (yydebug)                                                        \
-      yy_reduce_print (yyssp, yyvsp, yylsp, Rule); \
+      yy_reduce_print (yyssp, yyvsp, yylsp, Rule);                      \
   } while (0)
 
 /* Nonzero turns the trace on.  */
@@ -678,27 +653,23 @@ yydestruct (const char *yymsg, int yytype, YYSTYPE *yyvaluep, YYLTYPE *yylocatio
     case 73:
 #line 199 "src/parse-gram.y"
 { symbol_list_free ((*yyvaluep).list); }
-#line 682 "src/parse-gram.cc"
+#line 657 "src/parse-gram.cc"
       break;
-
     case 75:
 #line 199 "src/parse-gram.y"
 { symbol_list_free ((*yyvaluep).list); }
-#line 688 "src/parse-gram.cc"
+#line 662 "src/parse-gram.cc"
       break;
-
     case 76:
 #line 199 "src/parse-gram.y"
 { symbol_list_free ((*yyvaluep).list); }
-#line 694 "src/parse-gram.cc"
+#line 667 "src/parse-gram.cc"
       break;
-
     case 77:
 #line 199 "src/parse-gram.y"
 { symbol_list_free ((*yyvaluep).list); }
-#line 700 "src/parse-gram.cc"
+#line 672 "src/parse-gram.cc"
       break;
-
     default:
       break;
     }
@@ -899,11 +870,9 @@ yy_syntax_error (char **yymsg, size_t *yymsg_alloc, char *yymsgbuf,
   return 0;
 }
 
-
 /* A zero value to start semantic values with.  */
 static YYSTYPE yyval_default;
 static YYLTYPE yylloc_default;
-
 
 int gram_parse (void)
 {
@@ -949,7 +918,6 @@ int gram_parse (void)
 
 #define YYPOPSTACK(N) (yyvsp -= (N), yyssp -= (N), yylsp -= (N))
 
-
   yyss = yyssa;
   yyssp = yyss;
   yyvs = yyvsa;
@@ -975,7 +943,7 @@ int gram_parse (void)
   boundary_set (&yylloc.start, current_file, 1, 1);
   yylloc.end = yylloc.start;
 }
-#line 979 "src/parse-gram.cc"
+#line 947 "src/parse-gram.cc"
 
   yylsp[0] = yylloc;
   goto yysetstate;
@@ -1111,7 +1079,7 @@ yydefault:
 /* Reduce by rule YYN - 1.  */
 yyreduce:
   yylen = yyr2[yyn];
-  /* $$ =  unless the action says otherwise.  */
+  /* $$ = $1 unless the action says otherwise.  */
   if (yylen)
     yyval = yyvsp[1 - yylen];
   YYLLOC_DEFAULT (yyloc, (yylsp - yylen), yylen);
@@ -1123,16 +1091,10 @@ yyreduce:
 #line 217 "src/parse-gram.y"
     { gram_prologue_grow ((yyvsp[0].code), (yylsp[0])); }
     break;
-
-
-
   case 7:
 #line 218 "src/parse-gram.y"
     { muscle_percent_define_ensure ((yyvsp[0].uniqstr), (yylsp[0]), true); }
     break;
-
-
-
   case 8:
 #line 220 "src/parse-gram.y"
     {
@@ -1140,23 +1102,14 @@ yyreduce:
                                     MUSCLE_PERCENT_DEFINE_GRAMMAR_FILE);
     }
     break;
-
-
-
   case 9:
 #line 224 "src/parse-gram.y"
     { defines_flag = true; }
     break;
-
-
-
   case 10:
 #line 225 "src/parse-gram.y"
     { gram_defines_file_set ((yyvsp[0].code)); }
     break;
-
-
-
   case 11:
 #line 227 "src/parse-gram.y"
     {
@@ -1165,30 +1118,18 @@ yyreduce:
                                     MUSCLE_PERCENT_DEFINE_GRAMMAR_FILE);
     }
     break;
-
-
-
   case 12:
 #line 232 "src/parse-gram.y"
     { expected_sr_conflicts = (yyvsp[0].integer); }
     break;
-
-
-
   case 13:
 #line 233 "src/parse-gram.y"
     { expected_rr_conflicts = (yyvsp[0].integer); }
     break;
-
-
-
   case 14:
 #line 234 "src/parse-gram.y"
     { spec_file_prefix = (yyvsp[0].code); }
     break;
-
-
-
   case 15:
 #line 236 "src/parse-gram.y"
     {
@@ -1196,282 +1137,162 @@ yyreduce:
       glr_parser = true;
     }
     break;
-
-
-
   case 16:
 #line 240 "src/parse-gram.y"
     { gram_initial_action_grow ((yyvsp[0].code), (yylsp[0])); }
     break;
-
-
-
   case 17:
 #line 241 "src/parse-gram.y"
     { language_argmatch ((yyvsp[0].code), grammar_prio, (yylsp[-1])); }
     break;
-
-
-
   case 18:
 #line 242 "src/parse-gram.y"
     { spec_name_prefix = (yyvsp[0].code); }
     break;
-
-
-
   case 19:
 #line 243 "src/parse-gram.y"
     { no_lines_flag = true; }
     break;
-
-
-
   case 20:
 #line 244 "src/parse-gram.y"
     { nondeterministic_parser = true; }
     break;
-
-
-
   case 21:
 #line 245 "src/parse-gram.y"
     { spec_outfile = (yyvsp[0].code); }
     break;
-
-
-
   case 22:
 #line 246 "src/parse-gram.y"
     { gram_param_begin ((yyvsp[0].param)); }
     break;
-
-
-
   case 23:
 #line 246 "src/parse-gram.y"
     { gram_param_end (); }
     break;
-
-
-
   case 24:
 #line 247 "src/parse-gram.y"
     { version_check (&(yylsp[0]), (yyvsp[0].code)); }
     break;
-
-
-
   case 25:
 #line 248 "src/parse-gram.y"
     { gram_skeleton_set ((yyvsp[0].code), (yylsp[-1])); }
     break;
-
-
-
   case 26:
 #line 249 "src/parse-gram.y"
     { token_table_flag = true; }
     break;
-
-
-
   case 27:
 #line 250 "src/parse-gram.y"
     { report_flag |= report_states; }
     break;
-
-
-
   case 28:
 #line 251 "src/parse-gram.y"
     { yacc_flag = true; }
     break;
-
-
-
   case 30:
 #line 256 "src/parse-gram.y"
     { gram_param_add ((yyvsp[0].code), (yylsp[0])); }
     break;
-
-
-
   case 31:
 #line 257 "src/parse-gram.y"
     { gram_param_add ((yyvsp[0].code), (yylsp[0])); }
     break;
-
-
-
   case 34:
 #line 266 "src/parse-gram.y"
     { grammar_start_symbol_set ((yyvsp[0].symbol), (yylsp[0])); }
     break;
-
-
-
   case 35:
 #line 268 "src/parse-gram.y"
     { gram_code_props_declare ((yyvsp[-2].code_type), (yyvsp[-1].code), (yylsp[-1]), (yyvsp[0].list)); }
     break;
-
-
-
   case 36:
 #line 269 "src/parse-gram.y"
     { default_prec = true; }
     break;
-
-
-
   case 37:
 #line 270 "src/parse-gram.y"
     { default_prec = false; }
     break;
-
-
-
   case 38:
 #line 271 "src/parse-gram.y"
     { gram_code_grow ((yyvsp[0].code), (yylsp[0])); }
     break;
-
-
-
   case 39:
 #line 273 "src/parse-gram.y"
     { gram_code_qualified_grow ((yyvsp[-1].uniqstr), (yylsp[-1]), (yyvsp[0].code), (yylsp[0])); }
     break;
-
-
-
   case 40:
 #line 277 "src/parse-gram.y"
     { (yyval.code_type) = destructor; }
     break;
-
-
-
   case 41:
 #line 278 "src/parse-gram.y"
     { (yyval.code_type) = printer; }
     break;
-
-
-
   case 43:
 #line 284 "src/parse-gram.y"
     { muscle_code_grow ("union_name", (yyvsp[0].uniqstr), (yylsp[0])); }
     break;
-
-
-
   case 44:
 #line 288 "src/parse-gram.y"
     { gram_union_grow ((yyvsp[0].code), (yylsp[0])); }
     break;
-
-
-
   case 45:
 #line 293 "src/parse-gram.y"
     { gram_symbol_declaration_begin (nterm_sym); }
     break;
-
-
-
   case 46:
 #line 294 "src/parse-gram.y"
     { gram_symbol_declaration_end (); }
     break;
-
-
-
   case 47:
 #line 295 "src/parse-gram.y"
     { gram_symbol_declaration_begin (token_sym); }
     break;
-
-
-
   case 48:
 #line 296 "src/parse-gram.y"
     { gram_symbol_declaration_end (); }
     break;
-
-
-
   case 49:
 #line 297 "src/parse-gram.y"
     { gram_type_declare ((yyvsp[-1].uniqstr), (yylsp[-1]), (yyvsp[0].list)); }
     break;
-
-
-
   case 50:
 #line 302 "src/parse-gram.y"
     { gram_precedence_declare ((yyvsp[-2].assoc), (yylsp[-2]), (yylsp[-1]), (yyvsp[0].list)); }
     break;
-
-
-
   case 51:
 #line 306 "src/parse-gram.y"
     { (yyval.assoc) = left_assoc; }
     break;
-
-
-
   case 52:
 #line 307 "src/parse-gram.y"
     { (yyval.assoc) = right_assoc; }
     break;
-
-
-
   case 53:
 #line 308 "src/parse-gram.y"
     { (yyval.assoc) = non_assoc; }
     break;
-
-
-
   case 54:
 #line 309 "src/parse-gram.y"
     { (yyval.assoc) = precedence_assoc; }
     break;
-
-
-
   case 55:
 #line 313 "src/parse-gram.y"
     { gram_current_type_set (NULL); }
     break;
-
-
-
   case 56:
 #line 314 "src/parse-gram.y"
     { gram_current_type_set ((yyvsp[0].uniqstr)); }
     break;
-
-
-
   case 57:
 #line 319 "src/parse-gram.y"
     { (yyval.list) = symbol_list_sym_new ((yyvsp[0].symbol), (yylsp[0])); }
     break;
-
-
-
   case 58:
 #line 321 "src/parse-gram.y"
     { (yyval.list) = symbol_list_append ((yyvsp[-1].list), symbol_list_sym_new ((yyvsp[0].symbol), (yylsp[0]))); }
     break;
-
-
-
   case 59:
 #line 326 "src/parse-gram.y"
     {
@@ -1479,9 +1300,6 @@ yyreduce:
       symbol_class_set ((yyvsp[0].symbol), token_sym, (yylsp[0]), false);
     }
     break;
-
-
-
   case 60:
 #line 331 "src/parse-gram.y"
     {
@@ -1490,79 +1308,46 @@ yyreduce:
       symbol_class_set ((yyvsp[-1].symbol), token_sym, (yylsp[-1]), false);
     }
     break;
-
-
-
   case 61:
 #line 339 "src/parse-gram.y"
     { (yyval.list) = symbol_list_sym_new ((yyvsp[0].symbol), (yylsp[0])); }
     break;
-
-
-
   case 62:
 #line 340 "src/parse-gram.y"
     { (yyval.list) = symbol_list_append ((yyvsp[-1].list), symbol_list_sym_new ((yyvsp[0].symbol), (yylsp[0]))); }
     break;
-
-
-
   case 63:
 #line 344 "src/parse-gram.y"
     { (yyval.list) = (yyvsp[0].list); }
     break;
-
-
-
   case 64:
 #line 345 "src/parse-gram.y"
     { (yyval.list) = symbol_list_append ((yyvsp[-1].list), (yyvsp[0].list)); }
     break;
-
-
-
   case 65:
 #line 349 "src/parse-gram.y"
     { (yyval.list) = symbol_list_sym_new ((yyvsp[0].symbol), (yylsp[0])); }
     break;
-
-
-
   case 66:
 #line 350 "src/parse-gram.y"
     { (yyval.list) = symbol_list_type_new ((yyvsp[0].uniqstr), (yylsp[0])); }
     break;
-
-
-
   case 68:
 #line 355 "src/parse-gram.y"
     { (yyval.uniqstr) = uniqstr_new ("*"); }
     break;
-
-
-
   case 69:
 #line 356 "src/parse-gram.y"
     { (yyval.uniqstr) = uniqstr_new (""); }
     break;
-
-
-
   case 70:
 #line 361 "src/parse-gram.y"
     { gram_current_type_set ((yyvsp[0].uniqstr)); }
     break;
-
-
-
   case 71:
 #line 362 "src/parse-gram.y"
     { gram_symbol_def ((yyvsp[0].symbol), (yylsp[0])); }
     break;
-
-
-
   case 72:
 #line 364 "src/parse-gram.y"
     {
@@ -1570,9 +1355,6 @@ yyreduce:
       symbol_user_token_number_set ((yyvsp[-1].symbol), (yyvsp[0].integer), (yylsp[0]));
     }
     break;
-
-
-
   case 73:
 #line 369 "src/parse-gram.y"
     {
@@ -1580,9 +1362,6 @@ yyreduce:
       symbol_make_alias ((yyvsp[-1].symbol), (yyvsp[0].symbol), (yyloc));
     }
     break;
-
-
-
   case 74:
 #line 374 "src/parse-gram.y"
     {
@@ -1591,188 +1370,110 @@ yyreduce:
       symbol_make_alias ((yyvsp[-2].symbol), (yyvsp[0].symbol), (yyloc));
     }
     break;
-
-
-
   case 81:
 #line 399 "src/parse-gram.y"
     { yyerrok; }
     break;
-
-
-
   case 82:
 #line 403 "src/parse-gram.y"
     { current_lhs ((yyvsp[-1].symbol), (yylsp[-1]), (yyvsp[0].named_ref)); }
     break;
-
-
-
   case 83:
 #line 404 "src/parse-gram.y"
     { current_lhs (NULL, (yylsp[-3]), NULL); }
     break;
-
-
-
   case 84:
 #line 408 "src/parse-gram.y"
     { grammar_current_rule_end ((yylsp[0])); }
     break;
-
-
-
   case 85:
 #line 409 "src/parse-gram.y"
     { grammar_current_rule_end ((yylsp[0])); }
     break;
-
-
-
   case 87:
 #line 414 "src/parse-gram.y"
     { gram_rule_begin (); }
     break;
-
-
-
   case 88:
 #line 416 "src/parse-gram.y"
     { grammar_current_rule_symbol_append ((yyvsp[-1].symbol), (yylsp[-1]), (yyvsp[0].named_ref)); }
     break;
-
-
-
   case 89:
 #line 418 "src/parse-gram.y"
     { grammar_current_rule_action_append ((yyvsp[-1].code), (yylsp[-1]), (yyvsp[0].named_ref), false); }
     break;
-
-
-
   case 90:
 #line 420 "src/parse-gram.y"
     { grammar_current_rule_action_append ((yyvsp[0].code), (yylsp[0]), NULL, true); }
     break;
-
-
-
   case 91:
 #line 421 "src/parse-gram.y"
     { grammar_current_rule_empty_set ((yylsp[0])); }
     break;
-
-
-
   case 92:
 #line 422 "src/parse-gram.y"
     { grammar_current_rule_prec_set ((yyvsp[0].symbol), (yylsp[0])); }
     break;
-
-
-
   case 93:
 #line 423 "src/parse-gram.y"
     { grammar_current_rule_dprec_set ((yyvsp[0].integer), (yylsp[0])); }
     break;
-
-
-
   case 94:
 #line 424 "src/parse-gram.y"
     { grammar_current_rule_merge_set ((yyvsp[0].uniqstr), (yylsp[0])); }
     break;
-
-
-
   case 95:
 #line 428 "src/parse-gram.y"
     { (yyval.named_ref) = NULL; }
     break;
-
-
-
   case 96:
 #line 429 "src/parse-gram.y"
     { (yyval.named_ref) = named_ref_new ((yyvsp[0].uniqstr), (yylsp[0])); }
     break;
-
-
-
   case 98:
 #line 437 "src/parse-gram.y"
     { (yyval.uniqstr) = uniqstr_new ((yyvsp[0].code)); }
     break;
-
-
-
   case 99:
 #line 441 "src/parse-gram.y"
     { (yyval.value).kind = muscle_keyword; (yyval.value).chars = ""; }
     break;
-
-
-
   case 100:
 #line 442 "src/parse-gram.y"
     { (yyval.value).kind = muscle_keyword; (yyval.value).chars = (yyvsp[0].uniqstr); }
     break;
-
-
-
   case 101:
 #line 443 "src/parse-gram.y"
     { (yyval.value).kind = muscle_string;  (yyval.value).chars = (yyvsp[0].code); }
     break;
-
-
-
   case 102:
 #line 444 "src/parse-gram.y"
     { (yyval.value).kind = muscle_code;    (yyval.value).chars = strip_braces ((yyvsp[0].code)); }
     break;
-
-
-
   case 103:
 #line 452 "src/parse-gram.y"
     { (yyval.symbol) = symbol_from_uniqstr ((yyvsp[0].uniqstr), (yylsp[0])); }
     break;
-
-
-
   case 104:
 #line 453 "src/parse-gram.y"
     { (yyval.symbol) = gram_char_symbol ((yyvsp[0].character), (yylsp[0])); }
     break;
-
-
-
   case 105:
 #line 457 "src/parse-gram.y"
     { (yyval.symbol) = symbol_from_uniqstr ((yyvsp[0].uniqstr), (yylsp[0])); }
     break;
-
-
-
   case 108:
 #line 468 "src/parse-gram.y"
     { (yyval.symbol) = gram_string_symbol ((yyvsp[0].code), (yylsp[0])); }
     break;
-
-
-
   case 110:
 #line 473 "src/parse-gram.y"
     { gram_epilogue_grow ((yyvsp[0].code), (yylsp[0])); }
     break;
-
-
-
     default:
       break;
     }
-#line 1776 "src/parse-gram.cc"
+#line 1477 "src/parse-gram.cc"
   YY_SYMBOL_PRINT ("-> $$ =", yyr1[yyn], &yyval, &yyloc);
 
   YYPOPSTACK (yylen);
@@ -1922,4 +1623,4 @@ token_name (int type)
 {
   return yytname[YYTRANSLATE (type)];
 }
-#line 1926 "src/parse-gram.cc"
+#line 1627 "src/parse-gram.cc"

@@ -1,6 +1,11 @@
 m4_dnl c/common.m4 - what every C parser shares, deterministic or not: the
-m4_dnl header with the token kinds and the value and location types, the
-m4_dnl calls of yylex and yyerror, and the declaration of yyparse.
+m4_dnl external names and their prefix, the header with the token kinds and
+m4_dnl the value and location types, the calls of yylex and yyerror, the
+m4_dnl declaration of yyparse, the support macros of the parser file, the
+m4_dnl trace of symbols and the release of discarded values.
+
+m4_dnl ------------------------------------------------------------------
+m4_dnl The interface of yyparse, yylex and yyerror.
 
 m4_dnl The arguments of yylex and yyerror calls.
 m4_define([g4_c_lex_args],
@@ -12,6 +17,26 @@ m4_dnl The declaration of yyparse, and its parameter list in a definition.
 m4_define([g4_c_parse_decl],
 [int g4_p([parse]) (g4_parse_param_if([g4_parse_param_decls], [void]))])
 
+m4_dnl g4_c_prefix_defines: with a prefix other than yy, the parser's own
+m4_dnl names of everything external.
+m4_define([g4_c_prefix_defines],
+[m4_if(g4_api_prefix, [yy], [],
+[[
+/* External names carry the prefix ]g4_api_prefix[.  */
+#define yyparse ]g4_p([parse])[
+#define yylex ]g4_p([lex])[
+#define yyerror ]g4_p([error])[
+#define yydebug ]g4_p([debug])[
+]g4_pure_if([], [[#define yynerrs ]g4_p([nerrs])[
+#define yylval ]g4_p([lval])[
+#define yychar ]g4_p([char])[
+]g4_locations_if([[#define yylloc ]g4_p([lloc])[
+]])])g4_push_if([[#define yypstate ]g4_p([pstate])[
+#define yypush_parse ]g4_p([push_parse])[
+#define yypstate_new ]g4_p([pstate_new])[
+#define yypstate_delete ]g4_p([pstate_delete])[
+]])])])
+
 m4_dnl ------------------------------------------------------------------
 m4_dnl The header: what the parser shares with the rest of the program.
 
@@ -19,13 +44,36 @@ m4_define([g4_c_header_guard],
 [m4_patsubst(m4_toupper([YY_]g4_api_prefix[_]m4_default(g4_muscle_value([spec_defines_file]), g4_muscle_value([file_name_all_but_ext]))),
              [[^A-Z0-9_]], [_])[_INCLUDED]])
 
+m4_dnl The semantic value type: the %union, the typed symbols' union under
+m4_dnl api.value.type union, the type api.value.type names, or int.
+m4_define([g4_c_value_type_],
+[m4_ifdef([g4_union_members],
+[[union ]g4_P([STYPE])[
+{
+]g4_user_code(g4_union_members)[};
+typedef union ]g4_P([STYPE]) g4_P([STYPE])[;
+]],
+[g4_value_type_union_if([m4_if(g4_value_union_members, [],
+[[typedef int ]g4_P([STYPE])[;
+]],
+[[union ]g4_P([STYPE])[
+{
+]g4_value_union_members[};
+typedef union ]g4_P([STYPE]) g4_P([STYPE])[;
+]])],
+[g4_percent_define_ifdef([api.value.type],
+[[typedef ]g4_percent_define_get([api.value.type]) g4_P([STYPE])[;
+]],
+[[typedef int ]g4_P([STYPE])[;
+]])])])])
+
 m4_define([g4_c_header],
-[[#ifndef ]g4_c_header_guard
-[# define ]g4_c_header_guard
+[[#ifndef ]g4_c_header_guard[
+# define ]g4_c_header_guard[
 
 /* Debug traces.  */
-[#ifndef ]g4_P([DEBUG])
-g4_percent_define_ifdef([api.prefix],
+#ifndef ]g4_P([DEBUG])[
+]g4_percent_define_ifdef([api.prefix],
 [[# if defined YYDEBUG
 #  if YYDEBUG
 #   define ]g4_P([DEBUG])[ 1
@@ -37,16 +85,15 @@ g4_percent_define_ifdef([api.prefix],
 # endif
 ]],
 [[# define ]g4_P([DEBUG])[ ]g4_trace_if([1], [0])[
-]])m4_dnl
-[#endif
+]])[#endif
 #if ]g4_P([DEBUG])[
 extern int ]g4_p([debug])[;
 #endif
-]g4_percent_code_get([requires])
+]g4_percent_code_get([requires])[
 /* Token kinds.  */
-[#ifndef ]g4_P([TOKENTYPE])
-[# define ]g4_P([TOKENTYPE])
-m4_pushdef([g4_enums_], g4_token_enum_list)m4_dnl
+#ifndef ]g4_P([TOKENTYPE])[
+# define ]g4_P([TOKENTYPE])[
+]m4_pushdef([g4_enums_], g4_token_enum_list)m4_dnl
 m4_if(m4_defn([g4_enums_]), [], [],
 [[  enum ]g4_p([tokentype])[
   {
@@ -54,27 +101,16 @@ m4_if(m4_defn([g4_enums_]), [], [],
   };
 ]])m4_popdef([g4_enums_])m4_dnl
 [#endif
-]g4_yacc_if([g4_token_defines])
+]g4_yacc_if([g4_token_defines])[
 /* Semantic values.  */
-[#if ! defined ]g4_P([STYPE])[ && ! defined ]g4_P([STYPE_IS_DECLARED])
-m4_ifdef([g4_union_members],
-[[union ]g4_P([STYPE])[
-{
-]g4_user_code(g4_union_members)[};
-typedef union ]g4_P([STYPE]) g4_P([STYPE])[;
-]],
-[g4_percent_define_ifdef([api.value.type],
-[[typedef ]g4_percent_define_get([api.value.type]) g4_P([STYPE])[;
-]],
-[[typedef int ]g4_P([STYPE])[;
-]])])m4_dnl
-[# define ]g4_P([STYPE_IS_TRIVIAL])[ 1
+#if ! defined ]g4_P([STYPE])[ && ! defined ]g4_P([STYPE_IS_DECLARED])[
+]g4_c_value_type_[# define ]g4_P([STYPE_IS_TRIVIAL])[ 1
 # define ]g4_P([STYPE_IS_DECLARED])[ 1
 #endif
-]g4_locations_if([
+]g4_locations_if([[
 /* Locations.  */
-[#if ! defined ]g4_P([LTYPE])[ && ! defined ]g4_P([LTYPE_IS_DECLARED])
-g4_percent_define_ifdef([api.location.type],
+#if ! defined ]g4_P([LTYPE])[ && ! defined ]g4_P([LTYPE_IS_DECLARED])[
+]g4_percent_define_ifdef([api.location.type],
 [[typedef ]g4_percent_define_get([api.location.type]) g4_P([LTYPE])[;
 ]],
 [[typedef struct ]g4_P([LTYPE])[
@@ -84,28 +120,24 @@ g4_percent_define_ifdef([api.location.type],
   int last_line;
   int last_column;
 } ]g4_P([LTYPE])[;
-]])m4_dnl
-[# define ]g4_P([LTYPE_IS_DECLARED])[ 1
+]])[# define ]g4_P([LTYPE_IS_DECLARED])[ 1
 # define ]g4_P([LTYPE_IS_TRIVIAL])[ 1
 #endif
-]])
-g4_pure_if([], [[extern ]g4_P([STYPE]) g4_p([lval])[;
+]])[
+]g4_pure_if([], [[extern ]g4_P([STYPE]) g4_p([lval])[;
 ]g4_locations_if([[extern ]g4_P([LTYPE]) g4_p([lloc])[;
 ]])])m4_dnl
-g4_pull_if([g4_c_parse_decl;
-])m4_dnl
-g4_push_if([g4_c_push_decls[]])m4_dnl
-g4_percent_code_get([provides])m4_dnl
-[
+g4_pull_if([g4_c_parse_decl[;
+]])m4_dnl
+g4_push_if([g4_pure_if([], [[
+]])g4_c_push_decls[]])m4_dnl
+g4_percent_code_get([provides])[
 #endif /* !]g4_c_header_guard[ */
 ]])
 
-m4_dnl ------------------------------------------------------------------
-m4_dnl Push parsers.
-
+m4_dnl The interface of a push parser, in the header.
 m4_define([g4_c_push_decls],
-[[
-#ifndef YYPUSH_MORE_DEFINED
+[[#ifndef YYPUSH_MORE_DEFINED
 # define YYPUSH_MORE_DEFINED
 enum { YYPUSH_MORE = 4 };
 #endif
@@ -115,4 +147,275 @@ typedef struct ]g4_p([pstate]) g4_p([pstate])[;
 int ]g4_p([push_parse]) (g4_p([pstate]) *ps, int pushed_char, g4_P([STYPE]) const *pushed_val[]g4_locations_if([, g4_P([LTYPE]) *pushed_loc])[]g4_comma_parse_param_decls)[;
 ]g4_p([pstate]) *g4_p([pstate_new]) (void)[;
 void ]g4_p([pstate_delete]) (g4_p([pstate]) *ps)[;
+]])
+
+m4_dnl ------------------------------------------------------------------
+m4_dnl The parser file's support: the macros every C parser relies on.
+
+m4_dnl g4_c_flag_defines: before the header, the null pointer and the
+m4_dnl features the user's code may test.
+m4_define([g4_c_flag_defines],
+[[
+#ifndef YY_NULLPTR
+# if defined __cplusplus && 201103L <= __cplusplus
+#  define YY_NULLPTR nullptr
+# else
+#  define YY_NULLPTR 0
+# endif
+#endif
+
+/* Detailed syntax error messages.  */
+#ifdef YYERROR_VERBOSE
+# undef YYERROR_VERBOSE
+#endif
+#define YYERROR_VERBOSE ]g4_verbose_if([1], [0])[
+
+/* The token name table, on request.  */
+#ifndef YYTOKEN_TABLE
+# define YYTOKEN_TABLE ]g4_token_table_if([1], [0])[
+#endif
+]])
+
+m4_dnl g4_c_support: after the user's code, what the parser itself needs.
+
+m4_define([g4_c_support],
+[[#include <stddef.h>
+#include <stdlib.h>
+#include <string.h>
+
+typedef unsigned char yytype_uint8;
+typedef signed char yytype_int8;
+typedef unsigned short yytype_uint16;
+typedef short yytype_int16;
+typedef int yy_state_t;
+
+/* Messages of the parser go through the "gorsk-runtime" catalogue when
+   the program enables native language support.  */
+#ifndef YY_
+# if defined YYENABLE_NLS && YYENABLE_NLS
+#  if ENABLE_NLS
+#   include <libintl.h>
+#   define YY_(Msgid) dgettext ("gorsk-runtime", Msgid)
+#  endif
+# endif
+# ifndef YY_
+#  define YY_(Msgid) Msgid
+# endif
+#endif
+
+/* Silences warnings about unused values.  */
+#define YYUSE(E) ((void) (E))
+
+#ifndef YYMALLOC
+# define YYMALLOC malloc
+#endif
+#ifndef YYFREE
+# define YYFREE free
+#endif
+
+/* The stacks start with room for YYINITDEPTH entries and grow up to
+   YYMAXDEPTH entries.  */
+#ifndef YYINITDEPTH
+# define YYINITDEPTH 200
+#endif
+#ifndef YYMAXDEPTH
+# define YYMAXDEPTH 10000
+#endif
+]])
+
+m4_dnl g4_c_tables: the sizes of the grammar and the automaton, the packed
+m4_dnl tables and the names of the symbols.
+m4_define([g4_c_tables],
+[[#define YYFINAL  ]g4_final_state_number[
+#define YYLAST   ]g4_last[
+#define YYNTOKENS  ]g4_tokens_number[
+#define YYNNTS  ]g4_nterms_number[
+#define YYNRULES  ]g4_rules_number[
+#define YYNSTATES  ]g4_states_number[
+#define YYUNDEFTOK  ]g4_undef_token_number[
+#define YYMAXUTOK   ]g4_user_token_number_max[
+#define YYTERROR 1
+#define YYEMPTY (-2)
+#define YYEOF 0
+
+/* The symbol number of the token number YYX.  */
+#define YYTRANSLATE(YYX) \
+  (0 <= (YYX) && (YYX) <= YYMAXUTOK ? (int) yytranslate[YYX] : YYUNDEFTOK)
+
+]g4_int_table([translate], [Symbol number of each token number.])[
+#if YYDEBUG
+]g4_int_table([rline], [Source line of each rule.])[#endif
+
+#if YYDEBUG || YYERROR_VERBOSE || YYTOKEN_TABLE
+/* Name of each symbol.  */
+static const char *const yytname[] =
+{
+  ]g4_tname[
+};
+#endif
+
+#if YYTOKEN_TABLE
+]g4_int_table([toknum], [Token number of each token symbol.])[#endif
+
+#define YYPACT_NINF (]g4_pact_ninf[)
+#define yypact_value_is_default(Yyn) ((Yyn) == YYPACT_NINF)
+#define YYTABLE_NINF (]g4_table_ninf[)
+#define yytable_value_is_error(Yyn) ((Yyn) == YYTABLE_NINF)
+
+]g4_int_table([pact], [Offset in yytable of each state's actions, or YYPACT_NINF.], g4_pact_ninf)[
+]g4_int_table([defact], [Default reduction of each state as rule number + 1, 0 for an error.])[
+]g4_int_table([pgoto], [Offset in yytable of each nonterminal's gotos.])[
+]g4_int_table([defgoto], [Default goto of each nonterminal.])[
+]g4_int_table([table], [Actions and gotos: positive to shift, negative to reduce.], g4_table_ninf)[
+]g4_int_table([check], [Owner of each slot of yytable.])[
+]g4_int_table([stos], [Accessing symbol of each state.])[
+]g4_int_table([r1], [Left-hand side of each rule.])[
+]g4_int_table([r2], [Length of the right-hand side of each rule.])])
+
+m4_dnl The default location of a reduction.
+m4_define([g4_c_lloc_default],
+[[
+/* The location of a reduction from the locations of its N right-hand
+   side symbols, Rhs[1] to Rhs[N]; an empty one ends where Rhs[0] ends.  */
+#ifndef YYLLOC_DEFAULT
+# define YYLLOC_DEFAULT(Current, Rhs, N)                                \
+  do                                                                    \
+    if (N)                                                              \
+      {                                                                 \
+        (Current).first_line = YYRHSLOC (Rhs, 1).first_line;            \
+        (Current).first_column = YYRHSLOC (Rhs, 1).first_column;        \
+        (Current).last_line = YYRHSLOC (Rhs, N).last_line;              \
+        (Current).last_column = YYRHSLOC (Rhs, N).last_column;          \
+      }                                                                 \
+    else                                                                \
+      {                                                                 \
+        (Current).first_line = (Current).last_line =                    \
+          YYRHSLOC (Rhs, 0).last_line;                                  \
+        (Current).first_column = (Current).last_column =                \
+          YYRHSLOC (Rhs, 0).last_column;                                \
+      }                                                                 \
+  while (0)
+#endif
+#define YYRHSLOC(Rhs, K) ((Rhs)[K])
+]])
+
+m4_dnl ------------------------------------------------------------------
+m4_dnl The trace (parse.trace): printing a symbol with its location and
+m4_dnl value, inside "#if YYDEBUG".
+
+m4_define([g4_c_symbol_print],
+[[# include <stdio.h>
+# ifndef YYFPRINTF
+#  define YYFPRINTF fprintf
+# endif
+]g4_c_continued([# define YYDPRINTF(Args)])[
+]g4_c_continued([  do {])[
+]g4_c_continued([    if (yydebug)])[
+]g4_c_continued([      YYFPRINTF Args;])[
+  } while (0)
+]g4_locations_if([g4_percent_define_ifdef([api.location.type], [[
+/* A location of the user's own type is printed only by a YY_LOCATION_PRINT
+   of the user's.  */
+# ifndef YY_LOCATION_PRINT
+#  define YY_LOCATION_PRINT(File, Loc) ((void) (File), (void) (Loc))
+# endif
+]], [[
+# ifndef YY_LOCATION_PRINT
+/* Print a location as LINE.COLUMN, with the end when it differs.  */
+static int
+yy_location_print_ (FILE *yyo, YYLTYPE const * const yylocp)
+{
+  int res = 0;
+  int end_col = yylocp->last_column != 0 ? yylocp->last_column - 1 : 0;
+  if (0 <= yylocp->first_line)
+    {
+      res += YYFPRINTF (yyo, "%d", yylocp->first_line);
+      if (0 <= yylocp->first_column)
+        res += YYFPRINTF (yyo, ".%d", yylocp->first_column);
+    }
+  if (0 <= yylocp->last_line)
+    {
+      if (yylocp->first_line < yylocp->last_line)
+        {
+          res += YYFPRINTF (yyo, "-%d", yylocp->last_line);
+          if (0 <= end_col)
+            res += YYFPRINTF (yyo, ".%d", end_col);
+        }
+      else if (0 <= end_col && yylocp->first_column < end_col)
+        res += YYFPRINTF (yyo, "-%d", end_col);
+    }
+  return res;
+}
+#  define YY_LOCATION_PRINT(File, Loc) yy_location_print_ (File, &(Loc))
+# endif
+]])])[
+/* The value of a symbol, through its %printer.  */
+static void
+yy_symbol_value_print (FILE *yyo, int yytype, YYSTYPE const * const yyvaluep]g4_locations_if([, YYLTYPE const * const yylocationp])[]g4_comma_parse_param_decls[)
+{
+]m4_pushdef([g4_cases_], g4_symbol_code_cases([printer]))m4_dnl
+m4_if(m4_defn([g4_cases_]), [],
+[[  YYUSE (yyo);
+  YYUSE (yytype);
+  YYUSE (yyvaluep);
+]g4_locations_if([[  YYUSE (yylocationp);
+]])g4_parse_param_uses[]],
+[[  FILE *yyoutput = yyo;
+  YYUSE (yyoutput);
+]g4_locations_if([[  YYUSE (yylocationp);
+]])g4_parse_param_uses[  if (!yyvaluep)
+    return;
+  switch (yytype)
+    {
+]m4_defn([g4_cases_])[    default:
+      break;
+    }
+]])m4_popdef([g4_cases_])[}
+
+/* A symbol: its kind, its name, its location and its value.  */
+static void
+yy_symbol_print (FILE *yyo, int yytype, YYSTYPE const * const yyvaluep]g4_locations_if([, YYLTYPE const * const yylocationp])[]g4_comma_parse_param_decls[)
+{
+  YYFPRINTF (yyo, "%s %s (",
+             yytype < YYNTOKENS ? "]g4_text_token_kind[" : "]g4_text_nterm_kind[", yytname[yytype]);
+]g4_locations_if([[  YY_LOCATION_PRINT (yyo, *yylocationp);
+  YYFPRINTF (yyo, ": ");
+]])[  yy_symbol_value_print (yyo, yytype, yyvaluep]g4_locations_if([, yylocationp])[]g4_comma_parse_param_names[);
+  YYFPRINTF (yyo, ")");
+}
+
+]g4_c_continued([# define YY_SYMBOL_PRINT(Title, Type, Value, Location)])[
+]g4_c_continued([  do {])[
+]g4_c_continued([    if (yydebug)])[
+]g4_c_continued([      {])[
+]g4_c_continued([        YYFPRINTF (stderr, "%s ", Title);])[
+]g4_c_continued([        yy_symbol_print (stderr, Type, Value]g4_locations_if([[, Location]])g4_comma_parse_param_names[);])[
+]g4_c_continued([        YYFPRINTF (stderr, "\n");])[
+]g4_c_continued([      }])[
+  } while (0)
+]])
+
+m4_dnl ------------------------------------------------------------------
+m4_dnl yydestruct: the release of a value the parser discards, through the
+m4_dnl symbol's %destructor.
+
+m4_define([g4_c_destruct],
+[[
+/* Release the resources of a symbol that the parser discards.  */
+static void
+yydestruct (const char *yymsg, int yytype, YYSTYPE *yyvaluep]g4_locations_if([, YYLTYPE *yylocationp])[]g4_comma_parse_param_decls[)
+{
+  YYUSE (yyvaluep);
+]g4_locations_if([[  YYUSE (yylocationp);
+]])g4_parse_param_uses[  if (!yymsg)
+    yymsg = "]g4_text_deleting[";
+  YY_SYMBOL_PRINT (yymsg, yytype, yyvaluep, yylocationp);
+]m4_pushdef([g4_cases_], g4_symbol_code_cases([destructor]))m4_dnl
+m4_if(m4_defn([g4_cases_]), [], [[  YYUSE (yytype);
+]], [[  switch (yytype)
+    {
+]m4_defn([g4_cases_])[    default:
+      break;
+    }
+]])m4_popdef([g4_cases_])[}
 ]])

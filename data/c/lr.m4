@@ -5,9 +5,9 @@ m4_dnl and, with %defines, the header.
 m4_dnl ------------------------------------------------------------------
 m4_dnl Macros of translated actions.
 
-m4_define([g4_lhs_value], [(yyval[]m4_if([$1], [], [], [.$1]))])
+m4_define([g4_lhs_value], [(yyval[]m4_if([$1], [], [], [.g4_value_member($1)]))])
 m4_define([g4_rhs_value],
-[(yyvsp@{m4_eval([$2 - $1])@}[]m4_if([$3], [], [], [.$3]))])
+[(yyvsp@{m4_eval([$2 - $1])@}[]m4_if([$3], [], [], [.g4_value_member($3)]))])
 m4_define([g4_lhs_location], [(yyloc)])
 m4_define([g4_rhs_location], [(yylsp@{m4_eval([$2 - $1])@})])
 
@@ -21,10 +21,10 @@ m4_dnl The parser's check of its lookahead before reductions, traced.
 m4_define([g4_lac_check_],
 [[      {
         int yylac = yy_lac (yyss, yyssp, &yyes, &yyes_capacity, yytoken);
-        YYDPRINTF ((stderr, "LAC: lookahead %s %s\n", yytname[yytoken],
-                    yylac == 1 ? "can be shifted after the reductions"
-                    : yylac == 0 ? "is a syntax error here"
-                    : "exhausts the stack"));
+        YYDPRINTF ((stderr, "]g4_text_lac([%s], [%s])[\n", yytname[yytoken],
+                    yylac == 1 ? "]g4_text_lac_shift["
+                    : yylac == 0 ? "]g4_text_lac_error["
+                    : "]g4_text_lac_exhausted["));
         if (yylac == 0)
           goto yyerrlab;
         if (yylac == 2)
@@ -130,7 +130,7 @@ yypstate_delete (yypstate *yyps)
   yypstate *yyps = yypstate_new ();
   if (!yyps)
     {
-      yyerror (]g4_c_error_args[YY_("memory exhausted"));
+      yyerror (]g4_c_error_args[YY_("]g4_text_memory_exhausted["));
       return 2;
     }
   do
@@ -171,8 +171,8 @@ yypush_parse (yypstate *yyps, int yypushed_char, YYSTYPE const *yypushed_val]g4_
 ]g4_push_if([[  if (!yyps->yynew)
     goto yybackup;
   yyps->yynew = 0;
-]])[
-  yyss = yyssa;
+
+]])[  yyss = yyssa;
   yyssp = yyss;
   yyvs = yyvsa;
   yyvsp = yyvs;
@@ -186,7 +186,7 @@ yypush_parse (yypstate *yyps, int yypushed_char, YYSTYPE const *yypushed_val]g4_
 ]])])])g4_push_if([], [g4_lac_if([[  yyes = YY_NULLPTR;
   yyes_capacity = 0;
 ]])])[
-  YYDPRINTF ((stderr, "Starting parse\n"));
+  YYDPRINTF ((stderr, "]g4_text_starting_parse[\n"));
   yystate = 0;
   yyerrstatus = 0;
   yynerrs = 0;
@@ -205,7 +205,7 @@ yynewstate:
   yyssp++;
 
 yysetstate:
-  YYDPRINTF ((stderr, "Entering state %d\n", yystate));
+  YYDPRINTF ((stderr, "]g4_text_entering_state([%d])[\n", yystate));
   *yyssp = (yy_state_t) yystate;
 
   if (yyss + yystacksize - 1 <= yyssp)
@@ -245,7 +245,7 @@ yysetstate:
 ]])[      yyssp = yyss + yysize - 1;
       yyvsp = yyvs + yysize - 1;
 ]g4_loc_([[      yylsp = yyls + yysize - 1;
-]])[      YYDPRINTF ((stderr, "Stack size increased to %ld\n", (long) yystacksize));
+]])[      YYDPRINTF ((stderr, "]g4_text_stack_size([%ld])[\n", (long) yystacksize));
     }
 
   if (yystate == YYFINAL)
@@ -270,19 +270,19 @@ yysetstate:
         yylval = *yypushed_val;
 ]g4_loc_([[      if (yypushed_loc)
         yylloc = *yypushed_loc;
-]])], [[      YYDPRINTF ((stderr, "Reading a token\n"));
+]])], [[      YYDPRINTF ((stderr, "]g4_text_reading_token[\n"));
       yychar = yylex (]g4_c_lex_args[);
 ]])[    }
 
   if (yychar <= YYEOF)
     {
       yychar = yytoken = YYEOF;
-      YYDPRINTF ((stderr, "Now at end of input.\n"));
+      YYDPRINTF ((stderr, "]g4_text_end_of_input[\n"));
     }
   else
     {
       yytoken = YYTRANSLATE (yychar);
-      YY_SYMBOL_PRINT ("Next token is", yytoken, &yylval, &yylloc);
+      YY_SYMBOL_PRINT ("]g4_text_next_token[", yytoken, &yylval, &yylloc);
     }
 
   yyn += yytoken;
@@ -304,7 +304,7 @@ yysetstate:
   /* Shift the lookahead.  */
   if (yyerrstatus)
     yyerrstatus--;
-  YY_SYMBOL_PRINT ("Shifting", yytoken, &yylval, &yylloc);
+  YY_SYMBOL_PRINT ("]g4_text_shifting[", yytoken, &yylval, &yylloc);
   yystate = yyn;
   *++yyvsp = yylval;
 ]g4_loc_([[  *++yylsp = yylloc;
@@ -321,18 +321,18 @@ yydefault:
 /* Reduce by rule YYN - 1.  */
 yyreduce:
   yylen = yyr2[yyn];
-  /* $$ = $1 unless the action says otherwise.  */
+  /* $$ = $][1 unless the action says otherwise.  */
   if (yylen)
     yyval = yyvsp[1 - yylen];
 ]g4_loc_([[  YYLLOC_DEFAULT (yyloc, (yylsp - yylen), yylen);
   yyerror_range[1] = yyloc;
 ]])[  YY_REDUCE_PRINT (yyn);
-  switch (yyn)
+]m4_if(m4_defn([g4_actions]), [], [], [[  switch (yyn)
     {
-]g4_actions[    default:
+]g4_action_cases[    default:
       break;
     }
-]g4_output_syncline[  YY_SYMBOL_PRINT ("-> $$ =", yyr1[yyn], &yyval, &yyloc);
+]g4_output_syncline[]])[  YY_SYMBOL_PRINT ("]g4_text_reduce_result[", yyr1[yyn], &yyval, &yyloc);
 
   YYPOPSTACK (yylen);
   yylen = 0;
@@ -362,7 +362,7 @@ yyerrlab:
           goto yyexhaustedlab;
         yyerror (]g4_c_error_args[yymsg);
       }
-]], [[      yyerror (]g4_c_error_args[YY_("syntax error"));
+]], [[      yyerror (]g4_c_error_args[YY_("]g4_text_syntax_error(0)["));
 ]])[    }
 ]g4_loc_([[  yyerror_range[1] = yylloc;
 ]])[
@@ -377,7 +377,7 @@ yyerrlab:
         }
       else
         {
-          yydestruct ("Error: discarding", yytoken, &yylval]g4_loc_([[, &yylloc]])[]g4_comma_parse_param_names[);
+          yydestruct ("]g4_text_error_discarding[", yytoken, &yylval]g4_loc_([[, &yylloc]])[]g4_comma_parse_param_names[);
           yychar = YYEMPTY;
         }
     }
@@ -413,7 +413,7 @@ yyerrlab1:
       if (yyssp == yyss)
         YYABORT;
 ]g4_loc_([[      yyerror_range[1] = *yylsp;
-]])[      yydestruct ("Error: popping", yystos[yystate], yyvsp]g4_loc_([[, yylsp]])[]g4_comma_parse_param_names[);
+]])[      yydestruct ("]g4_text_error_popping[", yystos[yystate], yyvsp]g4_loc_([[, yylsp]])[]g4_comma_parse_param_names[);
       YYPOPSTACK (1);
       yystate = *yyssp;
       YY_STACK_PRINT (yyss, yyssp);
@@ -422,7 +422,7 @@ yyerrlab1:
 ]g4_loc_([[  yyerror_range[2] = yylloc;
   YYLLOC_DEFAULT (yyloc, yyerror_range, 2);
   *++yylsp = yyloc;
-]])[  YY_SYMBOL_PRINT ("Shifting", yystos[yyn], yyvsp, yylsp);
+]])[  YY_SYMBOL_PRINT ("]g4_text_shifting[", yystos[yyn], yyvsp, yylsp);
   yystate = yyn;
   goto yynewstate;
 
@@ -435,7 +435,7 @@ yyabortlab:
   goto yyreturn;
 
 yyexhaustedlab:
-  yyerror (]g4_c_error_args[YY_("memory exhausted"));
+  yyerror (]g4_c_error_args[YY_("]g4_text_memory_exhausted["));
   yyresult = 2;
   goto yyreturn;
 
@@ -444,13 +444,13 @@ yyreturn:
   if (yychar != YYEMPTY)
     {
       yytoken = YYTRANSLATE (yychar);
-      yydestruct ("Cleanup: discarding lookahead", yytoken, &yylval]g4_loc_([[, &yylloc]])[]g4_comma_parse_param_names[);
+      yydestruct ("]g4_text_cleanup_lookahead[", yytoken, &yylval]g4_loc_([[, &yylloc]])[]g4_comma_parse_param_names[);
     }
   YYPOPSTACK (yylen);
   YY_STACK_PRINT (yyss, yyssp);
   while (yyssp != yyss)
     {
-      yydestruct ("Cleanup: popping", yystos[*yyssp], yyvsp]g4_loc_([[, yylsp]])[]g4_comma_parse_param_names[);
+      yydestruct ("]g4_text_cleanup_popping[", yystos[*yyssp], yyvsp]g4_loc_([[, yylsp]])[]g4_comma_parse_param_names[);
       YYPOPSTACK (1);
     }
   if (yyss != yyssa)
@@ -476,6 +476,52 @@ yyreturn:
 ]g4_push_if([m4_map_args([g4_state_undef_], g4_state_names_)])])
 
 m4_dnl ------------------------------------------------------------------
+m4_dnl The trace of the stack and of reductions, inside "#if YYDEBUG".
+
+m4_define([g4_stack_print_],
+[[
+/* The states of the stack, from its bottom to its top.  */
+static void
+yy_stack_print (yy_state_t *yybottom, yy_state_t *yytop)
+{
+  YYFPRINTF (stderr, "]g4_text_stack_now[");
+  for (; yybottom <= yytop; yybottom++)
+    YYFPRINTF (stderr, " %d", *yybottom);
+  YYFPRINTF (stderr, "\n");
+}
+
+]g4_c_continued([# define YY_STACK_PRINT(Bottom, Top)])[
+]g4_c_continued([  do {])[
+]g4_c_continued([    if (yydebug)])[
+]g4_c_continued([      yy_stack_print ((Bottom), (Top));])[
+  } while (0)
+
+/* The rule about to be reduced, with the symbols it pops.  */
+static void
+yy_reduce_print (yy_state_t *yyssp, YYSTYPE *yyvsp]g4_locations_if([, YYLTYPE *yylsp])[, int yyrule]g4_comma_parse_param_decls[)
+{
+  int yynrhs = yyr2[yyrule];
+  int yyi;
+  YYFPRINTF (stderr, "]g4_text_reducing([%d], [%ld])[\n",
+             yyrule - 1, (long) yyrline[yyrule]);
+  for (yyi = 0; yyi < yynrhs; yyi++)
+    {
+      YYFPRINTF (stderr, "]g4_text_reduce_rhs([%d])[", yyi + 1);
+      yy_symbol_print (stderr, yystos[yyssp[yyi + 1 - yynrhs]],
+                       &yyvsp[(yyi + 1) - (yynrhs)]]g4_locations_if([[,
+                       &yylsp[(yyi + 1) - (yynrhs)]]])[]g4_comma_parse_param_names[);
+      YYFPRINTF (stderr, "\n");
+    }
+}
+
+]g4_c_continued([# define YY_REDUCE_PRINT(Rule)])[
+]g4_c_continued([  do {])[
+]g4_c_continued([    if (yydebug)])[
+]g4_c_continued([      yy_reduce_print (yyssp, yyvsp]g4_locations_if([[, yylsp]])[, Rule]g4_comma_parse_param_names[);])[
+  } while (0)
+]])
+
+m4_dnl ------------------------------------------------------------------
 m4_dnl The parser file.
 
 m4_divert_push(0)m4_dnl
@@ -487,56 +533,24 @@ m4_divert_push(0)m4_dnl
 #define YYPURE ]g4_pure_if([1], [0])[
 #define YYPUSH ]g4_push_if([1], [0])[
 #define YYPULL ]g4_pull_if([1], [0])[
-]m4_if(g4_api_prefix, [yy], [],
-[[
-/* External names carry the prefix ]g4_api_prefix[.  */
-#define yyparse ]g4_p([parse])[
-#define yylex ]g4_p([lex])[
-#define yyerror ]g4_p([error])[
-#define yydebug ]g4_p([debug])[
-#define yynerrs ]g4_p([nerrs])[
-]g4_pure_if([], [[#define yylval ]g4_p([lval])[
-#define yychar ]g4_p([char])[
-]g4_locations_if([[#define yylloc ]g4_p([lloc])[
-]])])g4_push_if([[#define yypstate ]g4_p([pstate])[
-#define yypush_parse ]g4_p([push_parse])[
-#define yypstate_new ]g4_p([pstate_new])[
-#define yypstate_delete ]g4_p([pstate_delete])[
-]])])m4_dnl
-[
-]g4_user_code(m4_ifdef([g4_pre_prologue], [g4_pre_prologue]))m4_dnl
-[
-#ifndef YY_NULLPTR
-# if defined __cplusplus && 201103L <= __cplusplus
-#  define YY_NULLPTR nullptr
-# else
-#  define YY_NULLPTR 0
-# endif
-#endif
-
-/* Detailed syntax error messages.  */
-#ifdef YYERROR_VERBOSE
-# undef YYERROR_VERBOSE
-#endif
-#define YYERROR_VERBOSE ]g4_verbose_if([1], [0])[
-
-/* The token name table, on request.  */
-#ifndef YYTOKEN_TABLE
-# define YYTOKEN_TABLE ]g4_token_table_if([1], [0])[
-#endif
-
+]g4_c_prefix_defines[]m4_dnl
+m4_ifdef([g4_pre_prologue], [[
+]g4_user_code(g4_pre_prologue)])m4_dnl
+g4_c_flag_defines[
 ]m4_dnl With %defines and api.header.include, the parser includes its header
 m4_dnl instead of repeating it; without a header the variable is read and
 m4_dnl ignored, as the parser cannot include a file it does not have.
 g4_percent_define_ifdef([api.header.include],
 [g4_defines_if([[#include ]g4_percent_define_get([api.header.include])[
-]], [m4_if(g4_percent_define_get([api.header.include]), [], [], [])g4_c_header])],
-[g4_c_header])[
-]m4_if(g4_api_PREFIX, [YY], [], [[#define YYSTYPE ]g4_P([STYPE])[
+]], [g4_c_header])],
+[g4_c_header])[]m4_dnl
+m4_if(g4_api_PREFIX, [YY], [], [[
+#define YYSTYPE ]g4_P([STYPE])[
 ]g4_locations_if([[#define YYLTYPE ]g4_P([LTYPE])[
 ]])[#define YYDEBUG ]g4_P([DEBUG])[
 ]])m4_dnl
-g4_user_code(m4_ifdef([g4_post_prologue], [g4_post_prologue]))m4_dnl
+m4_ifdef([g4_post_prologue], [[
+]g4_user_code(g4_post_prologue)])m4_dnl
 g4_yacc_if([g4_pure_if([], [g4_parse_param_if([], [g4_lex_param_if([], [[
 /* POSIX Yacc leaves these to the user, who may not declare them.  */
 #ifndef YYLEX_IS_DECLARED
@@ -546,252 +560,19 @@ int yylex (void);
 void yyerror (const char *);
 #endif
 ]])])])])m4_dnl
-g4_percent_code_get()m4_dnl
-[
-#include <stddef.h>
-#include <stdlib.h>
-#include <string.h>
-
-typedef unsigned char yytype_uint8;
-typedef signed char yytype_int8;
-typedef unsigned short yytype_uint16;
-typedef short yytype_int16;
-typedef int yy_state_t;
-
-/* Messages of the parser go through the "gorsk-runtime" catalogue when
-   the program enables native language support.  */
-#ifndef YY_
-# if defined YYENABLE_NLS && YYENABLE_NLS
-#  if ENABLE_NLS
-#   include <libintl.h>
-#   define YY_(Msgid) dgettext ("gorsk-runtime", Msgid)
-#  endif
-# endif
-# ifndef YY_
-#  define YY_(Msgid) Msgid
-# endif
-#endif
-
-/* Silences warnings about unused values.  */
-#define YYUSE(E) ((void) (E))
-
-#ifndef YYMALLOC
-# define YYMALLOC malloc
-#endif
-#ifndef YYFREE
-# define YYFREE free
-#endif
-
-/* The stacks start with room for YYINITDEPTH entries and grow up to
-   YYMAXDEPTH entries.  */
-#ifndef YYINITDEPTH
-# define YYINITDEPTH 200
-#endif
-#ifndef YYMAXDEPTH
-# define YYMAXDEPTH 10000
-#endif
-
-#define YYFINAL  ]g4_final_state_number[
-#define YYLAST   ]g4_last[
-#define YYNTOKENS  ]g4_tokens_number[
-#define YYNNTS  ]g4_nterms_number[
-#define YYNRULES  ]g4_rules_number[
-#define YYNSTATES  ]g4_states_number[
-#define YYUNDEFTOK  ]g4_undef_token_number[
-#define YYMAXUTOK   ]g4_user_token_number_max[
-#define YYTERROR 1
-#define YYEMPTY (-2)
-#define YYEOF 0
-
-/* The symbol number of the token number YYX.  */
-#define YYTRANSLATE(YYX) \
-  (0 <= (YYX) && (YYX) <= YYMAXUTOK ? (int) yytranslate[YYX] : YYUNDEFTOK)
-
-]g4_int_table([translate], [Symbol number of each token number.])[
-#if YYDEBUG
-]g4_int_table([rline], [Source line of each rule.])[#endif
-
-#if YYDEBUG || YYERROR_VERBOSE || YYTOKEN_TABLE
-/* Name of each symbol.  */
-static const char *const yytname[] =
-{
-  ]g4_tname[
-};
-#endif
-
-#if YYTOKEN_TABLE
-]g4_int_table([toknum], [Token number of each token symbol.])[#endif
-
-#define YYPACT_NINF (]g4_pact_ninf[)
-#define yypact_value_is_default(Yyn) ((Yyn) == YYPACT_NINF)
-#define YYTABLE_NINF (]g4_table_ninf[)
-#define yytable_value_is_error(Yyn) ((Yyn) == YYTABLE_NINF)
-
-]g4_int_table([pact], [Offset in yytable of each state's actions, or YYPACT_NINF.], g4_pact_ninf)[
-]g4_int_table([defact], [Default reduction of each state as rule number + 1, 0 for an error.])[
-]g4_int_table([pgoto], [Offset in yytable of each nonterminal's gotos.])[
-]g4_int_table([defgoto], [Default goto of each nonterminal.])[
-]g4_int_table([table], [Actions and gotos: positive to shift, negative to reduce.], g4_table_ninf)[
-]g4_int_table([check], [Owner of each slot of yytable.])[
-]g4_int_table([stos], [Accessing symbol of each state.])[
-]g4_int_table([r1], [Left-hand side of each rule.])[
-]g4_int_table([r2], [Length of the right-hand side of each rule.])[
-
+g4_percent_code_ifdef([], [[
+]g4_percent_code_get()])[
+]g4_c_support[
+]g4_c_tables[
 #define yyerrok (yyerrstatus = 0)
 #define yyclearin (yychar = YYEMPTY)
 #define YYACCEPT goto yyacceptlab
 #define YYABORT goto yyabortlab
 #define YYERROR goto yyerrorlab
 #define YYRECOVERING() (!!yyerrstatus)
-
-]g4_locations_if([[
-/* The location of a reduction from the locations of its N right-hand
-   side symbols, Rhs[1] to Rhs[N]; an empty one ends where Rhs[0] ends.  */
-#ifndef YYLLOC_DEFAULT
-# define YYLLOC_DEFAULT(Current, Rhs, N)                                \
-  do                                                                    \
-    if (N)                                                              \
-      {                                                                 \
-        (Current).first_line = YYRHSLOC (Rhs, 1).first_line;            \
-        (Current).first_column = YYRHSLOC (Rhs, 1).first_column;        \
-        (Current).last_line = YYRHSLOC (Rhs, N).last_line;              \
-        (Current).last_column = YYRHSLOC (Rhs, N).last_column;          \
-      }                                                                 \
-    else                                                                \
-      {                                                                 \
-        (Current).first_line = (Current).last_line =                    \
-          YYRHSLOC (Rhs, 0).last_line;                                  \
-        (Current).first_column = (Current).last_column =                \
-          YYRHSLOC (Rhs, 0).last_column;                                \
-      }                                                                 \
-  while (0)
-#endif
-#define YYRHSLOC(Rhs, K) ((Rhs)[K])
-]])[
+]g4_locations_if([g4_c_lloc_default])[
 #if YYDEBUG
-# include <stdio.h>
-# ifndef YYFPRINTF
-#  define YYFPRINTF fprintf
-# endif
-# define YYDPRINTF(Args)                        \
-  do {                                          \
-    if (yydebug)                                \
-      YYFPRINTF Args;                           \
-  } while (0)
-]g4_locations_if([g4_percent_define_ifdef([api.location.type], [[
-/* A location of the user's own type is printed only by a YY_LOCATION_PRINT
-   of the user's.  */
-# ifndef YY_LOCATION_PRINT
-#  define YY_LOCATION_PRINT(File, Loc) ((void) (File), (void) (Loc))
-# endif
-]], [[
-# ifndef YY_LOCATION_PRINT
-/* Print a location as LINE.COLUMN, with the end when it differs.  */
-static int
-yy_location_print_ (FILE *yyo, YYLTYPE const * const yylocp)
-{
-  int res = 0;
-  int end_col = yylocp->last_column != 0 ? yylocp->last_column - 1 : 0;
-  if (0 <= yylocp->first_line)
-    {
-      res += YYFPRINTF (yyo, "%d", yylocp->first_line);
-      if (0 <= yylocp->first_column)
-        res += YYFPRINTF (yyo, ".%d", yylocp->first_column);
-    }
-  if (0 <= yylocp->last_line)
-    {
-      if (yylocp->first_line < yylocp->last_line)
-        {
-          res += YYFPRINTF (yyo, "-%d", yylocp->last_line);
-          if (0 <= end_col)
-            res += YYFPRINTF (yyo, ".%d", end_col);
-        }
-      else if (0 <= end_col && yylocp->first_column < end_col)
-        res += YYFPRINTF (yyo, "-%d", end_col);
-    }
-  return res;
-}
-#  define YY_LOCATION_PRINT(File, Loc) yy_location_print_ (File, &(Loc))
-# endif
-]])])[
-/* The value of a symbol, through its %printer.  */
-static void
-yy_symbol_value_print (FILE *yyo, int yytype, YYSTYPE const * const yyvaluep]g4_locations_if([, YYLTYPE const * const yylocationp])[]g4_comma_parse_param_decls[)
-{
-  FILE *yyoutput = yyo;
-  YYUSE (yyoutput);
-]g4_locations_if([[  YYUSE (yylocationp);
-]])g4_parse_param_uses[  if (!yyvaluep)
-    return;
-  switch (yytype)
-    {
-]g4_symbol_code_cases([printer])[    default:
-      break;
-    }
-}
-
-/* A symbol: its kind, its name, its location and its value.  */
-static void
-yy_symbol_print (FILE *yyo, int yytype, YYSTYPE const * const yyvaluep]g4_locations_if([, YYLTYPE const * const yylocationp])[]g4_comma_parse_param_decls[)
-{
-  YYFPRINTF (yyo, "%s %s (",
-             yytype < YYNTOKENS ? "token" : "nterm", yytname[yytype]);
-]g4_locations_if([[  YY_LOCATION_PRINT (yyo, *yylocationp);
-  YYFPRINTF (yyo, ": ");
-]])[  yy_symbol_value_print (yyo, yytype, yyvaluep]g4_locations_if([, yylocationp])[]g4_comma_parse_param_names[);
-  YYFPRINTF (yyo, ")");
-}
-
-# define YY_SYMBOL_PRINT(Title, Type, Value, Location)                   \
-  do {                                                                  \
-    if (yydebug)                                                        \
-      {                                                                 \
-        YYFPRINTF (stderr, "%s ", Title);                               \
-        yy_symbol_print (stderr, Type, Value]g4_locations_if([, Location])[]g4_comma_parse_param_names[); \
-        YYFPRINTF (stderr, "\n");                                       \
-      }                                                                 \
-  } while (0)
-
-/* The states of the stack, from its bottom to its top.  */
-static void
-yy_stack_print (yy_state_t *yybottom, yy_state_t *yytop)
-{
-  YYFPRINTF (stderr, "Stack now");
-  for (; yybottom <= yytop; yybottom++)
-    YYFPRINTF (stderr, " %d", *yybottom);
-  YYFPRINTF (stderr, "\n");
-}
-
-# define YY_STACK_PRINT(Bottom, Top)                    \
-  do {                                                  \
-    if (yydebug)                                        \
-      yy_stack_print ((Bottom), (Top));                 \
-  } while (0)
-
-/* The rule about to be reduced, with the symbols it pops.  */
-static void
-yy_reduce_print (yy_state_t *yyssp, YYSTYPE *yyvsp]g4_locations_if([, YYLTYPE *yylsp])[, int yyrule]g4_comma_parse_param_decls[)
-{
-  int yynrhs = yyr2[yyrule];
-  int yyi;
-  YYFPRINTF (stderr, "Reducing stack by rule %d (line %ld):\n",
-             yyrule - 1, (long) yyrline[yyrule]);
-  for (yyi = 0; yyi < yynrhs; yyi++)
-    {
-      YYFPRINTF (stderr, "   $%d = ", yyi + 1);
-      yy_symbol_print (stderr, yystos[yyssp[yyi + 1 - yynrhs]],
-                       &yyvsp[(yyi + 1) - (yynrhs)]]g4_locations_if([[,
-                       &yylsp[(yyi + 1) - (yynrhs)]]])[]g4_comma_parse_param_names[);
-      YYFPRINTF (stderr, "\n");
-    }
-}
-
-# define YY_REDUCE_PRINT(Rule)                                           \
-  do {                                                                  \
-    if (yydebug)                                                        \
-      yy_reduce_print (yyssp, yyvsp]g4_locations_if([, yylsp])[, Rule]g4_comma_parse_param_names[); \
-  } while (0)
-
+]g4_c_symbol_print[]g4_stack_print_[
 /* Nonzero turns the trace on.  */
 int yydebug;
 #else
@@ -800,24 +581,7 @@ int yydebug;
 # define YY_STACK_PRINT(Bottom, Top)
 # define YY_REDUCE_PRINT(Rule)
 #endif
-
-/* Release the resources of a symbol that the parser discards.  */
-static void
-yydestruct (const char *yymsg, int yytype, YYSTYPE *yyvaluep]g4_locations_if([, YYLTYPE *yylocationp])[]g4_comma_parse_param_decls[)
-{
-  YYUSE (yyvaluep);
-]g4_locations_if([[  YYUSE (yylocationp);
-]])g4_parse_param_uses[  if (!yymsg)
-    yymsg = "Deleting";
-  YY_SYMBOL_PRINT (yymsg, yytype, yyvaluep, yylocationp);
-  switch (yytype)
-    {
-]g4_symbol_code_cases([destructor])[    default:
-      break;
-    }
-}
-]g4_lac_if([g4_lac_function])[]g4_verbose_if([g4_syntax_error_functions])[
-]g4_pure_if([], [[
+]g4_c_destruct[]g4_lac_if([g4_lac_function])[]g4_verbose_if([g4_syntax_error_functions])[]g4_pure_if([], [[
 /* The lookahead token, its value]g4_locations_if([[ and location]])[.  */
 int yychar;
 YYSTYPE yylval;
@@ -828,8 +592,7 @@ int yynerrs;
 /* A zero value to start semantic values with.  */
 static YYSTYPE yyval_default;
 ]g4_locations_if([g4_default_location_if([], [[static YYLTYPE yylloc_default;
-]])])[
-]g4_parser_body_[
+]])])[]g4_parser_body_[
 ]m4_ifdef([g4_epilogue], [g4_user_code(g4_epilogue)])m4_dnl
 m4_divert_pop()m4_dnl
 g4_defines_if([m4_divert_push(0)m4_dnl

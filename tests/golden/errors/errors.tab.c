@@ -6,7 +6,6 @@
 #define YYPUSH 0
 #define YYPULL 1
 
-
 #ifndef YY_NULLPTR
 # if defined __cplusplus && 201103L <= __cplusplus
 #  define YY_NULLPTR nullptr
@@ -54,7 +53,7 @@ union YYSTYPE
 {
 #line 13 "errors.y"
  char *text; int num; 
-#line 58 "errors.tab.c"
+#line 57 "errors.tab.c"
 };
 typedef union YYSTYPE YYSTYPE;
 # define YYSTYPE_IS_TRIVIAL 1
@@ -73,7 +72,7 @@ int yyparse (void);
   #include <string.h>
   int yylex (void);
   void yyerror (const char *msg);
-#line 77 "errors.tab.c"
+#line 76 "errors.tab.c"
 
 #include <stddef.h>
 #include <stdlib.h>
@@ -252,7 +251,6 @@ static const yytype_uint8 yyr2[] =
        0,     2,     0,     2,     2,     2,     2,     1,     2
 };
 
-
 #define yyerrok (yyerrstatus = 0)
 #define yyclearin (yychar = YYEMPTY)
 #define YYACCEPT goto yyacceptlab
@@ -260,16 +258,15 @@ static const yytype_uint8 yyr2[] =
 #define YYERROR goto yyerrorlab
 #define YYRECOVERING() (!!yyerrstatus)
 
-
 #if YYDEBUG
 # include <stdio.h>
 # ifndef YYFPRINTF
 #  define YYFPRINTF fprintf
 # endif
-# define YYDPRINTF(Args)                        \
-  do {                                          \
-    if (yydebug)                                \
-      YYFPRINTF Args;                           \
+# define YYDPRINTF(Args)                                                \
+  do {                                                                  \
+    if (yydebug)                                                        \
+      YYFPRINTF Args;                                                   \
   } while (0)
 
 /* The value of a symbol, through its %printer.  */
@@ -285,21 +282,18 @@ yy_symbol_value_print (FILE *yyo, int yytype, YYSTYPE const * const yyvaluep)
     case 3:
 #line 19 "errors.y"
 { fprintf (yyo, "%s", (*yyvaluep).text); }
-#line 289 "errors.tab.c"
+#line 286 "errors.tab.c"
       break;
-
     case 4:
 #line 20 "errors.y"
 { fprintf (yyo, "%d", (*yyvaluep).num); }
-#line 295 "errors.tab.c"
+#line 291 "errors.tab.c"
       break;
-
     case 9:
 #line 19 "errors.y"
 { fprintf (yyo, "%s", (*yyvaluep).text); }
-#line 301 "errors.tab.c"
+#line 296 "errors.tab.c"
       break;
-
     default:
       break;
     }
@@ -315,12 +309,12 @@ yy_symbol_print (FILE *yyo, int yytype, YYSTYPE const * const yyvaluep)
   YYFPRINTF (yyo, ")");
 }
 
-# define YY_SYMBOL_PRINT(Title, Type, Value, Location)                   \
+# define YY_SYMBOL_PRINT(Title, Type, Value, Location)                  \
   do {                                                                  \
     if (yydebug)                                                        \
       {                                                                 \
         YYFPRINTF (stderr, "%s ", Title);                               \
-        yy_symbol_print (stderr, Type, Value); \
+        yy_symbol_print (stderr, Type, Value);                          \
         YYFPRINTF (stderr, "\n");                                       \
       }                                                                 \
   } while (0)
@@ -335,10 +329,10 @@ yy_stack_print (yy_state_t *yybottom, yy_state_t *yytop)
   YYFPRINTF (stderr, "\n");
 }
 
-# define YY_STACK_PRINT(Bottom, Top)                    \
-  do {                                                  \
-    if (yydebug)                                        \
-      yy_stack_print ((Bottom), (Top));                 \
+# define YY_STACK_PRINT(Bottom, Top)                                    \
+  do {                                                                  \
+    if (yydebug)                                                        \
+      yy_stack_print ((Bottom), (Top));                                 \
   } while (0)
 
 /* The rule about to be reduced, with the symbols it pops.  */
@@ -358,10 +352,10 @@ yy_reduce_print (yy_state_t *yyssp, YYSTYPE *yyvsp, int yyrule)
     }
 }
 
-# define YY_REDUCE_PRINT(Rule)                                           \
+# define YY_REDUCE_PRINT(Rule)                                          \
   do {                                                                  \
     if (yydebug)                                                        \
-      yy_reduce_print (yyssp, yyvsp, Rule); \
+      yy_reduce_print (yyssp, yyvsp, Rule);                             \
   } while (0)
 
 /* Nonzero turns the trace on.  */
@@ -386,15 +380,13 @@ yydestruct (const char *yymsg, int yytype, YYSTYPE *yyvaluep)
     case 3:
 #line 18 "errors.y"
 { free ((*yyvaluep).text); }
-#line 390 "errors.tab.c"
+#line 384 "errors.tab.c"
       break;
-
     case 9:
 #line 18 "errors.y"
 { free ((*yyvaluep).text); }
-#line 396 "errors.tab.c"
+#line 389 "errors.tab.c"
       break;
-
     default:
       break;
     }
@@ -595,7 +587,6 @@ yy_syntax_error (char **yymsg, size_t *yymsg_alloc, char *yymsgbuf,
   return 0;
 }
 
-
 /* The lookahead token, its value.  */
 int yychar;
 YYSTYPE yylval;
@@ -604,7 +595,6 @@ int yynerrs;
 
 /* A zero value to start semantic values with.  */
 static YYSTYPE yyval_default;
-
 
 int yyparse (void)
 {
@@ -637,7 +627,6 @@ int yyparse (void)
   int yylen = 0;
 
 #define YYPOPSTACK(N) (yyvsp -= (N), yyssp -= (N))
-
 
   yyss = yyssa;
   yyssp = yyss;
@@ -778,7 +767,7 @@ yydefault:
 /* Reduce by rule YYN - 1.  */
 yyreduce:
   yylen = yyr2[yyn];
-  /* $$ =  unless the action says otherwise.  */
+  /* $$ = $1 unless the action says otherwise.  */
   if (yylen)
     yyval = yyvsp[1 - yylen];
   YY_REDUCE_PRINT (yyn);
@@ -788,23 +777,14 @@ yyreduce:
 #line 23 "errors.y"
     { puts ((yyvsp[-1].text)); free ((yyvsp[-1].text)); }
     break;
-
-
-
   case 5:
 #line 24 "errors.y"
     { printf ("%d\n", (yyvsp[-1].num)); }
     break;
-
-
-
   case 6:
 #line 25 "errors.y"
     { yyerrok; }
     break;
-
-
-
   case 8:
 #line 29 "errors.y"
     {
@@ -813,13 +793,10 @@ yyreduce:
            free ((yyvsp[0].text));
          }
     break;
-
-
-
     default:
       break;
     }
-#line 823 "errors.tab.c"
+#line 800 "errors.tab.c"
   YY_SYMBOL_PRINT ("-> $$ =", yyr1[yyn], &yyval, &yyloc);
 
   YYPOPSTACK (yylen);
@@ -948,4 +925,4 @@ yyreturn:
 
 #line 35 "errors.y"
 
-#line 952 "errors.tab.c"
+#line 929 "errors.tab.c"

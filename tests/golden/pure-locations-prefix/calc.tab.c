@@ -11,8 +11,6 @@
 #define yylex calc_lex
 #define yyerror calc_error
 #define yydebug calc_debug
-#define yynerrs calc_nerrs
-
 
 #ifndef YY_NULLPTR
 # if defined __cplusplus && 201103L <= __cplusplus
@@ -53,7 +51,7 @@ extern int calc_debug;
 #endif
 #line 7 "calc.y"
  typedef int number; 
-#line 57 "calc.tab.c"
+#line 55 "calc.tab.c"
 
 /* Token kinds.  */
 #ifndef CALC_TOKENTYPE
@@ -70,7 +68,7 @@ union CALC_STYPE
 {
 #line 12 "calc.y"
  number num; 
-#line 74 "calc.tab.c"
+#line 72 "calc.tab.c"
 };
 typedef union CALC_STYPE CALC_STYPE;
 # define CALC_STYPE_IS_TRIVIAL 1
@@ -93,17 +91,18 @@ typedef struct CALC_LTYPE
 int calc_parse (int *result, void *scanner);
 #line 8 "calc.y"
  int calc_lex (CALC_STYPE *, CALC_LTYPE *, void *); 
-#line 97 "calc.tab.c"
+#line 95 "calc.tab.c"
 
 #endif /* !YY_CALC__CALC_TAB_H_INCLUDED */
 
 #define YYSTYPE CALC_STYPE
 #define YYLTYPE CALC_LTYPE
 #define YYDEBUG CALC_DEBUG
+
 #line 9 "calc.y"
 
   void calc_error (CALC_LTYPE *, int *, void *, const char *);
-#line 107 "calc.tab.c"
+#line 106 "calc.tab.c"
 
 #include <stddef.h>
 #include <stdlib.h>
@@ -284,14 +283,12 @@ static const yytype_uint8 yyr2[] =
        0,     2,     1,     1,     3,     3,     3,     3,     3
 };
 
-
 #define yyerrok (yyerrstatus = 0)
 #define yyclearin (yychar = YYEMPTY)
 #define YYACCEPT goto yyacceptlab
 #define YYABORT goto yyabortlab
 #define YYERROR goto yyerrorlab
 #define YYRECOVERING() (!!yyerrstatus)
-
 
 /* The location of a reduction from the locations of its N right-hand
    side symbols, Rhs[1] to Rhs[N]; an empty one ends where Rhs[0] ends.  */
@@ -321,10 +318,10 @@ static const yytype_uint8 yyr2[] =
 # ifndef YYFPRINTF
 #  define YYFPRINTF fprintf
 # endif
-# define YYDPRINTF(Args)                        \
-  do {                                          \
-    if (yydebug)                                \
-      YYFPRINTF Args;                           \
+# define YYDPRINTF(Args)                                                \
+  do {                                                                  \
+    if (yydebug)                                                        \
+      YYFPRINTF Args;                                                   \
   } while (0)
 
 # ifndef YY_LOCATION_PRINT
@@ -360,18 +357,12 @@ yy_location_print_ (FILE *yyo, YYLTYPE const * const yylocp)
 static void
 yy_symbol_value_print (FILE *yyo, int yytype, YYSTYPE const * const yyvaluep, YYLTYPE const * const yylocationp, int *result, void *scanner)
 {
-  FILE *yyoutput = yyo;
-  YYUSE (yyoutput);
+  YYUSE (yyo);
+  YYUSE (yytype);
+  YYUSE (yyvaluep);
   YYUSE (yylocationp);
   YYUSE (result);
   YYUSE (scanner);
-  if (!yyvaluep)
-    return;
-  switch (yytype)
-    {
-    default:
-      break;
-    }
 }
 
 /* A symbol: its kind, its name, its location and its value.  */
@@ -386,7 +377,7 @@ yy_symbol_print (FILE *yyo, int yytype, YYSTYPE const * const yyvaluep, YYLTYPE 
   YYFPRINTF (yyo, ")");
 }
 
-# define YY_SYMBOL_PRINT(Title, Type, Value, Location)                   \
+# define YY_SYMBOL_PRINT(Title, Type, Value, Location)                  \
   do {                                                                  \
     if (yydebug)                                                        \
       {                                                                 \
@@ -406,10 +397,10 @@ yy_stack_print (yy_state_t *yybottom, yy_state_t *yytop)
   YYFPRINTF (stderr, "\n");
 }
 
-# define YY_STACK_PRINT(Bottom, Top)                    \
-  do {                                                  \
-    if (yydebug)                                        \
-      yy_stack_print ((Bottom), (Top));                 \
+# define YY_STACK_PRINT(Bottom, Top)                                    \
+  do {                                                                  \
+    if (yydebug)                                                        \
+      yy_stack_print ((Bottom), (Top));                                 \
   } while (0)
 
 /* The rule about to be reduced, with the symbols it pops.  */
@@ -430,10 +421,10 @@ yy_reduce_print (yy_state_t *yyssp, YYSTYPE *yyvsp, YYLTYPE *yylsp, int yyrule, 
     }
 }
 
-# define YY_REDUCE_PRINT(Rule)                                           \
+# define YY_REDUCE_PRINT(Rule)                                          \
   do {                                                                  \
     if (yydebug)                                                        \
-      yy_reduce_print (yyssp, yyvsp, yylsp, Rule, result, scanner); \
+      yy_reduce_print (yyssp, yyvsp, yylsp, Rule, result, scanner);     \
   } while (0)
 
 /* Nonzero turns the trace on.  */
@@ -456,17 +447,11 @@ yydestruct (const char *yymsg, int yytype, YYSTYPE *yyvaluep, YYLTYPE *yylocatio
   if (!yymsg)
     yymsg = "Deleting";
   YY_SYMBOL_PRINT (yymsg, yytype, yyvaluep, yylocationp);
-  switch (yytype)
-    {
-    default:
-      break;
-    }
+  YYUSE (yytype);
 }
-
 
 /* A zero value to start semantic values with.  */
 static YYSTYPE yyval_default;
-
 
 int calc_parse (int *result, void *scanner)
 {
@@ -506,7 +491,6 @@ int calc_parse (int *result, void *scanner)
 
 #define YYPOPSTACK(N) (yyvsp -= (N), yyssp -= (N), yylsp -= (N))
 
-
   yyss = yyssa;
   yyssp = yyss;
   yyvs = yyvsa;
@@ -528,7 +512,7 @@ int calc_parse (int *result, void *scanner)
   /* User initialization.  */
 #line 17 "calc.y"
 { yylloc.first_line = 1; }
-#line 532 "calc.tab.c"
+#line 516 "calc.tab.c"
 
   yylsp[0] = yylloc;
   goto yysetstate;
@@ -640,7 +624,7 @@ yydefault:
 /* Reduce by rule YYN - 1.  */
 yyreduce:
   yylen = yyr2[yyn];
-  /* $$ =  unless the action says otherwise.  */
+  /* $$ = $1 unless the action says otherwise.  */
   if (yylen)
     yyval = yyvsp[1 - yylen];
   YYLLOC_DEFAULT (yyloc, (yylsp - yylen), yylen);
@@ -652,48 +636,30 @@ yyreduce:
 #line 19 "calc.y"
     { *result = (yyvsp[0].num); }
     break;
-
-
-
   case 4:
 #line 21 "calc.y"
     { (yyval.num) = (yyvsp[-2].num) + (yyvsp[0].num); }
     break;
-
-
-
   case 5:
 #line 22 "calc.y"
     { (yyval.num) = (yyvsp[-2].num) - (yyvsp[0].num); }
     break;
-
-
-
   case 6:
 #line 23 "calc.y"
     { (yyval.num) = (yyvsp[-2].num) * (yyvsp[0].num); }
     break;
-
-
-
   case 7:
 #line 24 "calc.y"
     { if ((yyvsp[0].num) == 0) { calc_error (&(yylsp[0]), result, scanner, "division by zero"); YYERROR; } (yyval.num) = (yyvsp[-2].num) / (yyvsp[0].num); }
     break;
-
-
-
   case 8:
 #line 25 "calc.y"
     { (yyval.num) = (yyvsp[-1].num); }
     break;
-
-
-
     default:
       break;
     }
-#line 697 "calc.tab.c"
+#line 663 "calc.tab.c"
   YY_SYMBOL_PRINT ("-> $$ =", yyr1[yyn], &yyval, &yyloc);
 
   YYPOPSTACK (yylen);
@@ -823,4 +789,4 @@ yyreturn:
 
 #line 27 "calc.y"
 
-#line 827 "calc.tab.c"
+#line 793 "calc.tab.c"

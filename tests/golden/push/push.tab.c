@@ -6,7 +6,6 @@
 #define YYPUSH 1
 #define YYPULL 0
 
-
 #ifndef YY_NULLPTR
 # if defined __cplusplus && 201103L <= __cplusplus
 #  define YY_NULLPTR nullptr
@@ -52,13 +51,12 @@ union YYSTYPE
 {
 #line 8 "push.y"
  int num; 
-#line 56 "push.tab.c"
+#line 55 "push.tab.c"
 };
 typedef union YYSTYPE YYSTYPE;
 # define YYSTYPE_IS_TRIVIAL 1
 # define YYSTYPE_IS_DECLARED 1
 #endif
-
 
 #ifndef YYPUSH_MORE_DEFINED
 # define YYPUSH_MORE_DEFINED
@@ -77,7 +75,7 @@ void yypstate_delete (yypstate *ps);
 
   #include <stdio.h>
   void yyerror (const char *msg);
-#line 81 "push.tab.c"
+#line 79 "push.tab.c"
 
 #include <stddef.h>
 #include <stdlib.h>
@@ -252,7 +250,6 @@ static const yytype_uint8 yyr2[] =
        0,     2,     1,     1,     3
 };
 
-
 #define yyerrok (yyerrstatus = 0)
 #define yyclearin (yychar = YYEMPTY)
 #define YYACCEPT goto yyacceptlab
@@ -260,31 +257,24 @@ static const yytype_uint8 yyr2[] =
 #define YYERROR goto yyerrorlab
 #define YYRECOVERING() (!!yyerrstatus)
 
-
 #if YYDEBUG
 # include <stdio.h>
 # ifndef YYFPRINTF
 #  define YYFPRINTF fprintf
 # endif
-# define YYDPRINTF(Args)                        \
-  do {                                          \
-    if (yydebug)                                \
-      YYFPRINTF Args;                           \
+# define YYDPRINTF(Args)                                                \
+  do {                                                                  \
+    if (yydebug)                                                        \
+      YYFPRINTF Args;                                                   \
   } while (0)
 
 /* The value of a symbol, through its %printer.  */
 static void
 yy_symbol_value_print (FILE *yyo, int yytype, YYSTYPE const * const yyvaluep)
 {
-  FILE *yyoutput = yyo;
-  YYUSE (yyoutput);
-  if (!yyvaluep)
-    return;
-  switch (yytype)
-    {
-    default:
-      break;
-    }
+  YYUSE (yyo);
+  YYUSE (yytype);
+  YYUSE (yyvaluep);
 }
 
 /* A symbol: its kind, its name, its location and its value.  */
@@ -297,12 +287,12 @@ yy_symbol_print (FILE *yyo, int yytype, YYSTYPE const * const yyvaluep)
   YYFPRINTF (yyo, ")");
 }
 
-# define YY_SYMBOL_PRINT(Title, Type, Value, Location)                   \
+# define YY_SYMBOL_PRINT(Title, Type, Value, Location)                  \
   do {                                                                  \
     if (yydebug)                                                        \
       {                                                                 \
         YYFPRINTF (stderr, "%s ", Title);                               \
-        yy_symbol_print (stderr, Type, Value); \
+        yy_symbol_print (stderr, Type, Value);                          \
         YYFPRINTF (stderr, "\n");                                       \
       }                                                                 \
   } while (0)
@@ -317,10 +307,10 @@ yy_stack_print (yy_state_t *yybottom, yy_state_t *yytop)
   YYFPRINTF (stderr, "\n");
 }
 
-# define YY_STACK_PRINT(Bottom, Top)                    \
-  do {                                                  \
-    if (yydebug)                                        \
-      yy_stack_print ((Bottom), (Top));                 \
+# define YY_STACK_PRINT(Bottom, Top)                                    \
+  do {                                                                  \
+    if (yydebug)                                                        \
+      yy_stack_print ((Bottom), (Top));                                 \
   } while (0)
 
 /* The rule about to be reduced, with the symbols it pops.  */
@@ -340,10 +330,10 @@ yy_reduce_print (yy_state_t *yyssp, YYSTYPE *yyvsp, int yyrule)
     }
 }
 
-# define YY_REDUCE_PRINT(Rule)                                           \
+# define YY_REDUCE_PRINT(Rule)                                          \
   do {                                                                  \
     if (yydebug)                                                        \
-      yy_reduce_print (yyssp, yyvsp, Rule); \
+      yy_reduce_print (yyssp, yyvsp, Rule);                             \
   } while (0)
 
 /* Nonzero turns the trace on.  */
@@ -363,17 +353,11 @@ yydestruct (const char *yymsg, int yytype, YYSTYPE *yyvaluep)
   if (!yymsg)
     yymsg = "Deleting";
   YY_SYMBOL_PRINT (yymsg, yytype, yyvaluep, yylocationp);
-  switch (yytype)
-    {
-    default:
-      break;
-    }
+  YYUSE (yytype);
 }
-
 
 /* A zero value to start semantic values with.  */
 static YYSTYPE yyval_default;
-
 
 struct yypstate
 {
@@ -579,7 +563,7 @@ yydefault:
 /* Reduce by rule YYN - 1.  */
 yyreduce:
   yylen = yyr2[yyn];
-  /* $$ =  unless the action says otherwise.  */
+  /* $$ = $1 unless the action says otherwise.  */
   if (yylen)
     yyval = yyvsp[1 - yylen];
   YY_REDUCE_PRINT (yyn);
@@ -589,20 +573,14 @@ yyreduce:
 #line 12 "push.y"
     { printf ("%d\n", (yyvsp[0].num)); }
     break;
-
-
-
   case 4:
 #line 13 "push.y"
     { (yyval.num) = (yyvsp[-2].num) + (yyvsp[0].num); }
     break;
-
-
-
     default:
       break;
     }
-#line 606 "push.tab.c"
+#line 584 "push.tab.c"
   YY_SYMBOL_PRINT ("-> $$ =", yyr1[yyn], &yyval, &yyloc);
 
   YYPOPSTACK (yylen);
@@ -741,4 +719,4 @@ yypushreturn:
 
 #line 14 "push.y"
 
-#line 745 "push.tab.c"
+#line 723 "push.tab.c"

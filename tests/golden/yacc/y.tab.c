@@ -65,7 +65,6 @@ int yyparse (void);
 
 #endif /* !YY_YY_Y_TAB_H_INCLUDED */
 
-
 /* POSIX Yacc leaves these to the user, who may not declare them.  */
 #ifndef YYLEX_IS_DECLARED
 int yylex (void);
@@ -262,7 +261,6 @@ static const yytype_uint8 yyr2[] =
        3,     3,     3
 };
 
-
 #define yyerrok (yyerrstatus = 0)
 #define yyclearin (yychar = YYEMPTY)
 #define YYACCEPT goto yyacceptlab
@@ -270,31 +268,24 @@ static const yytype_uint8 yyr2[] =
 #define YYERROR goto yyerrorlab
 #define YYRECOVERING() (!!yyerrstatus)
 
-
 #if YYDEBUG
 # include <stdio.h>
 # ifndef YYFPRINTF
 #  define YYFPRINTF fprintf
 # endif
-# define YYDPRINTF(Args)                        \
-  do {                                          \
-    if (yydebug)                                \
-      YYFPRINTF Args;                           \
+# define YYDPRINTF(Args)                                                \
+  do {                                                                  \
+    if (yydebug)                                                        \
+      YYFPRINTF Args;                                                   \
   } while (0)
 
 /* The value of a symbol, through its %printer.  */
 static void
 yy_symbol_value_print (FILE *yyo, int yytype, YYSTYPE const * const yyvaluep)
 {
-  FILE *yyoutput = yyo;
-  YYUSE (yyoutput);
-  if (!yyvaluep)
-    return;
-  switch (yytype)
-    {
-    default:
-      break;
-    }
+  YYUSE (yyo);
+  YYUSE (yytype);
+  YYUSE (yyvaluep);
 }
 
 /* A symbol: its kind, its name, its location and its value.  */
@@ -307,12 +298,12 @@ yy_symbol_print (FILE *yyo, int yytype, YYSTYPE const * const yyvaluep)
   YYFPRINTF (yyo, ")");
 }
 
-# define YY_SYMBOL_PRINT(Title, Type, Value, Location)                   \
+# define YY_SYMBOL_PRINT(Title, Type, Value, Location)                  \
   do {                                                                  \
     if (yydebug)                                                        \
       {                                                                 \
         YYFPRINTF (stderr, "%s ", Title);                               \
-        yy_symbol_print (stderr, Type, Value); \
+        yy_symbol_print (stderr, Type, Value);                          \
         YYFPRINTF (stderr, "\n");                                       \
       }                                                                 \
   } while (0)
@@ -327,10 +318,10 @@ yy_stack_print (yy_state_t *yybottom, yy_state_t *yytop)
   YYFPRINTF (stderr, "\n");
 }
 
-# define YY_STACK_PRINT(Bottom, Top)                    \
-  do {                                                  \
-    if (yydebug)                                        \
-      yy_stack_print ((Bottom), (Top));                 \
+# define YY_STACK_PRINT(Bottom, Top)                                    \
+  do {                                                                  \
+    if (yydebug)                                                        \
+      yy_stack_print ((Bottom), (Top));                                 \
   } while (0)
 
 /* The rule about to be reduced, with the symbols it pops.  */
@@ -350,10 +341,10 @@ yy_reduce_print (yy_state_t *yyssp, YYSTYPE *yyvsp, int yyrule)
     }
 }
 
-# define YY_REDUCE_PRINT(Rule)                                           \
+# define YY_REDUCE_PRINT(Rule)                                          \
   do {                                                                  \
     if (yydebug)                                                        \
-      yy_reduce_print (yyssp, yyvsp, Rule); \
+      yy_reduce_print (yyssp, yyvsp, Rule);                             \
   } while (0)
 
 /* Nonzero turns the trace on.  */
@@ -373,13 +364,8 @@ yydestruct (const char *yymsg, int yytype, YYSTYPE *yyvaluep)
   if (!yymsg)
     yymsg = "Deleting";
   YY_SYMBOL_PRINT (yymsg, yytype, yyvaluep, yylocationp);
-  switch (yytype)
-    {
-    default:
-      break;
-    }
+  YYUSE (yytype);
 }
-
 
 /* The lookahead token, its value.  */
 int yychar;
@@ -389,7 +375,6 @@ int yynerrs;
 
 /* A zero value to start semantic values with.  */
 static YYSTYPE yyval_default;
-
 
 int yyparse (void)
 {
@@ -416,7 +401,6 @@ int yyparse (void)
   int yylen = 0;
 
 #define YYPOPSTACK(N) (yyvsp -= (N), yyssp -= (N))
-
 
   yyss = yyssa;
   yyssp = yyss;
@@ -531,7 +515,7 @@ yydefault:
 /* Reduce by rule YYN - 1.  */
 yyreduce:
   yylen = yyr2[yyn];
-  /* $$ =  unless the action says otherwise.  */
+  /* $$ = $1 unless the action says otherwise.  */
   if (yylen)
     yyval = yyvsp[1 - yylen];
   YY_REDUCE_PRINT (yyn);
@@ -541,55 +525,34 @@ yyreduce:
 #line 12 "calc.y"
     { printf ("%d\n", (yyvsp[-1])); }
     break;
-
-
-
   case 6:
 #line 12 "calc.y"
     { yyerrok; }
     break;
-
-
-
   case 8:
 #line 14 "calc.y"
     { (yyval) = (yyvsp[-2]) + (yyvsp[0]); }
     break;
-
-
-
   case 9:
 #line 15 "calc.y"
     { (yyval) = (yyvsp[-2]) - (yyvsp[0]); }
     break;
-
-
-
   case 10:
 #line 16 "calc.y"
     { (yyval) = (yyvsp[-2]) * (yyvsp[0]); }
     break;
-
-
-
   case 11:
 #line 17 "calc.y"
     { (yyval) = (yyvsp[0]) ? (yyvsp[-2]) / (yyvsp[0]) : 0; }
     break;
-
-
-
   case 12:
 #line 18 "calc.y"
     { (yyval) = (yyvsp[-1]); }
     break;
-
-
-
     default:
       break;
     }
-#line 593 "y.tab.c"
+#line 556 "y.tab.c"
   YY_SYMBOL_PRINT ("-> $$ =", yyr1[yyn], &yyval, &yyloc);
 
   YYPOPSTACK (yylen);
@@ -710,4 +673,4 @@ yyreturn:
 
 #line 20 "calc.y"
 
-#line 714 "y.tab.c"
+#line 677 "y.tab.c"
