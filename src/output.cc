@@ -497,9 +497,10 @@ output_skeleton (void)
     ? nullptr : xconcatenated_filename (datadir, skeleton, nullptr);
   char const *full_skeleton = skel ? skel : skeleton;
 
-  // A missing library is fatal before m4 starts; m4 itself reports a
-  // missing main file or skeleton.
+  // A missing library or skeleton is fatal before m4 starts, in the words
+  // of every other file that cannot be opened rather than m4's.
   xfclose (xfopen (m4base, "r"));
+  xfclose (xfopen (full_skeleton, "r"));
 
   if (trace_flag & trace_tools)
     fprintf (stderr, "running: %s %s - %s %s\n",
