@@ -89,8 +89,7 @@ m4_dnl others of the same type.
 
 m4_dnl g4_value_type_union_if(IF-UNION, IF-NOT): the keyword union.
 m4_define([g4_value_type_union_if],
-[m4_if(g4_percent_define_get([api.value.type])g4_muscle_value([percent_define_kind(api.value.type)]),
-       [unionkeyword], [$1], [$2])])
+[g4_percent_define_keyword_if([api.value.type], [union], [$1], [$2])])
 
 m4_dnl g4_value_union_members: the members of that union, a line each.
 m4_define([g4_value_union_members],
@@ -102,7 +101,7 @@ g4_symbol_loop([g4_value_union_member_], 0, g4_symbols_number)])])
 m4_define([g4_value_union_member_],
 [g4_symbol_if([$1], [has_type], [g4_symbol_if([$1], [has_id],
 [m4_append([g4_value_union_members_],
-  [  ]g4_symbol([$1], [type])[ ]g4_symbol([$1], [id])[;
+  [  ]g4_symbol([$1], [type])m4_if(m4_regexp(g4_symbol([$1], [type]), [\*$]), [-1], [[ ]])g4_symbol([$1], [id])[;
 ])m4_ifdef([g4_value_member(]g4_symbol([$1], [type])[)], [],
   [m4_define([g4_value_member(]g4_symbol([$1], [type])[)], g4_symbol([$1], [id]))])])])])
 

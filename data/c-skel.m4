@@ -10,6 +10,12 @@ m4_if(g4_percent_define_get([api.pure], [false]), [], [],
       [g4_percent_define_check_values([[api.pure], [false], [true], [full]])])
 
 g4_glr_if([g4_error([GLR parsers are not supported by this skeleton])])
+g4_percent_define_keyword_if([api.value.type], [variant],
+  [g4_complain_at(g4_percent_define_get_loc([api.value.type]), [complain],
+                  [%define api.value.type variant requires C++])])
+g4_glr_if([g4_percent_define_keyword_if([api.value.type], [union],
+  [g4_complain_at(g4_percent_define_get_loc([api.value.type]), [complain],
+                  [%define api.value.type union is not supported with %glr-parser])])])
 
 m4_include([c-family.m4])
 m4_include([c/common.m4])

@@ -496,6 +496,31 @@ tokens_dump (FILE *out)
   fputs ("\n\n", out);
 }
 
+/* Under "%define api.value.type union" the value type has a member per
+   typed symbol, named after the symbol, so every typed symbol needs a
+   name that can be one.  Mid-rule values are reached through their tags
+   only and have none.  */
+static void
+check_value_type_union (void)
+{
+  if (!muscle_percent_define_ifdef ("api.value.type")
+      || muscle_percent_define_get_kind ("api.value.type") != muscle_keyword)
+    return;
+  char *value = muscle_percent_define_get ("api.value.type");
+  bool is_union = STREQ (value, "union");
+  free (value);
+  if (!is_union)
+    return;
+  for (int i = 0; i < nsyms; ++i)
+    {
+      symbol const *sym = symbols[i];
+      if (sym->type_name && !symbol_is_dummy (sym) && !symbol_id_get (sym))
+        complain (&sym->type_location, complaint,
+                  _("%%define api.value.type union needs a name for symbol %s"),
+                  sym->tag);
+    }
+}
+
 void
 check_and_convert_grammar (void)
 {
@@ -546,6 +571,7 @@ check_and_convert_grammar (void)
   assert (nsyms == ntokens + nvars);
 
   symbols_pack ();
+  check_value_type_union ();
 
   // Every action, mid-rule ones included, now that the symbols have their
   // final numbers and types.
