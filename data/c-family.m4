@@ -106,12 +106,15 @@ m4_define([g4_value_union_member_],
   [m4_define([g4_value_member(]g4_symbol([$1], [type])[)], g4_symbol([$1], [id]))])])])])
 
 m4_dnl g4_value_member(TAG): the member of the value type that holds a
-m4_dnl value of the type tag TAG.
-m4_define([g4_value_member],
-[g4_value_type_union_if([g4_value_union_init_[]m4_ifdef([g4_value_member($1)],
-                                                 [m4_indir([g4_value_member($1)])],
-                                                 [$1])],
-                        [$1])])
+m4_dnl value of the type tag TAG.  Every value reference of every action
+m4_dnl calls it: the choice is made once, here.
+m4_define([g4_value_member_tag_], [$1])
+m4_define([g4_value_member_union_],
+[g4_value_union_init_[]m4_ifdef([g4_value_member($1)],
+                                [m4_indir([g4_value_member($1)])], [$1])])
+g4_value_type_union_if(
+  [m4_define([g4_value_member], m4_defn([g4_value_member_union_]))],
+  [m4_define([g4_value_member], m4_defn([g4_value_member_tag_]))])
 
 m4_dnl ------------------------------------------------------------------
 m4_dnl Code of symbols and rules.
@@ -129,17 +132,23 @@ m4_define([g4_dollar_dollar_],
 [m4_if([$1], [], [g4_value_var], [g4_value_var.g4_value_member($1)])])
 m4_define([g4_at_dollar], [g4_location_var])
 
-m4_dnl g4_action_cases: the cases of the switch over rules that runs the
-m4_dnl actions.  The program separates the cases of g4_actions with blank
-m4_dnl lines; they are expanded in a diversion that drops them, each case
-m4_dnl writing itself where the switch is.
+m4_dnl g4_action_cases(OPEN, CLOSE): the cases of the switch over rules that
+m4_dnl runs the actions, OPEN before the first and CLOSE after the last, or
+m4_dnl nothing when no rule has an action.  Testing g4_actions itself would
+m4_dnl copy all the actions once more, so the first case announces itself.
+m4_dnl The program ends each case with two newlines, so a case ends without
+m4_dnl one: the cases stand a blank line apart.
 m4_define([g4_action_cases],
-[m4_pushdef([g4_cases_divert_], m4_divnum)m4_divert_push(-1)g4_actions[]m4_divert_pop()m4_popdef([g4_cases_divert_])])
+[m4_pushdef([g4_cases_open_], [$1])m4_pushdef([g4_cases_seen_], [0])m4_dnl
+m4_pushdef([g4_case], m4_defn([g4_case_first_]))m4_dnl
+g4_actions[]m4_if(g4_cases_seen_, [1], [$2], [m4_popdef([g4_case])])m4_dnl
+m4_popdef([g4_cases_seen_])m4_popdef([g4_cases_open_])])
+m4_define([g4_case_first_],
+[m4_popdef([g4_case])m4_define([g4_cases_seen_], [1])g4_cases_open_[]g4_case($@)])
 m4_define([g4_case],
-[m4_divert_push(g4_cases_divert_)  case $1:
+[  case $1:
 $2
-    break;
-m4_divert_pop()])
+    break;])
 m4_define([g4_predicate_case], [g4_case($@)])
 m4_define([g4_null], [YY_NULLPTR])
 
@@ -150,7 +159,7 @@ m4_define([g4_symbol_code_cases],
 m4_define([g4_symbol_code_case_destructor_], [g4_symbol_code_case_([$1], [destructor])])
 m4_define([g4_symbol_code_case_printer_], [g4_symbol_code_case_([$1], [printer])])
 m4_define([g4_symbol_code_case_],
-[g4_symbol_if([$1], [has_$2],
+[m4_if(g4_symbol([$1], [has_$2]), [1],
 [m4_define([g4_current_type_], g4_symbol([$1], [type]))m4_dnl
 [    case $1:
 ]g4_syncline(g4_symbol([$1], [$2_line]), ["g4_symbol([$1], [$2_file])"])

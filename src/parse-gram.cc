@@ -1091,10 +1091,12 @@ yyreduce:
 #line 217 "src/parse-gram.y"
     { gram_prologue_grow ((yyvsp[0].code), (yylsp[0])); }
     break;
+
   case 7:
 #line 218 "src/parse-gram.y"
     { muscle_percent_define_ensure ((yyvsp[0].uniqstr), (yylsp[0]), true); }
     break;
+
   case 8:
 #line 220 "src/parse-gram.y"
     {
@@ -1102,14 +1104,17 @@ yyreduce:
                                     MUSCLE_PERCENT_DEFINE_GRAMMAR_FILE);
     }
     break;
+
   case 9:
 #line 224 "src/parse-gram.y"
     { defines_flag = true; }
     break;
+
   case 10:
 #line 225 "src/parse-gram.y"
     { gram_defines_file_set ((yyvsp[0].code)); }
     break;
+
   case 11:
 #line 227 "src/parse-gram.y"
     {
@@ -1118,18 +1123,22 @@ yyreduce:
                                     MUSCLE_PERCENT_DEFINE_GRAMMAR_FILE);
     }
     break;
+
   case 12:
 #line 232 "src/parse-gram.y"
     { expected_sr_conflicts = (yyvsp[0].integer); }
     break;
+
   case 13:
 #line 233 "src/parse-gram.y"
     { expected_rr_conflicts = (yyvsp[0].integer); }
     break;
+
   case 14:
 #line 234 "src/parse-gram.y"
     { spec_file_prefix = (yyvsp[0].code); }
     break;
+
   case 15:
 #line 236 "src/parse-gram.y"
     {
@@ -1137,162 +1146,202 @@ yyreduce:
       glr_parser = true;
     }
     break;
+
   case 16:
 #line 240 "src/parse-gram.y"
     { gram_initial_action_grow ((yyvsp[0].code), (yylsp[0])); }
     break;
+
   case 17:
 #line 241 "src/parse-gram.y"
     { language_argmatch ((yyvsp[0].code), grammar_prio, (yylsp[-1])); }
     break;
+
   case 18:
 #line 242 "src/parse-gram.y"
     { spec_name_prefix = (yyvsp[0].code); }
     break;
+
   case 19:
 #line 243 "src/parse-gram.y"
     { no_lines_flag = true; }
     break;
+
   case 20:
 #line 244 "src/parse-gram.y"
     { nondeterministic_parser = true; }
     break;
+
   case 21:
 #line 245 "src/parse-gram.y"
     { spec_outfile = (yyvsp[0].code); }
     break;
+
   case 22:
 #line 246 "src/parse-gram.y"
     { gram_param_begin ((yyvsp[0].param)); }
     break;
+
   case 23:
 #line 246 "src/parse-gram.y"
     { gram_param_end (); }
     break;
+
   case 24:
 #line 247 "src/parse-gram.y"
     { version_check (&(yylsp[0]), (yyvsp[0].code)); }
     break;
+
   case 25:
 #line 248 "src/parse-gram.y"
     { gram_skeleton_set ((yyvsp[0].code), (yylsp[-1])); }
     break;
+
   case 26:
 #line 249 "src/parse-gram.y"
     { token_table_flag = true; }
     break;
+
   case 27:
 #line 250 "src/parse-gram.y"
     { report_flag |= report_states; }
     break;
+
   case 28:
 #line 251 "src/parse-gram.y"
     { yacc_flag = true; }
     break;
+
   case 30:
 #line 256 "src/parse-gram.y"
     { gram_param_add ((yyvsp[0].code), (yylsp[0])); }
     break;
+
   case 31:
 #line 257 "src/parse-gram.y"
     { gram_param_add ((yyvsp[0].code), (yylsp[0])); }
     break;
+
   case 34:
 #line 266 "src/parse-gram.y"
     { grammar_start_symbol_set ((yyvsp[0].symbol), (yylsp[0])); }
     break;
+
   case 35:
 #line 268 "src/parse-gram.y"
     { gram_code_props_declare ((yyvsp[-2].code_type), (yyvsp[-1].code), (yylsp[-1]), (yyvsp[0].list)); }
     break;
+
   case 36:
 #line 269 "src/parse-gram.y"
     { default_prec = true; }
     break;
+
   case 37:
 #line 270 "src/parse-gram.y"
     { default_prec = false; }
     break;
+
   case 38:
 #line 271 "src/parse-gram.y"
     { gram_code_grow ((yyvsp[0].code), (yylsp[0])); }
     break;
+
   case 39:
 #line 273 "src/parse-gram.y"
     { gram_code_qualified_grow ((yyvsp[-1].uniqstr), (yylsp[-1]), (yyvsp[0].code), (yylsp[0])); }
     break;
+
   case 40:
 #line 277 "src/parse-gram.y"
     { (yyval.code_type) = destructor; }
     break;
+
   case 41:
 #line 278 "src/parse-gram.y"
     { (yyval.code_type) = printer; }
     break;
+
   case 43:
 #line 284 "src/parse-gram.y"
     { muscle_code_grow ("union_name", (yyvsp[0].uniqstr), (yylsp[0])); }
     break;
+
   case 44:
 #line 288 "src/parse-gram.y"
     { gram_union_grow ((yyvsp[0].code), (yylsp[0])); }
     break;
+
   case 45:
 #line 293 "src/parse-gram.y"
     { gram_symbol_declaration_begin (nterm_sym); }
     break;
+
   case 46:
 #line 294 "src/parse-gram.y"
     { gram_symbol_declaration_end (); }
     break;
+
   case 47:
 #line 295 "src/parse-gram.y"
     { gram_symbol_declaration_begin (token_sym); }
     break;
+
   case 48:
 #line 296 "src/parse-gram.y"
     { gram_symbol_declaration_end (); }
     break;
+
   case 49:
 #line 297 "src/parse-gram.y"
     { gram_type_declare ((yyvsp[-1].uniqstr), (yylsp[-1]), (yyvsp[0].list)); }
     break;
+
   case 50:
 #line 302 "src/parse-gram.y"
     { gram_precedence_declare ((yyvsp[-2].assoc), (yylsp[-2]), (yylsp[-1]), (yyvsp[0].list)); }
     break;
+
   case 51:
 #line 306 "src/parse-gram.y"
     { (yyval.assoc) = left_assoc; }
     break;
+
   case 52:
 #line 307 "src/parse-gram.y"
     { (yyval.assoc) = right_assoc; }
     break;
+
   case 53:
 #line 308 "src/parse-gram.y"
     { (yyval.assoc) = non_assoc; }
     break;
+
   case 54:
 #line 309 "src/parse-gram.y"
     { (yyval.assoc) = precedence_assoc; }
     break;
+
   case 55:
 #line 313 "src/parse-gram.y"
     { gram_current_type_set (NULL); }
     break;
+
   case 56:
 #line 314 "src/parse-gram.y"
     { gram_current_type_set ((yyvsp[0].uniqstr)); }
     break;
+
   case 57:
 #line 319 "src/parse-gram.y"
     { (yyval.list) = symbol_list_sym_new ((yyvsp[0].symbol), (yylsp[0])); }
     break;
+
   case 58:
 #line 321 "src/parse-gram.y"
     { (yyval.list) = symbol_list_append ((yyvsp[-1].list), symbol_list_sym_new ((yyvsp[0].symbol), (yylsp[0]))); }
     break;
+
   case 59:
 #line 326 "src/parse-gram.y"
     {
@@ -1300,6 +1349,7 @@ yyreduce:
       symbol_class_set ((yyvsp[0].symbol), token_sym, (yylsp[0]), false);
     }
     break;
+
   case 60:
 #line 331 "src/parse-gram.y"
     {
@@ -1308,46 +1358,57 @@ yyreduce:
       symbol_class_set ((yyvsp[-1].symbol), token_sym, (yylsp[-1]), false);
     }
     break;
+
   case 61:
 #line 339 "src/parse-gram.y"
     { (yyval.list) = symbol_list_sym_new ((yyvsp[0].symbol), (yylsp[0])); }
     break;
+
   case 62:
 #line 340 "src/parse-gram.y"
     { (yyval.list) = symbol_list_append ((yyvsp[-1].list), symbol_list_sym_new ((yyvsp[0].symbol), (yylsp[0]))); }
     break;
+
   case 63:
 #line 344 "src/parse-gram.y"
     { (yyval.list) = (yyvsp[0].list); }
     break;
+
   case 64:
 #line 345 "src/parse-gram.y"
     { (yyval.list) = symbol_list_append ((yyvsp[-1].list), (yyvsp[0].list)); }
     break;
+
   case 65:
 #line 349 "src/parse-gram.y"
     { (yyval.list) = symbol_list_sym_new ((yyvsp[0].symbol), (yylsp[0])); }
     break;
+
   case 66:
 #line 350 "src/parse-gram.y"
     { (yyval.list) = symbol_list_type_new ((yyvsp[0].uniqstr), (yylsp[0])); }
     break;
+
   case 68:
 #line 355 "src/parse-gram.y"
     { (yyval.uniqstr) = uniqstr_new ("*"); }
     break;
+
   case 69:
 #line 356 "src/parse-gram.y"
     { (yyval.uniqstr) = uniqstr_new (""); }
     break;
+
   case 70:
 #line 361 "src/parse-gram.y"
     { gram_current_type_set ((yyvsp[0].uniqstr)); }
     break;
+
   case 71:
 #line 362 "src/parse-gram.y"
     { gram_symbol_def ((yyvsp[0].symbol), (yylsp[0])); }
     break;
+
   case 72:
 #line 364 "src/parse-gram.y"
     {
@@ -1355,6 +1416,7 @@ yyreduce:
       symbol_user_token_number_set ((yyvsp[-1].symbol), (yyvsp[0].integer), (yylsp[0]));
     }
     break;
+
   case 73:
 #line 369 "src/parse-gram.y"
     {
@@ -1362,6 +1424,7 @@ yyreduce:
       symbol_make_alias ((yyvsp[-1].symbol), (yyvsp[0].symbol), (yyloc));
     }
     break;
+
   case 74:
 #line 374 "src/parse-gram.y"
     {
@@ -1370,110 +1433,136 @@ yyreduce:
       symbol_make_alias ((yyvsp[-2].symbol), (yyvsp[0].symbol), (yyloc));
     }
     break;
+
   case 81:
 #line 399 "src/parse-gram.y"
     { yyerrok; }
     break;
+
   case 82:
 #line 403 "src/parse-gram.y"
     { current_lhs ((yyvsp[-1].symbol), (yylsp[-1]), (yyvsp[0].named_ref)); }
     break;
+
   case 83:
 #line 404 "src/parse-gram.y"
     { current_lhs (NULL, (yylsp[-3]), NULL); }
     break;
+
   case 84:
 #line 408 "src/parse-gram.y"
     { grammar_current_rule_end ((yylsp[0])); }
     break;
+
   case 85:
 #line 409 "src/parse-gram.y"
     { grammar_current_rule_end ((yylsp[0])); }
     break;
+
   case 87:
 #line 414 "src/parse-gram.y"
     { gram_rule_begin (); }
     break;
+
   case 88:
 #line 416 "src/parse-gram.y"
     { grammar_current_rule_symbol_append ((yyvsp[-1].symbol), (yylsp[-1]), (yyvsp[0].named_ref)); }
     break;
+
   case 89:
 #line 418 "src/parse-gram.y"
     { grammar_current_rule_action_append ((yyvsp[-1].code), (yylsp[-1]), (yyvsp[0].named_ref), false); }
     break;
+
   case 90:
 #line 420 "src/parse-gram.y"
     { grammar_current_rule_action_append ((yyvsp[0].code), (yylsp[0]), NULL, true); }
     break;
+
   case 91:
 #line 421 "src/parse-gram.y"
     { grammar_current_rule_empty_set ((yylsp[0])); }
     break;
+
   case 92:
 #line 422 "src/parse-gram.y"
     { grammar_current_rule_prec_set ((yyvsp[0].symbol), (yylsp[0])); }
     break;
+
   case 93:
 #line 423 "src/parse-gram.y"
     { grammar_current_rule_dprec_set ((yyvsp[0].integer), (yylsp[0])); }
     break;
+
   case 94:
 #line 424 "src/parse-gram.y"
     { grammar_current_rule_merge_set ((yyvsp[0].uniqstr), (yylsp[0])); }
     break;
+
   case 95:
 #line 428 "src/parse-gram.y"
     { (yyval.named_ref) = NULL; }
     break;
+
   case 96:
 #line 429 "src/parse-gram.y"
     { (yyval.named_ref) = named_ref_new ((yyvsp[0].uniqstr), (yylsp[0])); }
     break;
+
   case 98:
 #line 437 "src/parse-gram.y"
     { (yyval.uniqstr) = uniqstr_new ((yyvsp[0].code)); }
     break;
+
   case 99:
 #line 441 "src/parse-gram.y"
     { (yyval.value).kind = muscle_keyword; (yyval.value).chars = ""; }
     break;
+
   case 100:
 #line 442 "src/parse-gram.y"
     { (yyval.value).kind = muscle_keyword; (yyval.value).chars = (yyvsp[0].uniqstr); }
     break;
+
   case 101:
 #line 443 "src/parse-gram.y"
     { (yyval.value).kind = muscle_string;  (yyval.value).chars = (yyvsp[0].code); }
     break;
+
   case 102:
 #line 444 "src/parse-gram.y"
     { (yyval.value).kind = muscle_code;    (yyval.value).chars = strip_braces ((yyvsp[0].code)); }
     break;
+
   case 103:
 #line 452 "src/parse-gram.y"
     { (yyval.symbol) = symbol_from_uniqstr ((yyvsp[0].uniqstr), (yylsp[0])); }
     break;
+
   case 104:
 #line 453 "src/parse-gram.y"
     { (yyval.symbol) = gram_char_symbol ((yyvsp[0].character), (yylsp[0])); }
     break;
+
   case 105:
 #line 457 "src/parse-gram.y"
     { (yyval.symbol) = symbol_from_uniqstr ((yyvsp[0].uniqstr), (yylsp[0])); }
     break;
+
   case 108:
 #line 468 "src/parse-gram.y"
     { (yyval.symbol) = gram_string_symbol ((yyvsp[0].code), (yylsp[0])); }
     break;
+
   case 110:
 #line 473 "src/parse-gram.y"
     { gram_epilogue_grow ((yyvsp[0].code), (yylsp[0])); }
     break;
+
     default:
       break;
     }
-#line 1477 "src/parse-gram.cc"
+#line 1566 "src/parse-gram.cc"
   YY_SYMBOL_PRINT ("-> $$ =", yyr1[yyn], &yyval, &yyloc);
 
   YYPOPSTACK (yylen);
@@ -1623,4 +1712,4 @@ token_name (int type)
 {
   return yytname[YYTRANSLATE (type)];
 }
-#line 1627 "src/parse-gram.cc"
+#line 1716 "src/parse-gram.cc"

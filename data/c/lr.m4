@@ -5,9 +5,16 @@ m4_dnl and, with %defines, the header.
 m4_dnl ------------------------------------------------------------------
 m4_dnl Macros of translated actions.
 
+m4_dnl The type tags name the members of the value type; under
+m4_dnl api.value.type union they are mapped to the members.  Every value
+m4_dnl reference expands one of these, so the plain form maps nothing.
+g4_value_type_union_if([
 m4_define([g4_lhs_value], [(yyval[]m4_if([$1], [], [], [.g4_value_member($1)]))])
 m4_define([g4_rhs_value],
-[(yyvsp@{m4_eval([$2 - $1])@}[]m4_if([$3], [], [], [.g4_value_member($3)]))])
+[(yyvsp@{m4_eval([$2 - $1])@}[]m4_if([$3], [], [], [.g4_value_member($3)]))])], [
+m4_define([g4_lhs_value], [(yyval[]m4_if([$1], [], [], [.$1]))])
+m4_define([g4_rhs_value],
+[(yyvsp@{m4_eval([$2 - $1])@}[]m4_if([$3], [], [], [.$3]))])])
 m4_define([g4_lhs_location], [(yyloc)])
 m4_define([g4_rhs_location], [(yylsp@{m4_eval([$2 - $1])@})])
 
@@ -327,9 +334,9 @@ yyreduce:
 ]g4_loc_([[  YYLLOC_DEFAULT (yyloc, (yylsp - yylen), yylen);
   yyerror_range[1] = yyloc;
 ]])[  YY_REDUCE_PRINT (yyn);
-]m4_if(m4_defn([g4_actions]), [], [], [[  switch (yyn)
+]g4_action_cases([[  switch (yyn)
     {
-]g4_action_cases[    default:
+]], [[    default:
       break;
     }
 ]g4_output_syncline[]])[  YY_SYMBOL_PRINT ("]g4_text_reduce_result[", yyr1[yyn], &yyval, &yyloc);

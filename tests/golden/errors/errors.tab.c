@@ -777,14 +777,17 @@ yyreduce:
 #line 23 "errors.y"
     { puts ((yyvsp[-1].text)); free ((yyvsp[-1].text)); }
     break;
+
   case 5:
 #line 24 "errors.y"
     { printf ("%d\n", (yyvsp[-1].num)); }
     break;
+
   case 6:
 #line 25 "errors.y"
     { yyerrok; }
     break;
+
   case 8:
 #line 29 "errors.y"
     {
@@ -793,10 +796,11 @@ yyreduce:
            free ((yyvsp[0].text));
          }
     break;
+
     default:
       break;
     }
-#line 800 "errors.tab.c"
+#line 804 "errors.tab.c"
   YY_SYMBOL_PRINT ("-> $$ =", yyr1[yyn], &yyval, &yyloc);
 
   YYPOPSTACK (yylen);
@@ -925,4 +929,4 @@ yyreturn:
 
 #line 35 "errors.y"
 
-#line 929 "errors.tab.c"
+#line 933 "errors.tab.c"

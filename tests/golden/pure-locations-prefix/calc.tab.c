@@ -636,30 +636,36 @@ yyreduce:
 #line 19 "calc.y"
     { *result = (yyvsp[0].num); }
     break;
+
   case 4:
 #line 21 "calc.y"
     { (yyval.num) = (yyvsp[-2].num) + (yyvsp[0].num); }
     break;
+
   case 5:
 #line 22 "calc.y"
     { (yyval.num) = (yyvsp[-2].num) - (yyvsp[0].num); }
     break;
+
   case 6:
 #line 23 "calc.y"
     { (yyval.num) = (yyvsp[-2].num) * (yyvsp[0].num); }
     break;
+
   case 7:
 #line 24 "calc.y"
     { if ((yyvsp[0].num) == 0) { calc_error (&(yylsp[0]), result, scanner, "division by zero"); YYERROR; } (yyval.num) = (yyvsp[-2].num) / (yyvsp[0].num); }
     break;
+
   case 8:
 #line 25 "calc.y"
     { (yyval.num) = (yyvsp[-1].num); }
     break;
+
     default:
       break;
     }
-#line 663 "calc.tab.c"
+#line 669 "calc.tab.c"
   YY_SYMBOL_PRINT ("-> $$ =", yyr1[yyn], &yyval, &yyloc);
 
   YYPOPSTACK (yylen);
@@ -789,4 +795,4 @@ yyreturn:
 
 #line 27 "calc.y"
 
-#line 793 "calc.tab.c"
+#line 799 "calc.tab.c"

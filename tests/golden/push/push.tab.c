@@ -573,14 +573,16 @@ yyreduce:
 #line 12 "push.y"
     { printf ("%d\n", (yyvsp[0].num)); }
     break;
+
   case 4:
 #line 13 "push.y"
     { (yyval.num) = (yyvsp[-2].num) + (yyvsp[0].num); }
     break;
+
     default:
       break;
     }
-#line 584 "push.tab.c"
+#line 586 "push.tab.c"
   YY_SYMBOL_PRINT ("-> $$ =", yyr1[yyn], &yyval, &yyloc);
 
   YYPOPSTACK (yylen);
@@ -719,4 +721,4 @@ yypushreturn:
 
 #line 14 "push.y"
 
-#line 723 "push.tab.c"
+#line 725 "push.tab.c"

@@ -525,14 +525,16 @@ yyreduce:
 #line 13 "union.y"
     { (yyval.NUM) = 0; }
     break;
+
   case 5:
 #line 14 "union.y"
     { (yyval.NUM) = (yyvsp[-2].NUM) + (yyvsp[0].NUM); }
     break;
+
     default:
       break;
     }
-#line 536 "union.tab.c"
+#line 538 "union.tab.c"
   YY_SYMBOL_PRINT ("-> $$ =", yyr1[yyn], &yyval, &yyloc);
 
   YYPOPSTACK (yylen);
@@ -653,4 +655,4 @@ yyreturn:
 
 #line 15 "union.y"
 
-#line 657 "union.tab.c"
+#line 659 "union.tab.c"

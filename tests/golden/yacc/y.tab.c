@@ -525,34 +525,41 @@ yyreduce:
 #line 12 "calc.y"
     { printf ("%d\n", (yyvsp[-1])); }
     break;
+
   case 6:
 #line 12 "calc.y"
     { yyerrok; }
     break;
+
   case 8:
 #line 14 "calc.y"
     { (yyval) = (yyvsp[-2]) + (yyvsp[0]); }
     break;
+
   case 9:
 #line 15 "calc.y"
     { (yyval) = (yyvsp[-2]) - (yyvsp[0]); }
     break;
+
   case 10:
 #line 16 "calc.y"
     { (yyval) = (yyvsp[-2]) * (yyvsp[0]); }
     break;
+
   case 11:
 #line 17 "calc.y"
     { (yyval) = (yyvsp[0]) ? (yyvsp[-2]) / (yyvsp[0]) : 0; }
     break;
+
   case 12:
 #line 18 "calc.y"
     { (yyval) = (yyvsp[-1]); }
     break;
+
     default:
       break;
     }
-#line 556 "y.tab.c"
+#line 563 "y.tab.c"
   YY_SYMBOL_PRINT ("-> $$ =", yyr1[yyn], &yyval, &yyloc);
 
   YYPOPSTACK (yylen);
@@ -673,4 +680,4 @@ yyreturn:
 
 #line 20 "calc.y"
 
-#line 677 "y.tab.c"
+#line 684 "y.tab.c"
