@@ -4,6 +4,9 @@
 #include "test-capture.hh"
 
 #include <string.h>
+
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -186,6 +189,139 @@ TEST (hash, chain_order_and_iteration)
   hash_free (t);
 }
 
+// The walk order of a table of linked records: a new entry goes to an
+// empty bucket's head, else right after the head; a rehash moves, bucket
+// after bucket, the records after the head in chain order, then the head.
+// The muscle table's definitions come out in this order, so the table
+// must follow it through any number of growths and deletions.
+struct linked_model
+{
+  std::vector<std::vector<int>> buckets;
+
+  explicit linked_model (size_t n) : buckets (n) {}
+
+  static void
+  place (std::vector<int> &chain, int v)
+  {
+    chain.insert (chain.empty () ? chain.end () : chain.begin () + 1, v);
+  }
+
+  std::vector<int> &
+  chain_of (int v)
+  {
+    return buckets[(size_t) (v >> 2) % buckets.size ()];
+  }
+
+  size_t
+  used () const
+  {
+    size_t n = 0;
+    for (auto const &c : buckets)
+      n += !c.empty ();
+    return n;
+  }
+
+  void
+  rehash (size_t n)
+  {
+    std::vector<std::vector<int>> old;
+    old.swap (buckets);
+    buckets.resize (n);
+    for (auto const &c : old)
+      if (!c.empty ())
+        {
+          for (size_t i = 1; i < c.size (); i++)
+            place (buckets[(size_t) (c[i] >> 2) % n], c[i]);
+          place (buckets[(size_t) (c[0] >> 2) % n], c[0]);
+        }
+  }
+
+  std::vector<int>
+  walk () const
+  {
+    std::vector<int> res;
+    for (auto const &c : buckets)
+      res.insert (res.end (), c.begin (), c.end ());
+    return res;
+  }
+};
+
+// Four consecutive values share a bucket at every bucket count, so
+// that the order within chains survives rehashes to be checked.
+size_t
+group_hasher (void const *entry, size_t n)
+{
+  return (size_t) (*static_cast<int const *> (entry) >> 2) % n;
+}
+
+TEST (hash, order_follows_linked_records_through_rehashes)
+{
+  Hash_tuning shrinking;
+  hash_reset_tuning (&shrinking);
+  shrinking.shrink_threshold = 0.3f;
+  shrinking.shrink_factor = 0.5f;
+  for (Hash_tuning const *tuning : { (Hash_tuning const *) nullptr,
+                                     (Hash_tuning const *) &shrinking })
+    {
+      Hash_table *t = hash_initialize (5, tuning, group_hasher, int_equal,
+                                       nullptr);
+      linked_model model (hash_get_n_buckets (t));
+      std::vector<int> vals (6000);
+      std::vector<bool> in (vals.size ());
+      unsigned seed = 12345;
+      size_t largest = 0;
+      for (int step = 0; step < 30000; step++)
+        {
+          largest = std::max (largest, hash_get_n_buckets (t));
+          seed = seed * 1103515245 + 12345;
+          size_t k = (seed >> 8) % vals.size ();
+          vals[k] = (int) k;
+          // Mostly insertions, then mostly deletions.
+          bool insert = step < 15000 ? (seed >> 4) % 4 != 0
+                                     : (seed >> 4) % 8 == 0;
+          if (insert && !in[k])
+            {
+              size_t before = hash_get_n_buckets (t);
+              ASSERT_EQ (hash_insert (t, &vals[k]), &vals[k]);
+              if (hash_get_n_buckets (t) != before)
+                model.rehash (hash_get_n_buckets (t));
+              linked_model::place (model.chain_of (vals[k]), vals[k]);
+              in[k] = true;
+            }
+          else if (!insert && in[k])
+            {
+              auto &chain = model.chain_of (vals[k]);
+              for (size_t i = 0; i < chain.size (); i++)
+                if (chain[i] == vals[k])
+                  {
+                    chain.erase (chain.begin () + i);
+                    break;
+                  }
+              size_t before = hash_get_n_buckets (t);
+              ASSERT_EQ (hash_delete (t, &vals[k]), &vals[k]);
+              if (hash_get_n_buckets (t) != before)
+                model.rehash (hash_get_n_buckets (t));
+              in[k] = false;
+            }
+          if (step % 997 == 0)
+            {
+              ASSERT_EQ (entries_of (t), model.walk ()) << "step " << step;
+              ASSERT_EQ (hash_get_n_buckets_used (t), model.used ());
+              ASSERT_TRUE (hash_table_ok (t));
+            }
+        }
+      EXPECT_EQ (entries_of (t), model.walk ());
+      // Grown through several sizes; with the shrinking tuning, shrunk
+      // again once most entries are gone.
+      EXPECT_GT (largest, 1000u);
+      if (tuning)
+        {
+          EXPECT_LT (hash_get_n_buckets (t), largest);
+        }
+      hash_free (t);
+    }
+}
+
 int freed;
 
 void
@@ -238,6 +374,23 @@ TEST (hash, string_hash)
   EXPECT_EQ (hash_string ("ab", 331), (97u * 31 + 98) % 331);
   // Bytes are unsigned.
   EXPECT_EQ (hash_string ("\xff", 331), 255u);
+
+  // The hash is reduced after every byte, whatever the length and the
+  // bucket count, even where a sum kept unreduced would overflow.
+  std::string s;
+  for (int i = 0; i < 300; i++)
+    s += (char) (i * 37 % 255 + 1);
+  for (size_t n : { (size_t) 11, (size_t) 331, (size_t) 1000003,
+                    (size_t) 4294967311ULL, (size_t) 0x1FFFFFFFFFFFFFFFULL,
+                    (size_t) 0x7FFFFFFFFFFFFFFFULL })
+    for (size_t len : { 0, 1, 7, 13, 29, 300 })
+      {
+        size_t h = 0;
+        for (size_t i = 0; i < len; i++)
+          h = (h * 31 + (unsigned char) s[i]) % n;
+        EXPECT_EQ (hash_string (s.substr (0, len).c_str (), n), h)
+          << "n " << n << ", length " << len;
+      }
 }
 
 TEST (hash, rotations)

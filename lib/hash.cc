@@ -1,30 +1,38 @@
-// Chained hash table with bucket heads stored inline and overflow records
-// recycled through a free list.  Bucket counts are primes derived from the
-// requested size and the tuning; the table grows by rehashing when too many
-// buckets are in use.  Allocation is plain: failures come back as results.
+// Chained hash table with prime bucket counts, growing by rehashing when
+// too many buckets are in use.  The chains are kept as indices into flat
+// arrays of records rather than as linked heap records: a table of a
+// hundred thousand entries then rehashes within the processor's caches.
+// The order of every walk is that of a table of linked records whose new
+// entries go right after their bucket's head.  Allocation is plain:
+// failures come back as results.
 #include "hash.hh"
 
 #include <stdlib.h>
 #include <string.h>
 
-struct hash_entry
-{
-  void *data;              // null in a bucket head: the bucket is empty
-  struct hash_entry *next; // next overflow record of the bucket
-};
+// Records are numbered from 1; 0 ends a chain and marks an empty bucket.
+typedef uint32_t hash_index;
+static hash_index const max_records = UINT32_MAX - 1;
 
 struct hash_table
 {
-  struct hash_entry *bucket;
-  struct hash_entry const *bucket_limit; // one past the last bucket head
-  size_t n_buckets;                      // a prime, at least 11
-  size_t n_buckets_used;                 // buckets whose head holds an entry
+  hash_index *bucket;        // the first record of each bucket, or 0
+  size_t n_buckets;          // a prime, at least 11
+  size_t n_buckets_used;     // buckets that hold an entry
   size_t n_entries;
   Hash_tuning const *tuning;
   Hash_hasher hasher;
   Hash_comparator comparator;
   Hash_data_freer data_freer;
-  struct hash_entry *free_entry_list; // overflow records kept for reuse
+
+  // Record I (from 1) holds data[I] (null while unused) and next[I], the
+  // following record of its chain.  Unused records form a chain from
+  // free_record.
+  void **data;
+  hash_index *next;
+  size_t n_records;          // records made so far (index of the last)
+  size_t records_allocated;  // capacity of DATA and NEXT, record 0 included
+  hash_index free_record;
 };
 
 static Hash_tuning const default_tuning = { 0.0f, 1.0f, 0.8f, 1.414f, false };
@@ -51,17 +59,14 @@ size_t
 hash_get_max_bucket_length (Hash_table const *table)
 {
   size_t max_length = 0;
-  for (struct hash_entry const *bucket = table->bucket;
-       bucket < table->bucket_limit; bucket++)
-    if (bucket->data)
-      {
-        size_t length = 0;
-        for (struct hash_entry const *cursor = bucket; cursor;
-             cursor = cursor->next)
-          length++;
-        if (max_length < length)
-          max_length = length;
-      }
+  for (size_t b = 0; b < table->n_buckets; b++)
+    {
+      size_t length = 0;
+      for (hash_index i = table->bucket[b]; i; i = table->next[i])
+        length++;
+      if (max_length < length)
+        max_length = length;
+    }
   return max_length;
 }
 
@@ -70,13 +75,11 @@ hash_table_ok (Hash_table const *table)
 {
   size_t n_buckets_used = 0;
   size_t n_entries = 0;
-  for (struct hash_entry const *bucket = table->bucket;
-       bucket < table->bucket_limit; bucket++)
-    if (bucket->data)
+  for (size_t b = 0; b < table->n_buckets; b++)
+    if (table->bucket[b])
       {
         n_buckets_used++;
-        for (struct hash_entry const *cursor = bucket; cursor;
-             cursor = cursor->next)
+        for (hash_index i = table->bucket[b]; i; i = table->next[i])
           n_entries++;
       }
   return (n_buckets_used == table->n_buckets_used
@@ -102,25 +105,40 @@ hash_print_statistics (Hash_table const *table, FILE *stream)
 
 // The bucket of ENTRY; a hasher answer outside the table is a broken
 // invariant of the creator's hasher.
-static struct hash_entry *
+static size_t
 safe_hasher (Hash_table const *table, void const *entry)
 {
   size_t n = table->hasher (entry, table->n_buckets);
   if (!(n < table->n_buckets))
     abort ();
-  return table->bucket + n;
+  return n;
+}
+
+// The record holding the entry equal to ENTRY in bucket B, or 0; *PREV
+// is set to the record before it in the chain (0 for the first).
+static hash_index
+find_record (Hash_table const *table, size_t b, void const *entry,
+             hash_index *prev)
+{
+  hash_index p = 0;
+  for (hash_index i = table->bucket[b]; i; p = i, i = table->next[i])
+    {
+      void const *data = table->data[i];
+      if (entry == data || table->comparator (entry, data))
+        {
+          *prev = p;
+          return i;
+        }
+    }
+  return 0;
 }
 
 void *
 hash_lookup (Hash_table const *table, void const *entry)
 {
-  struct hash_entry const *bucket = safe_hasher (table, entry);
-  if (!bucket->data)
-    return nullptr;
-  for (struct hash_entry const *cursor = bucket; cursor; cursor = cursor->next)
-    if (entry == cursor->data || table->comparator (entry, cursor->data))
-      return cursor->data;
-  return nullptr;
+  hash_index prev;
+  hash_index i = find_record (table, safe_hasher (table, entry), entry, &prev);
+  return i ? table->data[i] : nullptr;
 }
 
 void *
@@ -128,23 +146,22 @@ hash_get_first (Hash_table const *table)
 {
   if (table->n_entries == 0)
     return nullptr;
-  for (struct hash_entry const *bucket = table->bucket;
-       bucket < table->bucket_limit; bucket++)
-    if (bucket->data)
-      return bucket->data;
+  for (size_t b = 0; b < table->n_buckets; b++)
+    if (table->bucket[b])
+      return table->data[table->bucket[b]];
   abort ();
 }
 
 void *
 hash_get_next (Hash_table const *table, void const *entry)
 {
-  struct hash_entry const *bucket = safe_hasher (table, entry);
-  for (struct hash_entry const *cursor = bucket; cursor; cursor = cursor->next)
-    if (cursor->data == entry && cursor->next)
-      return cursor->next->data;
-  while (++bucket < table->bucket_limit)
-    if (bucket->data)
-      return bucket->data;
+  size_t b = safe_hasher (table, entry);
+  for (hash_index i = table->bucket[b]; i; i = table->next[i])
+    if (table->data[i] == entry && table->next[i])
+      return table->data[table->next[i]];
+  while (++b < table->n_buckets)
+    if (table->bucket[b])
+      return table->data[table->bucket[b]];
   return nullptr;
 }
 
@@ -152,16 +169,13 @@ size_t
 hash_get_entries (Hash_table const *table, void **buffer, size_t buffer_size)
 {
   size_t counter = 0;
-  for (struct hash_entry const *bucket = table->bucket;
-       bucket < table->bucket_limit; bucket++)
-    if (bucket->data)
-      for (struct hash_entry const *cursor = bucket; cursor;
-           cursor = cursor->next)
-        {
-          if (counter >= buffer_size)
-            return counter;
-          buffer[counter++] = cursor->data;
-        }
+  for (size_t b = 0; b < table->n_buckets; b++)
+    for (hash_index i = table->bucket[b]; i; i = table->next[i])
+      {
+        if (counter >= buffer_size)
+          return counter;
+        buffer[counter++] = table->data[i];
+      }
   return counter;
 }
 
@@ -170,26 +184,39 @@ hash_do_for_each (Hash_table const *table, Hash_processor processor,
                   void *processor_data)
 {
   size_t counter = 0;
-  for (struct hash_entry const *bucket = table->bucket;
-       bucket < table->bucket_limit; bucket++)
-    if (bucket->data)
-      for (struct hash_entry const *cursor = bucket; cursor;
-           cursor = cursor->next)
-        {
-          if (!processor (cursor->data, processor_data))
-            return counter;
-          counter++;
-        }
+  for (size_t b = 0; b < table->n_buckets; b++)
+    for (hash_index i = table->bucket[b]; i; i = table->next[i])
+      {
+        if (!processor (table->data[i], processor_data))
+          return counter;
+        counter++;
+      }
   return counter;
 }
 
+// Reducing modulo N_BUCKETS after every byte gives the same result as
+// reducing once at the end, since the remainder commutes with * 31 and
+// + byte; so the sum is reduced only when the next step could overflow.
+// That spares most of the divisions, the cost of hashing long muscle
+// names at every rehash.
 size_t
 hash_string (char const *string, size_t n_buckets)
 {
-  size_t value = 0;
+  uint64_t const limit = (UINT64_MAX - UCHAR_MAX) / 31;
+  uint64_t value = 0;
+  if (limit < n_buckets)
+    {
+      for (unsigned char ch; (ch = *string); string++)
+        value = (value * 31 + ch) % n_buckets;
+      return value;
+    }
   for (unsigned char ch; (ch = *string); string++)
-    value = (value * 31 + ch) % n_buckets;
-  return value;
+    {
+      if (limit < value)
+        value %= n_buckets;
+      value = value * 31 + ch;
+    }
+  return value % n_buckets;
 }
 
 // Trial division by odd divisors; CANDIDATE is odd.  The square of the
@@ -315,44 +342,53 @@ hash_initialize (size_t candidate, Hash_tuning const *tuning,
       return nullptr;
     }
 
-  table->bucket = static_cast<struct hash_entry *> (
+  table->bucket = static_cast<hash_index *> (
     calloc (table->n_buckets, sizeof *table->bucket));
   if (!table->bucket)
     {
       free (table);
       return nullptr;
     }
-  table->bucket_limit = table->bucket + table->n_buckets;
   table->n_buckets_used = 0;
   table->n_entries = 0;
   table->hasher = hasher;
   table->comparator = comparator;
   table->data_freer = data_freer;
-  table->free_entry_list = nullptr;
+  table->data = nullptr;
+  table->next = nullptr;
+  table->n_records = 0;
+  table->records_allocated = 0;
+  table->free_record = 0;
   return table;
+}
+
+// Release record I, which no chain holds any longer.
+static void
+free_record (Hash_table *table, hash_index i)
+{
+  table->data[i] = nullptr;
+  table->next[i] = table->free_record;
+  table->free_record = i;
 }
 
 void
 hash_clear (Hash_table *table)
 {
-  for (struct hash_entry *bucket = table->bucket;
-       bucket < table->bucket_limit; bucket++)
-    if (bucket->data)
+  for (size_t b = 0; b < table->n_buckets; b++)
+    if (hash_index head = table->bucket[b])
       {
-        struct hash_entry *next;
-        for (struct hash_entry *cursor = bucket->next; cursor; cursor = next)
+        hash_index next;
+        for (hash_index i = table->next[head]; i; i = next)
           {
+            next = table->next[i];
             if (table->data_freer)
-              table->data_freer (cursor->data);
-            cursor->data = nullptr;
-            next = cursor->next;
-            cursor->next = table->free_entry_list;
-            table->free_entry_list = cursor;
+              table->data_freer (table->data[i]);
+            free_record (table, i);
           }
         if (table->data_freer)
-          table->data_freer (bucket->data);
-        bucket->data = nullptr;
-        bucket->next = nullptr;
+          table->data_freer (table->data[head]);
+        free_record (table, head);
+        table->bucket[b] = 0;
       }
   table->n_buckets_used = 0;
   table->n_entries = 0;
@@ -362,154 +398,86 @@ void
 hash_free (Hash_table *table)
 {
   if (table->data_freer && table->n_entries)
-    for (struct hash_entry *bucket = table->bucket;
-         bucket < table->bucket_limit; bucket++)
-      if (bucket->data)
-        for (struct hash_entry *cursor = bucket; cursor; cursor = cursor->next)
-          table->data_freer (cursor->data);
-
-  struct hash_entry *next;
-  for (struct hash_entry *bucket = table->bucket;
-       bucket < table->bucket_limit; bucket++)
-    for (struct hash_entry *cursor = bucket->next; cursor; cursor = next)
-      {
-        next = cursor->next;
-        free (cursor);
-      }
-  for (struct hash_entry *cursor = table->free_entry_list; cursor;
-       cursor = next)
-    {
-      next = cursor->next;
-      free (cursor);
-    }
+    for (size_t b = 0; b < table->n_buckets; b++)
+      for (hash_index i = table->bucket[b]; i; i = table->next[i])
+        table->data_freer (table->data[i]);
+  free (table->data);
+  free (table->next);
   free (table->bucket);
   free (table);
 }
 
-// An overflow record, from the free list when possible.
-static struct hash_entry *
-allocate_entry (Hash_table *table)
+// A record for a new entry, 0 when memory runs out.
+static hash_index
+allocate_record (Hash_table *table)
 {
-  struct hash_entry *new_entry;
-  if (table->free_entry_list)
+  if (hash_index i = table->free_record)
     {
-      new_entry = table->free_entry_list;
-      table->free_entry_list = new_entry->next;
+      table->free_record = table->next[i];
+      return i;
     }
-  else
-    new_entry = static_cast<struct hash_entry *> (malloc (sizeof *new_entry));
-  return new_entry;
-}
-
-static void
-free_entry (Hash_table *table, struct hash_entry *entry)
-{
-  entry->data = nullptr;
-  entry->next = table->free_entry_list;
-  table->free_entry_list = entry;
-}
-
-// The stored entry equal to ENTRY, or null; *BUCKET_HEAD is set to its
-// bucket either way.  With DELETE the entry is also unlinked.
-static void *
-hash_find_entry (Hash_table *table, void const *entry,
-                 struct hash_entry **bucket_head, bool del)
-{
-  struct hash_entry *bucket = safe_hasher (table, entry);
-  *bucket_head = bucket;
-  if (!bucket->data)
-    return nullptr;
-
-  if (entry == bucket->data || table->comparator (entry, bucket->data))
+  if (table->n_records + 1 == table->records_allocated)
     {
-      void *data = bucket->data;
-      if (del)
+      if (table->n_records == max_records)
+        return 0;
+      size_t n = table->records_allocated;
+      n = n < 64 ? 64 : n < max_records / 2 ? 2 * n : size_t (max_records) + 1;
+      void **data
+        = static_cast<void **> (realloc (table->data, n * sizeof *data));
+      if (!data)
+        return 0;
+      table->data = data;
+      hash_index *next
+        = static_cast<hash_index *> (realloc (table->next, n * sizeof *next));
+      if (!next)
+        return 0;
+      table->next = next;
+      table->records_allocated = n;
+    }
+  if (!table->records_allocated)
+    {
+      // Record 0 is never used: it stands for the end of a chain.
+      size_t n = 64;
+      table->data = static_cast<void **> (malloc (n * sizeof *table->data));
+      table->next
+        = static_cast<hash_index *> (malloc (n * sizeof *table->next));
+      if (!table->data || !table->next)
         {
-          if (bucket->next)
-            {
-              struct hash_entry *next = bucket->next;
-              *bucket = *next;
-              free_entry (table, next);
-            }
-          else
-            bucket->data = nullptr;
+          free (table->data);
+          free (table->next);
+          table->data = nullptr;
+          table->next = nullptr;
+          return 0;
         }
-      return data;
+      table->records_allocated = n;
     }
-
-  for (struct hash_entry *cursor = bucket; cursor->next; cursor = cursor->next)
-    if (entry == cursor->next->data
-        || table->comparator (entry, cursor->next->data))
-      {
-        void *data = cursor->next->data;
-        if (del)
-          {
-            struct hash_entry *next = cursor->next;
-            cursor->next = next->next;
-            free_entry (table, next);
-          }
-        return data;
-      }
-  return nullptr;
+  return static_cast<hash_index> (++table->n_records);
 }
 
-// Move the entries of SRC into DST: per bucket the overflow records first
-// (relinked, never allocated), then, unless SAFE, the head, which needs a
-// record when its new bucket is taken.  False when that allocation fails;
-// the entries moved so far stay in DST.
+// Put record I in bucket B of the bucket array BUCKET: as the head of an
+// empty bucket, else right after the head.  Returns whether the bucket
+// was empty.
 static bool
-transfer_entries (Hash_table *dst, Hash_table *src, bool safe)
+place_record (hash_index *bucket, hash_index *next, size_t b, hash_index i)
 {
-  for (struct hash_entry *bucket = src->bucket; bucket < src->bucket_limit;
-       bucket++)
-    if (bucket->data)
-      {
-        struct hash_entry *next;
-        for (struct hash_entry *cursor = bucket->next; cursor; cursor = next)
-          {
-            void *data = cursor->data;
-            struct hash_entry *new_bucket = safe_hasher (dst, data);
-            next = cursor->next;
-            if (new_bucket->data)
-              {
-                cursor->next = new_bucket->next;
-                new_bucket->next = cursor;
-              }
-            else
-              {
-                new_bucket->data = data;
-                dst->n_buckets_used++;
-                free_entry (dst, cursor);
-              }
-          }
-        bucket->next = nullptr;
-        if (safe)
-          continue;
-
-        void *data = bucket->data;
-        struct hash_entry *new_bucket = safe_hasher (dst, data);
-        if (new_bucket->data)
-          {
-            struct hash_entry *new_entry = allocate_entry (dst);
-            if (!new_entry)
-              return false;
-            new_entry->data = data;
-            new_entry->next = new_bucket->next;
-            new_bucket->next = new_entry;
-          }
-        else
-          {
-            new_bucket->data = data;
-            dst->n_buckets_used++;
-          }
-        bucket->data = nullptr;
-        src->n_buckets_used--;
-      }
-  return true;
+  hash_index head = bucket[b];
+  if (!head)
+    {
+      bucket[b] = i;
+      next[i] = 0;
+      return true;
+    }
+  next[i] = next[head];
+  next[head] = i;
+  return false;
 }
 
-// Rehash TABLE to the bucket count for CANDIDATE.  On failure every entry
-// is back in the old array and the result is false.
+// Rehash TABLE to the bucket count for CANDIDATE.  The records move in
+// the order of a table of linked records: bucket after bucket, in each
+// the records after the head in chain order, then the head.  The new
+// buckets are computed first, record after record, so that the entries
+// are read in the order they were stored.  False, with nothing changed,
+// when memory runs out.
 static bool
 hash_rehash (Hash_table *table, size_t candidate)
 {
@@ -519,42 +487,47 @@ hash_rehash (Hash_table *table, size_t candidate)
   if (new_size == table->n_buckets)
     return true;
 
-  Hash_table storage;
-  Hash_table *new_table = &storage;
-  new_table->bucket = static_cast<struct hash_entry *> (
-    calloc (new_size, sizeof *new_table->bucket));
-  if (!new_table->bucket)
+  hash_index *bucket
+    = static_cast<hash_index *> (calloc (new_size, sizeof *bucket));
+  if (!bucket)
     return false;
-  new_table->n_buckets = new_size;
-  new_table->bucket_limit = new_table->bucket + new_size;
-  new_table->n_buckets_used = 0;
-  new_table->n_entries = 0;
-  new_table->tuning = table->tuning;
-  new_table->hasher = table->hasher;
-  new_table->comparator = table->comparator;
-  new_table->data_freer = table->data_freer;
-  new_table->free_entry_list = table->free_entry_list;
-
-  if (transfer_entries (new_table, table, false))
+  size_t *target = nullptr;
+  if (table->n_records)
     {
-      free (table->bucket);
-      table->bucket = new_table->bucket;
-      table->bucket_limit = new_table->bucket_limit;
-      table->n_buckets = new_table->n_buckets;
-      table->n_buckets_used = new_table->n_buckets_used;
-      table->free_entry_list = new_table->free_entry_list;
-      return true;
+      target = static_cast<size_t *> (
+        malloc ((table->n_records + 1) * sizeof *target));
+      if (!target)
+        {
+          free (bucket);
+          return false;
+        }
     }
 
-  // Out of memory half way: move everything back.  The overflow records go
-  // first, needing no allocation; they fill the free list, so the heads
-  // then find records without allocating either.
-  table->free_entry_list = new_table->free_entry_list;
-  if (!(transfer_entries (table, new_table, true)
-        && transfer_entries (table, new_table, false)))
-    abort ();
-  free (new_table->bucket);
-  return false;
+  size_t const old_size = table->n_buckets;
+  table->n_buckets = new_size;
+  for (size_t i = 1; i <= table->n_records; i++)
+    if (table->data[i])
+      target[i] = safe_hasher (table, table->data[i]);
+
+  size_t used = 0;
+  hash_index *next = table->next;
+  for (size_t b = 0; b < old_size; b++)
+    if (hash_index head = table->bucket[b])
+      {
+        hash_index following;
+        for (hash_index i = next[head]; i; i = following)
+          {
+            following = next[i];
+            used += place_record (bucket, next, target[i], i);
+          }
+        used += place_record (bucket, next, target[head], head);
+      }
+
+  free (target);
+  free (table->bucket);
+  table->bucket = bucket;
+  table->n_buckets_used = used;
+  return true;
 }
 
 int
@@ -564,12 +537,12 @@ hash_insert_if_absent (Hash_table *table, void const *entry,
   if (!entry)
     abort ();
 
-  struct hash_entry *bucket;
-  void *data = hash_find_entry (table, entry, &bucket, false);
-  if (data)
+  size_t b = safe_hasher (table, entry);
+  hash_index prev;
+  if (hash_index i = find_record (table, b, entry, &prev))
     {
       if (matched_ent)
-        *matched_ent = data;
+        *matched_ent = table->data[i];
       return 0;
     }
 
@@ -590,26 +563,18 @@ hash_insert_if_absent (Hash_table *table, void const *entry,
             return -1;
           if (!hash_rehash (table, (size_t) candidate))
             return -1;
-          if (hash_find_entry (table, entry, &bucket, false))
+          b = safe_hasher (table, entry);
+          if (find_record (table, b, entry, &prev))
             abort ();
         }
     }
 
-  if (bucket->data)
-    {
-      struct hash_entry *new_entry = allocate_entry (table);
-      if (!new_entry)
-        return -1;
-      new_entry->data = const_cast<void *> (entry);
-      new_entry->next = bucket->next;
-      bucket->next = new_entry;
-      table->n_entries++;
-      return 1;
-    }
-
-  bucket->data = const_cast<void *> (entry);
+  hash_index i = allocate_record (table);
+  if (!i)
+    return -1;
+  table->data[i] = const_cast<void *> (entry);
+  table->n_buckets_used += place_record (table->bucket, table->next, b, i);
   table->n_entries++;
-  table->n_buckets_used++;
   return 1;
 }
 
@@ -631,13 +596,20 @@ hash_insert (Hash_table *table, void const *entry)
 void *
 hash_delete (Hash_table *table, void const *entry)
 {
-  struct hash_entry *bucket;
-  void *data = hash_find_entry (table, entry, &bucket, true);
-  if (!data)
+  size_t b = safe_hasher (table, entry);
+  hash_index prev;
+  hash_index i = find_record (table, b, entry, &prev);
+  if (!i)
     return nullptr;
 
+  void *data = table->data[i];
+  if (prev)
+    table->next[prev] = table->next[i];
+  else
+    table->bucket[b] = table->next[i];
+  free_record (table, i);
   table->n_entries--;
-  if (!bucket->data)
+  if (!table->bucket[b])
     {
       table->n_buckets_used--;
       if (table->n_buckets_used
@@ -653,19 +625,8 @@ hash_delete (Hash_table *table, void const *entry)
                      ? table->n_buckets * tuning->shrink_factor
                      : (table->n_buckets * tuning->shrink_factor
                         * tuning->growth_threshold));
-              if (!hash_rehash (table, candidate))
-                {
-                  // Give memory back another way: the spare records.
-                  struct hash_entry *cursor = table->free_entry_list;
-                  struct hash_entry *next;
-                  while (cursor)
-                    {
-                      next = cursor->next;
-                      free (cursor);
-                      cursor = next;
-                    }
-                  table->free_entry_list = nullptr;
-                }
+              // A table that cannot shrink stays as it is.
+              hash_rehash (table, candidate);
             }
         }
     }

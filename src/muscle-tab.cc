@@ -17,6 +17,7 @@ static unsigned const sub_indent = 4;
 
 struct muscle_entry
 {
+  uint64_t key_hash; // compared before the keys themselves
   char const *key; // a literal or a uniqstr: never released here
   char const *value;
   char *storage; // null when VALUE is the caller's, else equal to VALUE
@@ -30,12 +31,27 @@ struct obstack muscle_obstack;
 // Filled by every muscle_ operation, released by muscle_free.
 static Hash_table *muscle_table = nullptr;
 
+// The records of muscle_table: the output stage makes tens of thousands
+// of them, and none is released before muscle_free.
+static struct obstack muscle_entries;
+
 static bool
 hash_compare_muscles (void const *x, void const *y)
 {
   muscle_entry const *m1 = static_cast<muscle_entry const *> (x);
   muscle_entry const *m2 = static_cast<muscle_entry const *> (y);
-  return STREQ (m1->key, m2->key);
+  return m1->key_hash == m2->key_hash && STREQ (m1->key, m2->key);
+}
+
+// A hash of the whole key (FNV-1a), independent of the bucket count: a
+// search then reads another key only when it is very likely equal.
+static uint64_t
+muscle_key_hash (char const *key)
+{
+  uint64_t h = 14695981039346656037ULL;
+  for (; *key; ++key)
+    h = (h ^ static_cast<unsigned char> (*key)) * 1099511628211ULL;
+  return h;
 }
 
 static size_t
@@ -45,12 +61,11 @@ hash_muscle (void const *x, size_t n_buckets)
   return hash_string (m->key, n_buckets);
 }
 
+// The record itself goes with muscle_entries.
 static void
 muscle_entry_free (void *entry)
 {
-  muscle_entry *m = static_cast<muscle_entry *> (entry);
-  free (m->storage);
-  free (m);
+  free (static_cast<muscle_entry *> (entry)->storage);
 }
 
 // Small obstack helpers: every text here is grown as one object and
@@ -121,6 +136,7 @@ void
 muscle_init (void)
 {
   obstack_init (&muscle_obstack);
+  obstack_init (&muscle_entries);
   muscle_table = hash_initialize (257, nullptr, hash_muscle,
                                   hash_compare_muscles, muscle_entry_free);
   if (!muscle_table)
@@ -133,6 +149,7 @@ muscle_free (void)
 {
   hash_free (muscle_table);
   muscle_table = nullptr;
+  obstack_free (&muscle_entries, nullptr);
   obstack_free (&muscle_obstack, nullptr);
 }
 
@@ -141,32 +158,43 @@ muscle_lookup (char const *key)
 {
   muscle_entry probe;
   probe.key = key;
+  probe.key_hash = muscle_key_hash (key);
   return static_cast<muscle_entry *> (hash_lookup (muscle_table, &probe));
 }
 
+// The entry of KEY, made empty when it is new.  One search serves both
+// cases, since most keys (the output stage's) are new.
 static muscle_entry *
-muscle_entry_new (char const *key)
+muscle_entry_get (char const *key)
 {
-  muscle_entry *res = static_cast<muscle_entry *> (xmalloc (sizeof *res));
+  muscle_entry *res
+    = static_cast<muscle_entry *> (obstack_alloc (&muscle_entries,
+                                                  sizeof *res));
   res->key = key;
+  res->key_hash = muscle_key_hash (key);
   res->value = nullptr;
   res->storage = nullptr;
   res->length = 0;
   res->capacity = 0;
   res->kind = muscle_code;
-  if (!hash_insert (muscle_table, res))
-    xalloc_die ();
-  return res;
+  void const *matched;
+  switch (hash_insert_if_absent (muscle_table, res, &matched))
+    {
+    case -1:
+      xalloc_die ();
+    case 0:
+      obstack_free (&muscle_entries, res);
+      return static_cast<muscle_entry *> (const_cast<void *> (matched));
+    default:
+      return res;
+    }
 }
 
 void
 muscle_insert (char const *key, char const *value)
 {
-  muscle_entry *entry = muscle_lookup (key);
-  if (entry)
-    free (entry->storage);
-  else
-    entry = muscle_entry_new (key);
+  muscle_entry *entry = muscle_entry_get (key);
+  free (entry->storage);
   entry->value = value;
   entry->storage = nullptr;
   entry->length = 0;
@@ -222,14 +250,12 @@ static void
 muscle_grow (char const *key, char const *val, char const *separator,
              char const *terminator)
 {
-  muscle_entry *entry = muscle_lookup (key);
+  muscle_entry *entry = muscle_entry_get (key);
   size_t vals = strlen (val);
   size_t terms = strlen (terminator);
   bool terminate = terms <= vals && !STREQ (val + vals - terms, terminator);
   char *copy = nullptr;
-  if (!entry)
-    entry = muscle_entry_new (key);
-  else if (entry->value)
+  if (entry->value)
     {
       // Appending may move the storage that VAL points into.
       if (entry->storage && entry->storage <= val
@@ -282,24 +308,34 @@ muscle_insert_c_string (char const *key, char const *value)
   muscle_insert_string (key, quotearg_style (c_quoting_style, value));
 }
 
-void
-muscle_insert_int (char const *key, int value)
-{
-  obstack_printf (&muscle_obstack, "%d", value);
-  muscle_insert (key, finish0 (&muscle_obstack));
-}
-
+// Decimal digits without printf, which dominated the cost of the output
+// stage's tens of thousands of small muscles.
 void
 muscle_insert_long_int (char const *key, long value)
 {
-  obstack_printf (&muscle_obstack, "%ld", value);
-  muscle_insert (key, finish0 (&muscle_obstack));
+  char buf[24];
+  char *p = buf + sizeof buf;
+  *--p = '\0';
+  unsigned long u = value < 0 ? 0UL - (unsigned long) value : value;
+  do
+    *--p = '0' + u % 10;
+  while (u /= 10);
+  if (value < 0)
+    *--p = '-';
+  obstack_grow (&muscle_obstack, p, buf + sizeof buf - p);
+  muscle_insert (key, static_cast<char *> (obstack_finish (&muscle_obstack)));
+}
+
+void
+muscle_insert_int (char const *key, int value)
+{
+  muscle_insert_long_int (key, value);
 }
 
 void
 muscle_insert_bool (char const *key, bool value)
 {
-  muscle_insert_int (key, value);
+  muscle_insert (key, value ? "1" : "0");
 }
 
 // ---- Encoders.
@@ -486,19 +522,83 @@ location_decode (char const *value)
 
 // ---- m4 output.
 
-static bool
-muscle_m4_output (void *entry, void *out)
+// The definitions are staged in a buffer of their own and handed to the
+// stream in large blocks: most of them are a few bytes long, and tens of
+// thousands of formatted writes cost more than the text itself.
+struct m4_output_buffer
 {
-  muscle_entry const *m = static_cast<muscle_entry const *> (entry);
-  fprintf (static_cast<FILE *> (out), "m4_define([g4_%s],\n[[%s]])\n\n\n",
-           m->key, m->value);
-  return true;
+  FILE *out;
+  size_t used;
+  char text[1 << 16];
+};
+
+static void
+m4_output_flush (m4_output_buffer *b)
+{
+  fwrite (b->text, 1, b->used, b->out);
+  b->used = 0;
 }
 
+static void
+m4_output_grow (m4_output_buffer *b, char const *s, size_t n)
+{
+  if (sizeof b->text - b->used < n)
+    {
+      m4_output_flush (b);
+      if (sizeof b->text < n)
+        {
+          fwrite (s, 1, n, b->out);
+          return;
+        }
+    }
+  memcpy (b->text + b->used, s, n);
+  b->used += n;
+}
+
+static void
+muscle_m4_output (m4_output_buffer *b, muscle_entry const *m)
+{
+  static char const head[] = "m4_define([g4_";
+  static char const middle[] = "],\n[[";
+  static char const tail[] = "]])\n\n\n";
+  m4_output_grow (b, head, sizeof head - 1);
+  m4_output_grow (b, m->key, strlen (m->key));
+  m4_output_grow (b, middle, sizeof middle - 1);
+  m4_output_grow (b, m->value, strlen (m->value));
+  m4_output_grow (b, tail, sizeof tail - 1);
+}
+
+// Bucket order is unrelated to the order in which the entries, keys and
+// values were made, so each definition would wait for memory several
+// times; the entries are therefore fetched ahead of their turn, and their
+// texts a little less far ahead.
 void
 muscles_m4_output (FILE *out)
 {
-  hash_do_for_each (muscle_table, muscle_m4_output, out);
+  size_t n = hash_get_n_entries (muscle_table);
+  void **entries = XNMALLOC (n ? n : 1, void *);
+  n = hash_get_entries (muscle_table, entries, n);
+  m4_output_buffer *b = XMALLOC (m4_output_buffer);
+  b->out = out;
+  b->used = 0;
+  size_t const entry_ahead = 16;
+  size_t const text_ahead = 8;
+  for (size_t i = 0; i < n; i++)
+    {
+      if (i + entry_ahead < n)
+        __builtin_prefetch (entries[i + entry_ahead]);
+      if (i + text_ahead < n)
+        {
+          muscle_entry const *m
+            = static_cast<muscle_entry const *> (entries[i + text_ahead]);
+          __builtin_prefetch (m->key);
+          __builtin_prefetch (m->value);
+        }
+      muscle_m4_output (b, static_cast<muscle_entry const *> (entries[i]));
+    }
+  m4_output_flush (b);
+  free (b);
+  free (entries);
 }
 
 // ---- %define variables.

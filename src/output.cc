@@ -6,6 +6,7 @@
 
 #include "config.h"
 
+#include <fcntl.h>
 #include <signal.h>
 
 #include "complain.hh"
@@ -35,22 +36,24 @@ static struct obstack format_obstack;
 | numbers a line, each in six columns; with NAME_min and NAME_max. |
 `----------------------------------------------------------------*/
 
-// Append V right-aligned in six columns, as "%6d" would: tables of a
-// million entries are too slow through printf.
-static void
-obstack_number6 (struct obstack *obs, long long v)
+// V right-aligned in six columns, as "%6d" would, written at P; returns
+// the end.  Tables of a million entries are too slow through printf.
+static char *
+number6 (char *p, long long v)
 {
   char buf[24];
-  char *p = buf + sizeof buf;
+  char *q = buf + sizeof buf;
   unsigned long long u = v < 0 ? 0ULL - (unsigned long long) v : v;
   do
-    *--p = '0' + u % 10;
+    *--q = '0' + u % 10;
   while (u /= 10);
   if (v < 0)
-    *--p = '-';
-  for (size_t n = buf + sizeof buf - p; n < 6; n++)
-    obstack_1grow (obs, ' ');
-  obstack_grow (obs, p, buf + sizeof buf - p);
+    *--q = '-';
+  size_t n = buf + sizeof buf - q;
+  for (; n < 6; n++)
+    *p++ = ' ';
+  memcpy (p, q, buf + sizeof buf - q);
+  return p + (buf + sizeof buf - q);
 }
 
 template <typename Type, typename Wide>
@@ -58,27 +61,35 @@ static void
 muscle_insert_table (char const *name, Type const *table_data, Type first,
                      int begin, int end)
 {
+  // Written into room for every number at its widest, with its comma
+  // and line break, then copied at its true length.
+  size_t count = 1 + (end > begin ? size_t (end - begin) : 0);
+  char *base = static_cast<char *> (xnmalloc (count, 24));
+  char *p = base;
   Wide min = first;
   Wide max = first;
-  obstack_number6 (&format_obstack, (Wide) first);
+  p = number6 (p, (Wide) first);
   for (int i = begin, j = 1; i < end; ++i)
     {
-      obstack_1grow (&format_obstack, ',');
+      *p++ = ',';
       if (10 <= j)
         {
-          obstack_grow (&format_obstack, "\n  ", 3);
+          memcpy (p, "\n  ", 3);
+          p += 3;
           j = 1;
         }
       else
         ++j;
       Wide v = table_data[i];
-      obstack_number6 (&format_obstack, v);
+      p = number6 (p, v);
       if (v < min)
         min = v;
       if (max < v)
         max = v;
     }
-  obstack_1grow (&format_obstack, '\0');
+  *p++ = '\0';
+  obstack_grow (&format_obstack, base, p - base);
+  free (base);
   muscle_insert (name, (char const *) obstack_finish (&format_obstack));
 
   obstack_printf (&format_obstack, "%s_min", name);
@@ -239,15 +250,27 @@ prepare_actions (void)
                                     0, 1, conflict_list_cnt);
 }
 
-// A key of the form "symbol(I, FIELD)", kept in format_obstack.
+// A key of the form "symbol(I, FIELD)" or "symbol(I, FIELD_SUFFIX)",
+// kept in format_obstack.  Built by hand: there are a dozen per symbol.
 static char const *
 symbol_key (int i, char const *field, char const *suffix)
 {
+  char digits[16];
+  char *p = digits + sizeof digits;
+  unsigned u = i;
+  do
+    *--p = '0' + u % 10;
+  while (u /= 10);
+  obstack_grow (&format_obstack, "symbol(", 7);
+  obstack_grow (&format_obstack, p, digits + sizeof digits - p);
+  obstack_grow (&format_obstack, ", ", 2);
+  obstack_grow (&format_obstack, field, strlen (field));
   if (suffix)
-    obstack_printf (&format_obstack, "symbol(%d, %s_%s)", i, field, suffix);
-  else
-    obstack_printf (&format_obstack, "symbol(%d, %s)", i, field);
-  obstack_1grow (&format_obstack, '\0');
+    {
+      obstack_1grow (&format_obstack, '_');
+      obstack_grow (&format_obstack, suffix, strlen (suffix));
+    }
+  obstack_grow (&format_obstack, ")", 2);
   return (char const *) obstack_finish (&format_obstack);
 }
 
@@ -531,7 +554,14 @@ output_skeleton (void)
   if (trace_flag & trace_muscles)
     muscles_output (stderr);
   {
+    // The definitions run to megabytes on big grammars.  Written a few
+    // kilobytes at a time, the pipe wakes m4 for every block; with a
+    // larger pipe and buffer, each side works through long runs.
+#ifdef F_SETPIPE_SZ
+    fcntl (filter_fd[1], F_SETPIPE_SZ, 1 << 20);
+#endif
     FILE *out = xfdopen (filter_fd[1], "w");
+    setvbuf (out, nullptr, _IOFBF, 1 << 16);
     muscles_output (out);
     xfclose (out);
   }
