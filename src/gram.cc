@@ -39,9 +39,10 @@ packgram (void)
   symbol_list *p = grammar;
   while (p)
     {
-      symbol *ruleprec = p->ruleprec;
-      record_merge_function_type (p->merger, p->content.sym->type_name,
-                                  p->merger_declaration_location);
+      rule_attributes const *a = p->attrs;
+      symbol *ruleprec = a->ruleprec;
+      record_merge_function_type (a->merger, p->content.sym->type_name,
+                                  a->merger_declaration_location);
 
       rule *r = &rules[ruleno];
       r->user_number = ruleno;
@@ -49,20 +50,20 @@ packgram (void)
       r->lhs = p->content.sym;
       r->rhs = ritem + itemno;
       r->prec = nullptr;
-      r->dprec = p->dprec;
-      r->merger = p->merger;
+      r->dprec = a->dprec;
+      r->merger = a->merger;
       r->precsym = nullptr;
       r->location = p->location;
       r->useful = true;
-      r->action = p->action_props.code;
-      r->action_location = p->action_props.location;
-      r->is_predicate = p->action_props.is_predicate;
+      r->action = a->action_props.code;
+      r->action_location = a->action_props.location;
+      r->is_predicate = a->action_props.is_predicate;
 
       // A mid-rule symbol whose value is set or used becomes "@N": it then
       // takes the default %destructor and %printer like a user symbol.
-      if (p->midrule_parent_rule
-          && (p->action_props.is_value_used
-              || p->midrule_parent_node->action_props.is_value_used))
+      if (a->midrule_parent_rule
+          && (a->action_props.is_value_used
+              || a->midrule_parent_node->is_value_used))
         p->content.sym->tag = uniqstr_new (p->content.sym->tag + 1);
 
       if (p != grammar)

@@ -111,6 +111,11 @@ TEST_F (Location, ComputeCountsColumnsAndLines)
     { "C.UTF-8", "a\xe6\x97", 1, 1, 3 },        // incomplete at the end
     { "C.UTF-8", "\xe6\x97\xa5\t", 1, 1, 9 },
     { "C.UTF-8", "$@`", 1, 1, 4 },
+    // Plain text, tabs and other characters mixed on and across lines.
+    { "C", "ab\t\tc", 1, 1, 18 },
+    { "C.UTF-8", "a$\tb", 1, 1, 10 },
+    { "C.UTF-8", "\xe6\x97\xa5\n\xc3\xa9\tx", 1, 2, 10 },
+    { "C.UTF-8", "x\xe6\x97\xa5y\tz", 3, 1, 10 },
   };
   for (auto const &c : cases)
     {

@@ -158,26 +158,60 @@ columns_advance (int column, char const *p, size_t n)
   return add_column_width (column, p0, p - p0);
 }
 
+// Whether byte C is one column wide without decoding, as mbsnwidth
+// takes it.
+static inline bool
+plain_ascii (unsigned char c)
+{
+  return ' ' <= c && c <= '~' && c != '$' && c != '@' && c != '`';
+}
+
 void
 location_compute (location *loc, boundary *cur, char const *token,
                   size_t size)
 {
   int line = cur->line;
   int column = cur->column;
-  char const *p0 = token;
   char const *lim = token + size;
 
   loc->start = *cur;
 
-  for (char const *p = token; p < lim; p++)
-    if (*p == '\n')
-      {
-        if (line < INT_MAX)
-          line++;
-        column = 1;
-        p0 = p + 1;
-      }
-  column = columns_advance (column, p0, lim - p0);
+  // Every token of the grammar and every piece of action code comes
+  // here, nearly all of it plain ASCII: that is counted in one pass.  A
+  // stretch between tabs that holds anything else is measured whole by
+  // columns_advance from its start, so the sums are those of measuring
+  // the text stretch by stretch.
+  char const *p = token;
+  while (p < lim)
+    {
+      char const *start = p;
+      while (p < lim && plain_ascii (*p))
+        p++;
+      if (p == lim || *p == '\t' || *p == '\n')
+        {
+          // Plain text is as wide as it is long.
+          column = add_column_width (column, nullptr, p - start);
+          if (INT_MAX / 2 <= size_t (p - start))
+            column = INT_MAX;
+          if (p == lim)
+            break;
+          if (*p == '\t')
+            column = columns_advance (column, p, 1);
+          else
+            {
+              if (line < INT_MAX)
+                line++;
+              column = 1;
+            }
+          p++;
+          continue;
+        }
+      char const *end = p;
+      while (end < lim && *end != '\t' && *end != '\n')
+        end++;
+      column = columns_advance (column, start, end - start);
+      p = end;
+    }
 
   cur->line = line;
   cur->column = column;

@@ -635,12 +635,21 @@ muscle_kind_new (char const *k)
 static uniqstr
 muscle_name (char const *var, char const *field)
 {
+  // Assembled by hand: the action translator asks for these names at
+  // every location reference.
+  sgrow (&muscle_obstack, "percent_define");
+  if (field)
+    {
+      obstack_1grow (&muscle_obstack, '_');
+      sgrow (&muscle_obstack, field);
+    }
+  obstack_1grow (&muscle_obstack, '(');
   muscle_obstack_escape (&muscle_obstack, var);
-  char *escaped = finish0 (&muscle_obstack);
-  uniqstr res = field
-    ? uniqstr_vsprintf ("percent_define_%s(%s)", field, escaped)
-    : uniqstr_vsprintf ("percent_define(%s)", escaped);
-  obstack_free (&muscle_obstack, escaped);
+  obstack_1grow (&muscle_obstack, ')');
+  size_t n = obstack_object_size (&muscle_obstack);
+  char *name = static_cast<char *> (obstack_finish (&muscle_obstack));
+  uniqstr res = uniqstr_new_mem (name, n);
+  obstack_free (&muscle_obstack, name);
   return res;
 }
 

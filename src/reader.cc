@@ -163,18 +163,23 @@ free_merger_functions (void)
 `---------------*/
 
 static symbol_list *
-grammar_symbol_append (symbol *sym, location loc)
+grammar_node_append (symbol_list *p)
 {
-  symbol_list *p = symbol_list_sym_new (sym, loc);
   if (grammar_end)
     grammar_end->next = p;
   else
     grammar = p;
   grammar_end = p;
   // End markers are not items.
-  if (sym)
+  if (p->content.sym)
     ++nritems;
   return p;
+}
+
+static symbol_list *
+grammar_symbol_append (symbol *sym, location loc)
+{
+  return grammar_node_append (symbol_list_sym_new (sym, loc));
 }
 
 static void
@@ -210,7 +215,7 @@ grammar_current_rule_begin (symbol *lhs, location loc, named_ref *lhs_name)
   ++nrules;
   previous_rule_end = grammar_end;
 
-  current_rule = grammar_symbol_append (lhs, loc);
+  current_rule = grammar_node_append (symbol_list_rule_new (lhs, loc));
   current_rule_length = 0;
   // The caller keeps its record for further alternatives.
   if (lhs_name)
@@ -229,7 +234,7 @@ grammar_current_rule_begin (symbol *lhs, location loc, named_ref *lhs_name)
 static bool
 rule_has_action (const symbol_list *r)
 {
-  return r->action_props.kind != CODE_PROPS_NONE;
+  return r->attrs->action_props.kind != CODE_PROPS_NONE;
 }
 
 // The pending action of the current rule is followed by more
@@ -240,19 +245,19 @@ rule_has_action (const symbol_list *r)
 static void
 grammar_midrule_action (void)
 {
-  location dummy_loc = current_rule->action_props.location;
+  code_props *action = &current_rule->attrs->action_props;
+  location dummy_loc = action->location;
   symbol *dummy = dummy_symbol_get (dummy_loc);
-  symbol_list *midrule = symbol_list_sym_new (dummy, dummy_loc);
-  named_ref *action_name = current_rule->action_props.named_ref;
+  symbol_list *midrule = symbol_list_rule_new (dummy, dummy_loc);
+  named_ref *action_name = action->named_ref;
 
   ++nrules;
   ++nritems;
 
-  code_props_rule_action_init (&midrule->action_props,
-                               current_rule->action_props.code,
-                               current_rule->action_props.location, midrule,
-                               nullptr, current_rule->action_props.is_predicate);
-  code_props_none_init (&current_rule->action_props);
+  code_props_rule_action_init (&midrule->attrs->action_props, action->code,
+                               action->location, midrule, nullptr,
+                               action->is_predicate);
+  code_props_none_init (action);
 
   if (previous_rule_end)
     previous_rule_end->next = midrule;
@@ -268,9 +273,9 @@ grammar_midrule_action (void)
   grammar_current_rule_symbol_append (dummy, dummy_loc, action_name);
 
   grammar_end->midrule = midrule;
-  midrule->midrule_parent_rule = current_rule;
-  midrule->midrule_parent_rhs_index = current_rule_length;
-  midrule->midrule_parent_node = grammar_end;
+  midrule->attrs->midrule_parent_rule = current_rule;
+  midrule->attrs->midrule_parent_rhs_index = current_rule_length;
+  midrule->attrs->midrule_parent_node = grammar_end;
 }
 
 void
@@ -296,7 +301,7 @@ grammar_current_rule_action_append (const char *action, location loc,
   if (rule_has_action (current_rule))
     grammar_midrule_action ();
   // Translated once the grammar is complete, when symbols are numbered.
-  code_props_rule_action_init (&current_rule->action_props, action, loc,
+  code_props_rule_action_init (&current_rule->attrs->action_props, action, loc,
                                current_rule, name, is_predicate);
 }
 
@@ -306,12 +311,13 @@ grammar_current_rule_prec_set (symbol *precsym, location loc)
   // Made a token first, so that a %prec on an undeclared identifier still
   // numbers it.
   symbol_class_set (precsym, token_sym, loc, false);
-  if (current_rule->ruleprec)
-    duplicate_directive ("%prec", current_rule->ruleprec_location, loc);
+  rule_attributes *a = current_rule->attrs;
+  if (a->ruleprec)
+    duplicate_directive ("%prec", a->ruleprec_location, loc);
   else
     {
-      current_rule->ruleprec = precsym;
-      current_rule->ruleprec_location = loc;
+      a->ruleprec = precsym;
+      a->ruleprec_location = loc;
     }
 }
 
@@ -322,10 +328,11 @@ grammar_current_rule_empty_set (location loc)
   // chose for that category.
   if (warning_is_unset (Wempty_rule))
     warning_argmatch ("empty-rule", 0, 0);
-  if (current_rule->percent_empty_loc.start.file)
-    duplicate_directive ("%empty", current_rule->percent_empty_loc, loc);
+  rule_attributes *a = current_rule->attrs;
+  if (a->percent_empty_loc.start.file)
+    duplicate_directive ("%empty", a->percent_empty_loc, loc);
   else
-    current_rule->percent_empty_loc = loc;
+    a->percent_empty_loc = loc;
 }
 
 void
@@ -336,12 +343,12 @@ grammar_current_rule_dprec_set (int dprec, location loc)
   if (dprec <= 0)
     complain (&loc, complaint, _("%s must be followed by positive number"),
               "%dprec");
-  else if (current_rule->dprec != 0)
-    duplicate_directive ("%dprec", current_rule->dprec_location, loc);
+  else if (current_rule->attrs->dprec != 0)
+    duplicate_directive ("%dprec", current_rule->attrs->dprec_location, loc);
   else
     {
-      current_rule->dprec = dprec;
-      current_rule->dprec_location = loc;
+      current_rule->attrs->dprec = dprec;
+      current_rule->attrs->dprec_location = loc;
     }
 }
 
@@ -350,13 +357,13 @@ grammar_current_rule_merge_set (uniqstr name, location loc)
 {
   if (!glr_parser)
     complain (&loc, Wother, _("%s affects only GLR parsers"), "%merge");
-  if (current_rule->merger != 0)
-    duplicate_directive ("%merge", current_rule->merger_declaration_location,
-                         loc);
+  rule_attributes *a = current_rule->attrs;
+  if (a->merger != 0)
+    duplicate_directive ("%merge", a->merger_declaration_location, loc);
   else
     {
-      current_rule->merger = get_merge_function (name);
-      current_rule->merger_declaration_location = loc;
+      a->merger = get_merge_function (name);
+      a->merger_declaration_location = loc;
     }
 }
 
@@ -378,13 +385,13 @@ symbol_should_be_used (const symbol_list *s, bool *midrule_warning)
 {
   if (symbol_code_props_get (s->content.sym, destructor)->code)
     return true;
-  if (s->midrule && s->midrule->action_props.is_value_used)
+  if (s->midrule && s->midrule->attrs->action_props.is_value_used)
     {
       *midrule_warning = true;
       return true;
     }
-  if (s->midrule_parent_rule
-      && s->midrule_parent_node->action_props.is_value_used)
+  if (s->attrs && s->attrs->midrule_parent_rule
+      && s->attrs->midrule_parent_node->is_value_used)
     {
       *midrule_warning = true;
       return true;
@@ -424,7 +431,9 @@ grammar_rule_check (const symbol_list *r)
     for (const symbol_list *l = r; !symbol_list_null (l); l = l->next, ++n)
       {
         bool midrule_warning = false;
-        if (!l->action_props.is_value_used
+        // The left-hand side's value is the action's $$.
+        bool used = n ? l->is_value_used : l->attrs->action_props.is_value_used;
+        if (!used
             && symbol_should_be_used (l, &midrule_warning)
             && (rule_has_action (r) || n >= 2))
           {
@@ -437,17 +446,18 @@ grammar_rule_check (const symbol_list *r)
       }
   }
 
-  if (r->percent_empty_loc.start.file && !rhs_empty)
-    complain (&r->percent_empty_loc, complaint,
+  rule_attributes const *a = r->attrs;
+  if (a->percent_empty_loc.start.file && !rhs_empty)
+    complain (&a->percent_empty_loc, complaint,
               _("%%empty on non-empty rule"));
 
-  if (rhs_empty && !r->midrule_parent_rule && !r->percent_empty_loc.start.file)
+  if (rhs_empty && !a->midrule_parent_rule && !a->percent_empty_loc.start.file)
     complain (&r->location, Wempty_rule, _("empty rule without %%empty"));
 
-  if (r->ruleprec && r->ruleprec->tag[0] != '\'' && r->ruleprec->tag[0] != '"'
-      && r->ruleprec->status != declared && !r->ruleprec->prec)
+  if (a->ruleprec && a->ruleprec->tag[0] != '\'' && a->ruleprec->tag[0] != '"'
+      && a->ruleprec->status != declared && !a->ruleprec->prec)
     complain (&r->location, Wother, _("token for %%prec is not defined: %s"),
-              r->ruleprec->tag);
+              a->ruleprec->tag);
 }
 
 /*---------.
@@ -556,7 +566,7 @@ check_and_convert_grammar (void)
 
   // Rule 0: $accept: start $end.
   {
-    symbol_list *p = symbol_list_sym_new (accept, empty_location);
+    symbol_list *p = symbol_list_rule_new (accept, empty_location);
     p->location = grammar->location;
     p->next = symbol_list_sym_new (startsymbol, empty_location);
     p->next->next = symbol_list_sym_new (endtoken, empty_location);
@@ -576,7 +586,8 @@ check_and_convert_grammar (void)
   // Every action, mid-rule ones included, now that the symbols have their
   // final numbers and types.
   for (symbol_list *sym = grammar; sym; sym = sym->next)
-    code_props_translate_code (&sym->action_props);
+    if (sym->attrs)
+      code_props_translate_code (&sym->attrs->action_props);
 
   packgram ();
 

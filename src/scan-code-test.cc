@@ -81,9 +81,9 @@ struct ScanCode : testing::Test
             w = w.substr (0, b);
           }
         int c = 10 * static_cast<int> (i) + 1;
-        symbol_list *node
-          = symbol_list_sym_new (symbol_get (w.c_str (), at (1, c, c + 4)),
-                                 at (1, c, c + 4));
+        symbol *sym = symbol_get (w.c_str (), at (1, c, c + 4));
+        symbol_list *node = i ? symbol_list_sym_new (sym, at (1, c, c + 4))
+                              : symbol_list_rule_new (sym, at (1, c, c + 4));
         if (!name.empty ())
           node->named_ref
             = named_ref_new (uniqstr_new (name.c_str ()), at (1, c + 4, c + 8));
@@ -99,11 +99,12 @@ struct ScanCode : testing::Test
   symbol_list *midrule (symbol_list *parent, int pos)
   {
     symbol_list *node = symbol_list_n_get (parent, pos);
-    symbol_list *mid = symbol_list_sym_new (node->content.sym, node->location);
+    symbol_list *mid = symbol_list_rule_new (node->content.sym, node->location);
     symbol_list_append (mid, symbol_list_sym_new (nullptr, node->location));
     mid->location = node->location;
-    mid->midrule_parent_rule = parent;
-    mid->midrule_parent_rhs_index = pos;
+    mid->attrs->midrule_parent_rule = parent;
+    mid->attrs->midrule_parent_rhs_index = pos;
+    mid->attrs->midrule_parent_node = node;
     node->midrule = mid;
     rules.push_back (mid);
     return mid;
@@ -112,16 +113,16 @@ struct ScanCode : testing::Test
   // Translate CODE, written from line 2, column 1, as an action of R.
   std::string action (symbol_list *r, const char *code, std::string *errors)
   {
-    code_props_rule_action_init (&r->action_props, code, at (2, 1, 1), r,
-                                 nullptr, false);
+    code_props_rule_action_init (&r->attrs->action_props, code, at (2, 1, 1),
+                                 r, nullptr, false);
     testing::internal::CaptureStderr ();
-    code_props_translate_code (&r->action_props);
+    code_props_translate_code (&r->attrs->action_props);
     std::string err = testing::internal::GetCapturedStderr ();
     if (errors)
       *errors = err;
     else
       EXPECT_EQ (err, "") << code;
-    return r->action_props.code;
+    return r->attrs->action_props.code;
   }
 
   std::string translate (code_props_kind kind, const char *code,
@@ -214,10 +215,10 @@ TEST_F (ScanCode, RuleActionValuesAndTypes)
   EXPECT_EQ (action (r, "{ $$ = $1 + $3; }", nullptr),
              "{ ]g4_lhs_value([[ival]])[ = ]g4_rhs_value(3, 1, [[ival]])[ + "
              "]g4_rhs_value(3, 3, [[ival]])[; }");
-  EXPECT_TRUE (r->action_props.is_value_used);
-  EXPECT_TRUE (symbol_list_n_get (r, 1)->action_props.is_value_used);
-  EXPECT_FALSE (symbol_list_n_get (r, 2)->action_props.is_value_used);
-  EXPECT_TRUE (symbol_list_n_get (r, 3)->action_props.is_value_used);
+  EXPECT_TRUE (r->attrs->action_props.is_value_used);
+  EXPECT_TRUE (symbol_list_n_get (r, 1)->is_value_used);
+  EXPECT_FALSE (symbol_list_n_get (r, 2)->is_value_used);
+  EXPECT_TRUE (symbol_list_n_get (r, 3)->is_value_used);
 
   // Explicit tags (an arrow belongs to the tag), escaped for m4.
   EXPECT_EQ (action (r, "{ $<a->b>2 = $<x[2]>$; }", nullptr),
@@ -333,8 +334,8 @@ TEST_F (ScanCode, MidRuleActions)
              "]g4_lhs_value([])[ = ]g4_rhs_value(1, 1, [])[; "
              "]g4_lhs_value([])[; ");
   EXPECT_EQ (errors, "in.y:2.14-15: error: integer out of range: '$3'\n");
-  EXPECT_TRUE (mid->action_props.is_value_used);
-  EXPECT_TRUE (symbol_list_n_get (r, 1)->action_props.is_value_used);
+  EXPECT_TRUE (mid->attrs->action_props.is_value_used);
+  EXPECT_TRUE (symbol_list_n_get (r, 1)->is_value_used);
 
   EXPECT_EQ (action (mid, "$cc", &errors), "");
   EXPECT_EQ (errors,
@@ -345,7 +346,7 @@ TEST_F (ScanCode, MidRuleActions)
 
   // The parent sees the mid-rule's value, and marks it used.
   EXPECT_EQ (action (r, "$m", nullptr), "]g4_rhs_value(3, 2, [])[");
-  EXPECT_TRUE (symbol_list_n_get (r, 2)->action_props.is_value_used);
+  EXPECT_TRUE (symbol_list_n_get (r, 2)->is_value_used);
 
   // In a typed grammar, the mid-rule's $$ needs a type.
   tag_seen = true;
@@ -357,15 +358,17 @@ TEST_F (ScanCode, MidRuleActions)
 TEST_F (ScanCode, LastStringFreeAndPredicates)
 {
   symbol_list *r = rule ({"a", "b"});
-  code_props_rule_action_init (&r->action_props, " $1 > 0 ", at (2, 1, 1), r,
-                               nullptr, true);
-  code_props_translate_code (&r->action_props);
-  EXPECT_STREQ (r->action_props.code, " ]g4_rhs_value(1, 1, [])[ > 0 ");
+  code_props_rule_action_init (&r->attrs->action_props, " $1 > 0 ",
+                               at (2, 1, 1), r, nullptr, true);
+  code_props_translate_code (&r->attrs->action_props);
+  EXPECT_STREQ (r->attrs->action_props.code,
+                " ]g4_rhs_value(1, 1, [])[ > 0 ");
   // A declaration's translation released right away leaves the rule's.
   std::string errors;
   EXPECT_EQ (translate (CODE_PROPS_PLAIN, "[x]", &errors), "@{x@}");
   code_scanner_last_string_free ();
-  EXPECT_STREQ (r->action_props.code, " ]g4_rhs_value(1, 1, [])[ > 0 ");
+  EXPECT_STREQ (r->attrs->action_props.code,
+                " ]g4_rhs_value(1, 1, [])[ > 0 ");
 }
 
 TEST_F (ScanCode, LongRulesStayLinear)
@@ -383,7 +386,7 @@ TEST_F (ScanCode, LongRulesStayLinear)
   EXPECT_EQ (out.substr (0, 57),
              "]g4_rhs_value(50000, 50000, [])[.f "
              "]g4_rhs_value(50000, 4");
-  EXPECT_TRUE (symbol_list_n_get (r, 49999)->action_props.is_value_used);
+  EXPECT_TRUE (symbol_list_n_get (r, 49999)->is_value_used);
 }
 
 TEST_F (ScanCode, PathologicalTagsStayLinear)

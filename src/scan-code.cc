@@ -323,6 +323,11 @@ rule_name_add (uniqstr id, location loc, unsigned rank, named_ref *hidden_by)
   r->hidden_by = hidden_by;
 }
 
+// The nodes of RULE are indexed at once; its names only when a named
+// reference needs them, and only for a rule too long to search directly.
+static bool indexed_names_ready;
+static size_t const direct_search_limit = 32;
+
 static void
 rule_index_build (symbol_list *rule)
 {
@@ -330,14 +335,26 @@ rule_index_build (symbol_list *rule)
     return;
   indexed_rule = rule;
   indexed_nodes_count = indexed_names_count = 0;
-  unsigned i = 0;
-  for (symbol_list *l = rule; !symbol_list_null (l); l = l->next, ++i)
+  indexed_names_ready = false;
+  for (symbol_list *l = rule; !symbol_list_null (l); l = l->next)
     {
       if (indexed_nodes_count == indexed_nodes_size)
         indexed_nodes = static_cast<symbol_list **> (
           x2nrealloc (indexed_nodes, &indexed_nodes_size,
                       sizeof *indexed_nodes));
       indexed_nodes[indexed_nodes_count++] = l;
+    }
+}
+
+static void
+rule_index_names (void)
+{
+  if (indexed_names_ready)
+    return;
+  indexed_names_ready = true;
+  for (unsigned i = 0; i < indexed_nodes_count; ++i)
+    {
+      symbol_list *l = indexed_nodes[i];
       if (l->content_type != SYMLIST_SYMBOL)
         continue;
       rule_name_add (l->content.sym->tag, l->sym_loc, 2 * i, l->named_ref);
@@ -445,18 +462,44 @@ parse_ref (const char *cp, symbol_list *rule, int rule_length,
   // unbracketed, a part of it up to a "." or "-"; in rule order.
   variant_count = 0;
   rule_index_build (rule);
-  uint64_t h = hash_start;
-  for (const char *q = name;; ++q)
+  if (indexed_nodes_count <= direct_search_limit)
+    // Every name in rule order, which is already the order of ranks.
+    for (unsigned i = 0; i < indexed_nodes_count; ++i)
+      {
+        symbol_list *l = indexed_nodes[i];
+        if (l->content_type != SYMLIST_SYMBOL)
+          continue;
+        if (variant *var = variant_add (l->content.sym->tag, l->sym_loc, i,
+                                        name, cp_end, explicit_bracketing))
+          {
+            var->hidden_by = l->named_ref;
+            var->rank = 2 * i;
+          }
+        if (l->named_ref)
+          if (variant *var = variant_add (l->named_ref->id, l->named_ref->loc,
+                                          i, name, cp_end,
+                                          explicit_bracketing))
+            var->rank = 2 * i + 1;
+      }
+  else
     {
-      bool at_end = q == cp_end;
-      if (q != name && (at_end || (!explicit_bracketing && is_dot_or_dash (*q))))
-        rule_index_lookup (name, q - name, h, cp_end, explicit_bracketing);
-      if (at_end)
-        break;
-      h = hash_step (h, *q);
+      rule_index_names ();
+      uint64_t h = hash_start;
+      for (const char *q = name;; ++q)
+        {
+          bool at_end = q == cp_end;
+          if (q != name
+              && (at_end || (!explicit_bracketing && is_dot_or_dash (*q))))
+            rule_index_lookup (name, q - name, h, cp_end,
+                               explicit_bracketing);
+          if (at_end)
+            break;
+          h = hash_step (h, *q);
+        }
+      if (variant_count)
+        qsort (variant_table, variant_count, sizeof *variant_table,
+               variant_cmp);
     }
-  if (variant_count)
-    qsort (variant_table, variant_count, sizeof *variant_table, variant_cmp);
 
   unsigned valid_variants = 0;
   const variant *valid_variant = nullptr;
@@ -570,14 +613,38 @@ grow_type (const char *type_name)
     obstack_grow (&obstack_for_string, "[]", 2);
 }
 
+static void
+grow_int (long v)
+{
+  char buf[24];
+  char *p = buf + sizeof buf;
+  unsigned long u = v < 0 ? 0UL - static_cast<unsigned long> (v) : v;
+  do
+    *--p = static_cast<char> ('0' + u % 10);
+  while (u /= 10);
+  if (v < 0)
+    *--p = '-';
+  obstack_grow (&obstack_for_string, p, buf + sizeof buf - p);
+}
+
+// "LENGTH, N", the arguments that place a right-hand-side reference; by
+// hand rather than through printf, since every reference has them.
+static void
+grow_rhs_position (int length, long n)
+{
+  grow_int (length);
+  obstack_grow (&obstack_for_string, ", ", 2);
+  grow_int (static_cast<int> (n));
+}
+
 // The rule whose symbols an action of RULE sees, and how many of them.
 static symbol_list *
 effective_rule (symbol_list *rule, int *length)
 {
-  if (rule->midrule_parent_rule)
+  if (rule->attrs->midrule_parent_rule)
     {
-      *length = rule->midrule_parent_rhs_index - 1;
-      return rule->midrule_parent_rule;
+      *length = rule->attrs->midrule_parent_rhs_index - 1;
+      return rule->attrs->midrule_parent_rule;
     }
   rule_index_build (rule);
   *length = static_cast<int> (indexed_nodes_count) - 1;
@@ -604,7 +671,8 @@ handle_action_dollar (code_props *self, const char *text, size_t tag_len,
   const char *cp = fetch_type_name (text + 1, tag_len, &explicit_type,
                                     dollar_loc);
   const char *type_name = explicit_type;
-  long n = parse_ref (cp, effective, length, rule->midrule_parent_rhs_index,
+  long n = parse_ref (cp, effective, length,
+                      rule->attrs->midrule_parent_rhs_index,
                       text, dollar_loc, '$');
   if (n == INVALID_REF)
     {
@@ -620,11 +688,11 @@ handle_action_dollar (code_props *self, const char *text, size_t tag_len,
         {
           if (union_seen || tag_seen)
             {
-              if (rule->midrule_parent_rule)
+              if (rule->attrs->midrule_parent_rule)
                 complain (&dollar_loc, complaint,
                           _("$$ for the midrule at $%d of %s"
                             " has no declared type"),
-                          rule->midrule_parent_rhs_index,
+                          rule->attrs->midrule_parent_rhs_index,
                           quote (effective->content.sym->tag));
               else
                 complain (&dollar_loc, complaint,
@@ -637,7 +705,7 @@ handle_action_dollar (code_props *self, const char *text, size_t tag_len,
       obstack_grow (&obstack_for_string, "]g4_lhs_value(", 14);
       grow_type (type_name);
       obstack_grow (&obstack_for_string, ")[", 2);
-      rule->action_props.is_value_used = true;
+      rule->attrs->action_props.is_value_used = true;
       self->is_value_used = true;
     }
   else
@@ -659,12 +727,13 @@ handle_action_dollar (code_props *self, const char *text, size_t tag_len,
           else
             untyped_var_seen = true;
         }
-      obstack_printf (&obstack_for_string, "]g4_rhs_value(%d, %d, ", length,
-                      static_cast<int> (n));
+      obstack_grow (&obstack_for_string, "]g4_rhs_value(", 14);
+      grow_rhs_position (length, n);
+      obstack_grow (&obstack_for_string, ", ", 2);
       grow_type (type_name);
       obstack_grow (&obstack_for_string, ")[", 2);
       if (node)
-        node->action_props.is_value_used = true;
+        node->is_value_used = true;
     }
   free (explicit_type);
 }
@@ -677,14 +746,18 @@ handle_action_at (code_props *self, const char *text, location at_loc)
   int length;
   symbol_list *effective = effective_rule (rule, &length);
   long n = parse_ref (text + 1, effective, length,
-                      rule->midrule_parent_rhs_index, text, at_loc, '@');
+                      rule->attrs->midrule_parent_rhs_index, text, at_loc,
+                      '@');
   if (n == INVALID_REF)
     return;
   if (n == LHS_REF)
     obstack_grow (&obstack_for_string, "]g4_lhs_location[", 17);
   else
-    obstack_printf (&obstack_for_string, "]g4_rhs_location(%d, %d)[", length,
-                    static_cast<int> (n));
+    {
+      obstack_grow (&obstack_for_string, "]g4_rhs_location(", 17);
+      grow_rhs_position (length, n);
+      obstack_grow (&obstack_for_string, ")[", 2);
+    }
 }
 
 static void

@@ -302,11 +302,7 @@ string_free (void)
 static uniqstr
 intern_match (void)
 {
-  obstack_grow0 (&obstack_for_string, yytext, yyleng);
-  char *s = static_cast<char *> (obstack_finish (&obstack_for_string));
-  uniqstr res = uniqstr_new (s);
-  obstack_free (&obstack_for_string, s);
-  return res;
+  return uniqstr_new_mem (yytext, yyleng);
 }
 
 /*---------------------.

@@ -8,29 +8,17 @@
 #include "complain.hh"
 #include "system.hh"
 
-// A node at LOC with every rule field empty; the constructors fill in
-// the content.
+// A node at LOC without rule attributes; the constructors fill in the
+// content.
 static symbol_list *
 symbol_list_node_new (location loc)
 {
   symbol_list *res = XMALLOC (symbol_list);
+  res->is_value_used = false;
   res->location = res->sym_loc = loc;
   res->named_ref = nullptr;
-
   res->midrule = nullptr;
-  res->midrule_parent_rule = nullptr;
-  res->midrule_parent_rhs_index = 0;
-  res->midrule_parent_node = nullptr;
-
-  res->ruleprec = nullptr;
-  res->ruleprec_location = empty_location;
-  code_props_none_init (&res->action_props);
-  res->percent_empty_loc = empty_location;
-  res->dprec = 0;
-  res->dprec_location = empty_location;
-  res->merger = 0;
-  res->merger_declaration_location = empty_location;
-
+  res->attrs = nullptr;
   res->next = nullptr;
   return res;
 }
@@ -41,6 +29,26 @@ symbol_list_sym_new (symbol *sym, location loc)
   symbol_list *res = symbol_list_node_new (loc);
   res->content_type = SYMLIST_SYMBOL;
   res->content.sym = sym;
+  return res;
+}
+
+symbol_list *
+symbol_list_rule_new (symbol *lhs, location loc)
+{
+  symbol_list *res = symbol_list_sym_new (lhs, loc);
+  rule_attributes *a = XMALLOC (rule_attributes);
+  a->midrule_parent_rule = nullptr;
+  a->midrule_parent_rhs_index = 0;
+  a->midrule_parent_node = nullptr;
+  a->ruleprec = nullptr;
+  a->ruleprec_location = empty_location;
+  code_props_none_init (&a->action_props);
+  a->percent_empty_loc = empty_location;
+  a->dprec = 0;
+  a->dprec_location = empty_location;
+  a->merger = 0;
+  a->merger_declaration_location = empty_location;
+  res->attrs = a;
   return res;
 }
 
@@ -92,7 +100,11 @@ symbol_list_free (symbol_list *list)
     {
       symbol_list *next = list->next;
       named_ref_free (list->named_ref);
-      named_ref_free (list->action_props.named_ref);
+      if (list->attrs)
+        {
+          named_ref_free (list->attrs->action_props.named_ref);
+          free (list->attrs);
+        }
       if (list->content_type == SYMLIST_TYPE)
         free (list->content.sem_type);
       free (list);
@@ -180,7 +192,7 @@ symbol_list_syms_print (const symbol_list *l, FILE *f)
           fprintf (f, "type: <%s>", l->content.sem_type->tag);
           break;
         }
-      fputs (l->action_props.is_value_used ? " used" : " unused", f);
+      fputs (l->is_value_used ? " used" : " unused", f);
       sep = ", ";
     }
 }

@@ -16,9 +16,33 @@ enum symbol_list_content
   SYMLIST_TYPE = 1
 };
 
+// What belongs to a whole rule: only a rule's left-hand-side node has
+// one, so that the far more numerous other nodes stay small.
+struct rule_attributes
+{
+  // On the left-hand-side node of a mid-rule rule: the parent's
+  // left-hand-side node, the 1-based position of the mid-rule symbol in
+  // the parent's right-hand side, and the parent's node at that position,
+  // reached without a walk along the parent's right-hand side.
+  symbol_list *midrule_parent_rule;
+  int midrule_parent_rhs_index;
+  symbol_list *midrule_parent_node;
+
+  symbol *ruleprec;            // the %prec symbol
+  ::location ruleprec_location;  // where that %prec named it
+  code_props action_props;     // its named_ref is owned by the node
+  ::location percent_empty_loc;  // null file when no %empty
+  int dprec;
+  ::location dprec_location;
+  int merger;                  // 1-based %merge function, 0 for none
+  ::location merger_declaration_location;
+};
+
 struct symbol_list
 {
   symbol_list_content content_type;
+  // On a right-hand-side node: the action uses this symbol's value.
+  bool is_value_used;
   union
   {
     symbol *sym;               // null in a rule end marker
@@ -32,30 +56,16 @@ struct symbol_list
   // On the node of a mid-rule symbol in its parent rule: the mid-rule
   // rule's left-hand-side node.
   symbol_list *midrule;
-  // On the left-hand-side node of a mid-rule rule: the parent's
-  // left-hand-side node, and the 1-based position of the mid-rule symbol
-  // in the parent's right-hand side.
-  symbol_list *midrule_parent_rule;
-  int midrule_parent_rhs_index;
-  // On the same node: the parent's node at that position, reached
-  // without a walk along the parent's right-hand side.
-  symbol_list *midrule_parent_node;
 
-  // The rest is meaningful on left-hand-side nodes only, except that a
-  // right-hand-side node uses action_props.is_value_used.
-  symbol *ruleprec;            // the %prec symbol
-  ::location ruleprec_location;  // where that %prec named it
-  code_props action_props;     // its named_ref is owned by the node
-  ::location percent_empty_loc;  // null file when no %empty
-  int dprec;
-  ::location dprec_location;
-  int merger;                  // 1-based %merge function, 0 for none
-  ::location merger_declaration_location;
+  // On a rule's left-hand-side node, owned by it; null on other nodes.
+  rule_attributes *attrs;
 
   symbol_list *next;
 };
 
 symbol_list *symbol_list_sym_new (symbol *sym, location loc);
+// A symbol node that heads a rule: its rule attributes all empty.
+symbol_list *symbol_list_rule_new (symbol *lhs, location loc);
 symbol_list *symbol_list_type_new (uniqstr type_name, location loc);
 // Append NODE to LIST; returns the head.
 symbol_list *symbol_list_append (symbol_list *list, symbol_list *node);

@@ -1,4 +1,4 @@
-// Grammar symbols and semantic type tags: the two hash tables keyed by
+// Grammar symbols and semantic type tags: the two tables keyed by
 // interned tag, the declaration setters, the definedness checks, the
 // packing into `symbols` and `token_translations`, and the precedence-use
 // tracking that conflict resolution feeds.
@@ -26,8 +26,104 @@ symbol *accept = nullptr;
 symbol *startsymbol = nullptr;
 location startsymbol_location;
 
-static Hash_table *symbol_table = nullptr;
-static Hash_table *semantic_type_table = nullptr;
+// A table of records keyed by their interned tag, which is their first
+// field: the tag's address is the key, and the slots keep it next to the
+// record, so that a lookup (one per symbol the grammar names) reads no
+// record.  Open addressing, at most half full.  Its order is never seen:
+// every walk that reaches the output is sorted by tag.
+struct tag_slot
+{
+  uniqstr tag;       // null: the slot is free
+  void *record;
+};
+
+struct tag_table
+{
+  tag_slot *slots;
+  size_t mask;       // the number of slots, minus 1
+  size_t count;
+};
+
+static tag_table symbol_table;
+static tag_table semantic_type_table;
+
+static size_t
+tag_slot_index (tag_table const *t, uniqstr tag)
+{
+  // Fibonacci hashing of the address: its low bits are alignment.
+  uint64_t h = static_cast<uint64_t> (reinterpret_cast<uintptr_t> (tag))
+               * 0x9E3779B97F4A7C15ULL;
+  return static_cast<size_t> (h >> 32) & t->mask;
+}
+
+static void
+tag_table_init (tag_table *t)
+{
+  size_t const count = 1024;
+  t->slots = static_cast<tag_slot *> (xcalloc (count, sizeof *t->slots));
+  t->mask = count - 1;
+  t->count = 0;
+}
+
+static tag_slot *
+tag_table_slot (tag_table const *t, uniqstr tag)
+{
+  size_t i = tag_slot_index (t, tag);
+  while (t->slots[i].tag && t->slots[i].tag != tag)
+    i = (i + 1) & t->mask;
+  return &t->slots[i];
+}
+
+static void *
+tag_table_find (tag_table const *t, uniqstr tag)
+{
+  return tag_table_slot (t, tag)->record;
+}
+
+// Add RECORD, whose tag is not in T.
+static void
+tag_table_add (tag_table *t, uniqstr tag, void *record)
+{
+  if (2 * (t->count + 1) > t->mask + 1)
+    {
+      tag_table old = *t;
+      size_t count = 2 * (old.mask + 1);
+      if (count > SIZE_MAX / sizeof *t->slots)
+        xalloc_die ();
+      t->slots = static_cast<tag_slot *> (xcalloc (count, sizeof *t->slots));
+      t->mask = count - 1;
+      for (size_t i = 0; i <= old.mask; ++i)
+        if (old.slots[i].tag)
+          *tag_table_slot (t, old.slots[i].tag) = old.slots[i];
+      free (old.slots);
+    }
+  tag_slot *slot = tag_table_slot (t, tag);
+  slot->tag = tag;
+  slot->record = record;
+  ++t->count;
+}
+
+// The records of T, in no particular order, into BUFFER (T->count).
+static void
+tag_table_records (tag_table const *t, void **buffer)
+{
+  size_t n = 0;
+  for (size_t i = 0; t->slots && i <= t->mask; ++i)
+    if (t->slots[i].tag)
+      buffer[n++] = t->slots[i].record;
+}
+
+// Release T and its records.
+static void
+tag_table_free (tag_table *t)
+{
+  for (size_t i = 0; t->slots && i <= t->mask; ++i)
+    if (t->slots[i].tag)
+      free (t->slots[i].record);
+  free (t->slots);
+  t->slots = nullptr;
+  t->mask = t->count = 0;
+}
 
 // The cached arrays of the sorted walks; once symbols_sorted exists no
 // symbol may be created, so the cache never goes stale.
@@ -91,70 +187,22 @@ semantic_type_new (uniqstr tag, const location *loc)
   return res;
 }
 
-// Both records start with their tag, so one hasher and one comparator
-// serve both tables: tags are interned, identity is equality.
-static size_t
-hash_tag (uniqstr tag, size_t n_buckets)
-{
-  return (uintptr_t) tag % n_buckets;
-}
-
-static size_t
-hash_symbol_hasher (const void *m, size_t n_buckets)
-{
-  return hash_tag (static_cast<const symbol *> (m)->tag, n_buckets);
-}
-
-static bool
-hash_symbol_comparator (const void *m1, const void *m2)
-{
-  return static_cast<const symbol *> (m1)->tag
-         == static_cast<const symbol *> (m2)->tag;
-}
-
-static size_t
-hash_semantic_type_hasher (const void *m, size_t n_buckets)
-{
-  return hash_tag (static_cast<const semantic_type *> (m)->tag, n_buckets);
-}
-
-static bool
-hash_semantic_type_comparator (const void *m1, const void *m2)
-{
-  return static_cast<const semantic_type *> (m1)->tag
-         == static_cast<const semantic_type *> (m2)->tag;
-}
-
-static void
-record_free (void *p)
-{
-  free (p);
-}
-
 void
 symbols_new (void)
 {
-  symbol_table = hash_initialize (257, nullptr, hash_symbol_hasher,
-                                  hash_symbol_comparator, record_free);
-  semantic_type_table
-    = hash_initialize (257, nullptr, hash_semantic_type_hasher,
-                       hash_semantic_type_comparator, record_free);
-  if (!symbol_table || !semantic_type_table)
-    xalloc_die ();
+  tag_table_init (&symbol_table);
+  tag_table_init (&semantic_type_table);
 }
 
 symbol *
 symbol_from_uniqstr (uniqstr key, location loc)
 {
-  symbol probe;
-  probe.tag = key;
-  symbol *entry = static_cast<symbol *> (hash_lookup (symbol_table, &probe));
+  symbol *entry = static_cast<symbol *> (tag_table_find (&symbol_table, key));
   if (!entry)
     {
       assert (!symbols_sorted);
       entry = symbol_new (key, loc);
-      if (!hash_insert (symbol_table, entry))
-        xalloc_die ();
+      tag_table_add (&symbol_table, key, entry);
     }
   return entry;
 }
@@ -168,15 +216,12 @@ symbol_get (const char *key, location loc)
 semantic_type *
 semantic_type_from_uniqstr (uniqstr key, const location *loc)
 {
-  semantic_type probe;
-  probe.tag = key;
-  semantic_type *entry
-    = static_cast<semantic_type *> (hash_lookup (semantic_type_table, &probe));
+  semantic_type *entry = static_cast<semantic_type *> (
+    tag_table_find (&semantic_type_table, key));
   if (!entry)
     {
       entry = semantic_type_new (key, loc);
-      if (!hash_insert (semantic_type_table, entry))
-        xalloc_die ();
+      tag_table_add (&semantic_type_table, key, entry);
     }
   return entry;
 }
@@ -347,7 +392,9 @@ token_number_release_processor (void *entry, void *data)
 static void
 token_number_release (symbol_number num)
 {
-  hash_do_for_each (symbol_table, token_number_release_processor, &num);
+  for (size_t i = 0; i <= symbol_table.mask; ++i)
+    if (symbol_table.slots[i].tag)
+      token_number_release_processor (symbol_table.slots[i].record, &num);
   ntokens--;
 }
 
@@ -522,16 +569,14 @@ semantic_type_cmp (const void *a, const void *b)
 // Call PROCESSOR on every entry of TABLE in tag order; *SORTED caches the
 // sorted array of the table's entries at the first walk.
 static void
-symbols_do (Hash_processor processor, void *data, Hash_table *table,
+symbols_do (Hash_processor processor, void *data, tag_table const *table,
             void ***sorted, int (*cmp) (const void *, const void *))
 {
-  size_t count = hash_get_n_entries (table);
+  size_t count = table->count;
   if (!*sorted)
     {
       *sorted = XNMALLOC (count ? count : 1, void *);
-      [[maybe_unused]] size_t got
-        = hash_get_entries (table, *sorted, count);
-      assert (got == count);
+      tag_table_records (table, *sorted);
       qsort (*sorted, count, sizeof **sorted, cmp);
     }
   for (size_t i = 0; i < count; ++i)
@@ -541,14 +586,14 @@ symbols_do (Hash_processor processor, void *data, Hash_table *table,
 static void
 symbols_walk (Hash_processor processor, void *data)
 {
-  symbols_do (processor, data, symbol_table,
+  symbols_do (processor, data, &symbol_table,
               reinterpret_cast<void ***> (&symbols_sorted), symbol_cmp);
 }
 
 static void
 semantic_types_walk (Hash_processor processor, void *data)
 {
-  symbols_do (processor, data, semantic_type_table,
+  symbols_do (processor, data, &semantic_type_table,
               reinterpret_cast<void ***> (&semantic_types_sorted),
               semantic_type_cmp);
 }
@@ -788,12 +833,8 @@ symbols_pack (void)
 void
 symbols_free (void)
 {
-  if (symbol_table)
-    hash_free (symbol_table);
-  if (semantic_type_table)
-    hash_free (semantic_type_table);
-  symbol_table = nullptr;
-  semantic_type_table = nullptr;
+  tag_table_free (&symbol_table);
+  tag_table_free (&semantic_type_table);
   free (symbols);
   free (symbols_sorted);
   free (semantic_types_sorted);

@@ -37,6 +37,22 @@ TEST_F (uniqstr_test, equal_texts_are_one_pointer)
   EXPECT_NE (uniqstr_new ("expr "), u);
 }
 
+TEST_F (uniqstr_test, pieces_of_text_and_long_texts)
+{
+  char const text[] = "exprexpression";
+  uniqstr e = uniqstr_new_mem (text, 4);
+  EXPECT_STREQ (e, "expr");
+  EXPECT_EQ (uniqstr_new ("expr"), e);
+  EXPECT_EQ (uniqstr_new_mem (text + 4, 10), uniqstr_new ("expression"));
+  EXPECT_EQ (uniqstr_new_mem (text, 0), uniqstr_new (""));
+  // Texts longer than a block of the store.
+  std::string const big (200000, 'x');
+  uniqstr b = uniqstr_new (big.c_str ());
+  EXPECT_EQ (b, uniqstr_new ((big.substr (1) + "x").c_str ()));
+  EXPECT_NE (b, uniqstr_new (big.substr (1).c_str ()));
+  uniqstr_assert (b);
+}
+
 TEST_F (uniqstr_test, many_strings_survive_growth)
 {
   std::vector<uniqstr> us;
@@ -79,10 +95,14 @@ TEST_F (uniqstr_test, print_walks_every_string)
   testing::internal::CaptureStderr ();
   uniqstrs_print ();
   std::string out = testing::internal::GetCapturedStderr ();
-  // Bucket order: "one" hashes below "two" in 331 buckets.
-  EXPECT_EQ (out, hash_string ("one", 331) < hash_string ("two", 331)
-                    ? "one\ntwo\n"
-                    : "two\none\n");
+  EXPECT_EQ (out, "one\ntwo\n");
+  uniqstr_new ("one");
+  uniqstr_new ("three");
+  testing::internal::CaptureStderr ();
+  uniqstrs_print ();
+  out = testing::internal::GetCapturedStderr ();
+  // In the order of interning, each string once.
+  EXPECT_EQ (out, "one\ntwo\nthree\n");
 }
 
 using uniqstr_death_test = uniqstr_test;

@@ -1,43 +1,181 @@
 // Interned strings: the one process-wide table of them, keyed by text,
-// owning every copy until uniqstrs_free.
+// owning every copy until uniqstrs_free.  The reader interns every
+// identifier it scans, so the table is built for lookups that mostly
+// succeed: open addressing over slots that carry each string's hash and
+// length, and the strings themselves packed in large blocks, so that the
+// texts compared stay within the caches.
 #include "uniqstr.hh"
 
 #include <error.h>
+#include <stdint.h>
 
 #include "quotearg.hh"
 #include "system.hh"
 
-// Created by uniqstrs_new, released with its strings by uniqstrs_free.
-static Hash_table *uniqstrs_table = nullptr;
+namespace {
+
+struct slot
+{
+  uint32_t hash;
+  uint32_t length;     // UINT32_MAX for any longer text
+  char const *text;    // null: the slot is free
+};
+
+// The blocks the strings are copied into, in the order they were made;
+// the strings of a block follow each other, each with its NUL.
+struct block
+{
+  block *next;
+  size_t used;
+  size_t size;
+};
+
+char *
+block_text (block *b)
+{
+  return reinterpret_cast<char *> (b + 1);
+}
+
+} // namespace
+
+// Made by uniqstrs_new, released with every string by uniqstrs_free.
+static slot *slots = nullptr;
+static size_t slots_mask;      // the number of slots, minus 1
+static size_t slots_used;
+static block *first_block = nullptr;
+static block *last_block = nullptr;
+
+static size_t const block_size = 64 * 1024;
+
+// FNV-1a, folded to 32 bits.
+static uint32_t
+text_hash (char const *s, size_t n)
+{
+  uint64_t h = 14695981039346656037ULL;
+  for (size_t i = 0; i < n; ++i)
+    h = (h ^ static_cast<unsigned char> (s[i])) * 1099511628211ULL;
+  return static_cast<uint32_t> (h ^ (h >> 32));
+}
+
+static uint32_t
+stored_length (size_t n)
+{
+  return n < UINT32_MAX ? static_cast<uint32_t> (n) : UINT32_MAX;
+}
+
+static bool
+slot_holds (slot const *s, uint32_t hash, char const *str, size_t n)
+{
+  if (s->hash != hash || s->length != stored_length (n))
+    return false;
+  return s->length == UINT32_MAX ? strlen (s->text) == n
+                                     && !memcmp (s->text, str, n)
+                                 : !memcmp (s->text, str, n);
+}
+
+// The slot of the text STR of N bytes: the one holding it, or the free
+// one where it belongs.
+static slot *
+slot_find (uint32_t hash, char const *str, size_t n)
+{
+  for (size_t i = hash & slots_mask;; i = (i + 1) & slots_mask)
+    {
+      slot *s = &slots[i];
+      if (!s->text || slot_holds (s, hash, str, n))
+        return s;
+    }
+}
+
+// A NUL-terminated copy of the N bytes at STR, in the blocks.
+static char const *
+text_copy (char const *str, size_t n)
+{
+  if (!last_block || last_block->size - last_block->used < n + 1)
+    {
+      size_t size = n + 1 < block_size / 4 ? block_size : n + 1;
+      block *b = static_cast<block *> (xmalloc (sizeof (block) + size));
+      b->next = nullptr;
+      b->used = 0;
+      b->size = size;
+      if (last_block)
+        last_block->next = b;
+      else
+        first_block = b;
+      last_block = b;
+    }
+  char *res = block_text (last_block) + last_block->used;
+  memcpy (res, str, n);
+  res[n] = '\0';
+  last_block->used += n + 1;
+  return res;
+}
+
+// Twice the slots, so that at most half of them are in use.
+static void
+slots_grow (void)
+{
+  slot *old = slots;
+  size_t old_count = slots_mask + 1;
+  size_t count = 2 * old_count;
+  if (count > SIZE_MAX / sizeof *slots)
+    xalloc_die ();
+  slots = static_cast<slot *> (xcalloc (count, sizeof *slots));
+  slots_mask = count - 1;
+  for (size_t i = 0; i < old_count; ++i)
+    if (old[i].text)
+      {
+        size_t j = old[i].hash & slots_mask;
+        while (slots[j].text)
+          j = (j + 1) & slots_mask;
+        slots[j] = old[i];
+      }
+  free (old);
+}
+
+uniqstr
+uniqstr_new_mem (char const *str, size_t n)
+{
+  uint32_t hash = text_hash (str, n);
+  slot *s = slot_find (hash, str, n);
+  if (s->text)
+    return s->text;
+  if (2 * (slots_used + 1) > slots_mask + 1)
+    {
+      slots_grow ();
+      s = slot_find (hash, str, n);
+    }
+  s->hash = hash;
+  s->length = stored_length (n);
+  s->text = text_copy (str, n);
+  ++slots_used;
+  return s->text;
+}
 
 uniqstr
 uniqstr_new (char const *str)
 {
-  uniqstr res = static_cast<uniqstr> (hash_lookup (uniqstrs_table, str));
-  if (!res)
-    {
-      res = xstrdup (str);
-      if (!hash_insert (uniqstrs_table, res))
-        xalloc_die ();
-    }
-  return res;
+  return uniqstr_new_mem (str, strlen (str));
 }
 
 uniqstr
 uniqstr_vsprintf (char const *format, ...)
 {
+  // Most names fit the buffer and are formatted once.
+  char buf[256];
   va_list args;
   va_start (args, format);
-  int length = vsnprintf (nullptr, 0, format, args);
+  int length = vsnprintf (buf, sizeof buf, format, args);
   va_end (args);
   if (length < 0)
     abort ();
+  if (static_cast<size_t> (length) < sizeof buf)
+    return uniqstr_new_mem (buf, length);
 
   char *res = xcharalloc (length + 1);
   va_start (args, format);
   vsnprintf (res, length + 1, format, args);
   va_end (args);
-  uniqstr u = uniqstr_new (res);
+  uniqstr u = uniqstr_new_mem (res, length);
   free (res);
   return u;
 }
@@ -45,8 +183,9 @@ uniqstr_vsprintf (char const *format, ...)
 void
 uniqstr_assert (char const *str)
 {
-  uniqstr s = static_cast<uniqstr> (hash_lookup (uniqstrs_table, str));
-  if (!s || s != str)
+  size_t n = strlen (str);
+  slot const *s = slot_find (text_hash (str, n), str, n);
+  if (s->text != str)
     {
       error (0, 0, "not a uniqstr: %s", quotearg (str));
       abort ();
@@ -73,33 +212,24 @@ uniqstr_print_processor (void *ustr, void *)
   return true;
 }
 
-static bool
-hash_compare_uniqstr (void const *m1, void const *m2)
-{
-  return strcmp (static_cast<char const *> (m1),
-                 static_cast<char const *> (m2))
-         == 0;
-}
-
-static size_t
-hash_uniqstr (void const *m, size_t tablesize)
-{
-  return hash_string (static_cast<char const *> (m), tablesize);
-}
-
 void
 uniqstrs_new (void)
 {
-  uniqstrs_table
-    = hash_initialize (257, nullptr, hash_uniqstr, hash_compare_uniqstr, free);
-  if (!uniqstrs_table)
-    xalloc_die ();
+  size_t const count = 512;
+  slots = static_cast<slot *> (xcalloc (count, sizeof *slots));
+  slots_mask = count - 1;
+  slots_used = 0;
+  first_block = last_block = nullptr;
 }
 
 void
 uniqstrs_do (Hash_processor processor, void *processor_data)
 {
-  hash_do_for_each (uniqstrs_table, processor, processor_data);
+  for (block *b = first_block; b; b = b->next)
+    for (char *p = block_text (b); p < block_text (b) + b->used;
+         p += strlen (p) + 1)
+      if (!processor (p, processor_data))
+        return;
 }
 
 void
@@ -111,6 +241,13 @@ uniqstrs_print (void)
 void
 uniqstrs_free (void)
 {
-  hash_free (uniqstrs_table);
-  uniqstrs_table = nullptr;
+  free (slots);
+  slots = nullptr;
+  slots_mask = slots_used = 0;
+  for (block *b = first_block, *next; b; b = next)
+    {
+      next = b->next;
+      free (b);
+    }
+  first_block = last_block = nullptr;
 }

@@ -12,6 +12,8 @@ void uniqstrs_new (void);
 void uniqstrs_free (void);
 
 uniqstr uniqstr_new (char const *str);
+// The interned copy of the N bytes at STR, which hold no NUL.
+uniqstr uniqstr_new_mem (char const *str, size_t n);
 uniqstr uniqstr_vsprintf (char const *format, ...)
   __attribute__ ((__format__ (__printf__, 1, 2)));
 
@@ -23,7 +25,7 @@ int uniqstr_cmp (uniqstr u1, uniqstr u2);
 
 #define UNIQSTR_EQ(u1, u2) ((u1) == (u2))
 
-// Debugging aids.
+// Debugging aids.  The walk is in the order the strings were interned.
 void uniqstr_print (uniqstr ustr);
 bool uniqstr_print_processor (void *ustr, void *null);
 void uniqstrs_do (Hash_processor processor, void *processor_data);
