@@ -40,9 +40,10 @@ packgram (void)
   while (p)
     {
       rule_attributes const *a = p->attrs;
-      symbol *ruleprec = a->ruleprec;
-      record_merge_function_type (a->merger, p->content.sym->type_name,
-                                  a->merger_declaration_location);
+      rule_directives const *d = symbol_list_directives (p);
+      symbol *ruleprec = d->ruleprec;
+      record_merge_function_type (d->merger, p->content.sym->type_name,
+                                  d->merger_declaration_location);
 
       rule *r = &rules[ruleno];
       r->user_number = ruleno;
@@ -50,8 +51,8 @@ packgram (void)
       r->lhs = p->content.sym;
       r->rhs = ritem + itemno;
       r->prec = nullptr;
-      r->dprec = a->dprec;
-      r->merger = a->merger;
+      r->dprec = d->dprec;
+      r->merger = d->merger;
       r->precsym = nullptr;
       r->location = p->location;
       r->useful = true;

@@ -9,11 +9,52 @@
 #include <wchar.h>
 #include <wctype.h>
 #include <ctype.h>
+#include <locale.h>
 
 #include "complain.hh"
 #include "quotearg.hh"
 
 location const empty_location = {};
+
+// The width of the character C, a single byte that is a whole character
+// in the current locale, or -1 when it is not; with FLAGS as mbsnwidth's.
+static int
+single_byte_width (char c, int flags)
+{
+  mbstate_t mbstate = {};
+  wchar_t wc;
+  if (mbrtowc (&wc, &c, 1, &mbstate) != 1)
+    return -1;
+  int w = wcwidth (wc);
+  if (w >= 0)
+    return w;
+  if (flags & 2)
+    return -1;
+  return iswcntrl (wc) ? 0 : 1;
+}
+
+// '$', '@' and '`' go through the decoder, but actions are full of the
+// first two: their widths are kept for the locale they were found in.
+// -1 for a character that must be decoded in place.
+static int
+special_ascii_width (unsigned char c, int flags)
+{
+  static char locale_name[64];
+  static bool known;
+  static int widths[3];
+  char const *name = setlocale (LC_CTYPE, nullptr);
+  if (!name || sizeof locale_name <= strlen (name) || flags)
+    return -1;
+  if (!known || !STREQ (name, locale_name))
+    {
+      strcpy (locale_name, name);
+      widths[0] = single_byte_width ('$', 0);
+      widths[1] = single_byte_width ('@', 0);
+      widths[2] = single_byte_width ('`', 0);
+      known = true;
+    }
+  return widths[c == '$' ? 0 : c == '@' ? 1 : 2];
+}
 
 // Display width.  Printable ASCII other than '$', '@' and '`' is known to
 // be one column wide in every locale we support, so it skips the decoder.
@@ -37,6 +78,15 @@ mbsnwidth (char const *string, size_t nbytes, int flags)
               width++;
               continue;
             }
+          if (c == '$' || c == '@' || c == '`')
+            if (int w = special_ascii_width (c, flags); w >= 0)
+              {
+                p++;
+                if (w > INT_MAX - width)
+                  return INT_MAX;
+                width += w;
+                continue;
+              }
           mbstate_t mbstate = {};
           do
             {
@@ -213,9 +263,13 @@ location_compute (location *loc, boundary *cur, char const *token,
       p = end;
     }
 
+  // Stored field by field: reading *CUR back whole right after writing
+  // two of its fields stalls the processor, on every token.
   cur->line = line;
   cur->column = column;
-  loc->end = *cur;
+  loc->end.file = cur->file;
+  loc->end.line = line;
+  loc->end.column = column;
 
   if (line == INT_MAX && loc->start.line != INT_MAX)
     complain (loc, Wother, _("line number overflow"));

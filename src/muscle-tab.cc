@@ -35,6 +35,17 @@ static Hash_table *muscle_table = nullptr;
 // of them, and none is released before muscle_free.
 static struct obstack muscle_entries;
 
+// The last %define muscle names made (see muscle_name); forgotten by
+// muscle_free, before the interned strings go.
+struct muscle_name_memo
+{
+  char const *field;
+  uniqstr var;       // the variable's name, interned
+  uniqstr name;      // null: the memo is free
+};
+static muscle_name_memo muscle_name_memos[8];
+static size_t muscle_name_next_memo;
+
 static bool
 hash_compare_muscles (void const *x, void const *y)
 {
@@ -87,27 +98,40 @@ finish0 (struct obstack *obs)
 void
 muscle_obstack_escape_mem (struct obstack *obs, char const *s, size_t len)
 {
-  for (size_t i = 0; i < len; ++i)
-    switch (s[i])
-      {
-      case '$': obstack_grow (obs, "$][", 3); break;
-      case '@': obstack_grow (obs, "@@", 2); break;
-      case '[': obstack_grow (obs, "@{", 2); break;
-      case ']': obstack_grow (obs, "@}", 2); break;
-      case '_':
-        {
-          // Every name of the macro library begins with m4_ or g4_: an
-          // empty "@'" after the prefix keeps m4 from reading one in
-          // user text, and the skeleton scanner drops it.
-          size_t n = obstack_object_size (obs);
-          char const *end = (char const *) obstack_next_free (obs);
-          if (2 <= n && end[-1] == '4' && (end[-2] == 'm' || end[-2] == 'g'))
-            obstack_grow (obs, "@'", 2);
-          obstack_1grow (obs, '_');
-        }
+  // Runs of bytes that need no escape are copied whole: this escapes
+  // every action of the grammar.
+  size_t i = 0;
+  while (i < len)
+    {
+      size_t run = i;
+      while (run < len && s[run] != '$' && s[run] != '@' && s[run] != '['
+             && s[run] != ']' && s[run] != '_')
+        ++run;
+      obstack_grow (obs, s + i, run - i);
+      if (run == len)
         break;
-      default: obstack_1grow (obs, s[i]); break;
-      }
+      switch (s[run])
+        {
+        case '$': obstack_grow (obs, "$][", 3); break;
+        case '@': obstack_grow (obs, "@@", 2); break;
+        case '[': obstack_grow (obs, "@{", 2); break;
+        case ']': obstack_grow (obs, "@}", 2); break;
+        case '_':
+          {
+            // Every name of the macro library begins with m4_ or g4_: an
+            // empty "@'" after the prefix keeps m4 from reading one in
+            // user text, and the skeleton scanner drops it.
+            size_t n = obstack_object_size (obs);
+            char const *end = (char const *) obstack_next_free (obs);
+            if (2 <= n && end[-1] == '4'
+                && (end[-2] == 'm' || end[-2] == 'g'))
+              obstack_grow (obs, "@'", 2);
+            obstack_1grow (obs, '_');
+          }
+          break;
+        }
+      i = run + 1;
+    }
 }
 
 void
@@ -137,6 +161,8 @@ muscle_init (void)
 {
   obstack_init (&muscle_obstack);
   obstack_init (&muscle_entries);
+  for (muscle_name_memo &m : muscle_name_memos)
+    m = muscle_name_memo ();
   muscle_table = hash_initialize (257, nullptr, hash_muscle,
                                   hash_compare_muscles, muscle_entry_free);
   if (!muscle_table)
@@ -149,6 +175,8 @@ muscle_free (void)
 {
   hash_free (muscle_table);
   muscle_table = nullptr;
+  for (muscle_name_memo &m : muscle_name_memos)
+    m = muscle_name_memo ();
   obstack_free (&muscle_entries, nullptr);
   obstack_free (&muscle_obstack, nullptr);
 }
@@ -633,10 +661,8 @@ muscle_kind_new (char const *k)
 // escaped: a name given as a string or with -D can hold any text, and its
 // quotes would otherwise end the macro name in m4's input.
 static uniqstr
-muscle_name (char const *var, char const *field)
+muscle_name_make (char const *var, char const *field)
 {
-  // Assembled by hand: the action translator asks for these names at
-  // every location reference.
   sgrow (&muscle_obstack, "percent_define");
   if (field)
     {
@@ -651,6 +677,24 @@ muscle_name (char const *var, char const *field)
   uniqstr res = uniqstr_new_mem (name, n);
   obstack_free (&muscle_obstack, name);
   return res;
+}
+
+// The action translator asks for the names of one variable ("locations")
+// at every location reference, each a handful of times: the last names
+// made are remembered.  FIELD is one of this file's literals or null.
+static uniqstr
+muscle_name (char const *var, char const *field)
+{
+  for (muscle_name_memo const &m : muscle_name_memos)
+    if (m.name && m.field == field && STREQ (m.var, var))
+      return m.name;
+  muscle_name_memo &m
+    = muscle_name_memos[muscle_name_next_memo++
+                        % ARRAY_CARDINALITY (muscle_name_memos)];
+  m.field = field;
+  m.var = uniqstr_new (var);
+  m.name = muscle_name_make (var, field);
+  return m.name;
 }
 
 // The text "%define ASSIGNMENT VALUE" for the deprecation message.  An

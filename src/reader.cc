@@ -311,7 +311,7 @@ grammar_current_rule_prec_set (symbol *precsym, location loc)
   // Made a token first, so that a %prec on an undeclared identifier still
   // numbers it.
   symbol_class_set (precsym, token_sym, loc, false);
-  rule_attributes *a = current_rule->attrs;
+  rule_directives *a = symbol_list_directives_get (current_rule);
   if (a->ruleprec)
     duplicate_directive ("%prec", a->ruleprec_location, loc);
   else
@@ -328,7 +328,7 @@ grammar_current_rule_empty_set (location loc)
   // chose for that category.
   if (warning_is_unset (Wempty_rule))
     warning_argmatch ("empty-rule", 0, 0);
-  rule_attributes *a = current_rule->attrs;
+  rule_directives *a = symbol_list_directives_get (current_rule);
   if (a->percent_empty_loc.start.file)
     duplicate_directive ("%empty", a->percent_empty_loc, loc);
   else
@@ -343,12 +343,16 @@ grammar_current_rule_dprec_set (int dprec, location loc)
   if (dprec <= 0)
     complain (&loc, complaint, _("%s must be followed by positive number"),
               "%dprec");
-  else if (current_rule->attrs->dprec != 0)
-    duplicate_directive ("%dprec", current_rule->attrs->dprec_location, loc);
   else
     {
-      current_rule->attrs->dprec = dprec;
-      current_rule->attrs->dprec_location = loc;
+      rule_directives *a = symbol_list_directives_get (current_rule);
+      if (a->dprec != 0)
+        duplicate_directive ("%dprec", a->dprec_location, loc);
+      else
+        {
+          a->dprec = dprec;
+          a->dprec_location = loc;
+        }
     }
 }
 
@@ -357,7 +361,7 @@ grammar_current_rule_merge_set (uniqstr name, location loc)
 {
   if (!glr_parser)
     complain (&loc, Wother, _("%s affects only GLR parsers"), "%merge");
-  rule_attributes *a = current_rule->attrs;
+  rule_directives *a = symbol_list_directives_get (current_rule);
   if (a->merger != 0)
     duplicate_directive ("%merge", a->merger_declaration_location, loc);
   else
@@ -446,12 +450,13 @@ grammar_rule_check (const symbol_list *r)
       }
   }
 
-  rule_attributes const *a = r->attrs;
+  rule_directives const *a = symbol_list_directives (r);
   if (a->percent_empty_loc.start.file && !rhs_empty)
     complain (&a->percent_empty_loc, complaint,
               _("%%empty on non-empty rule"));
 
-  if (rhs_empty && !a->midrule_parent_rule && !a->percent_empty_loc.start.file)
+  if (rhs_empty && !r->attrs->midrule_parent_rule
+      && !a->percent_empty_loc.start.file)
     complain (&r->location, Wempty_rule, _("empty rule without %%empty"));
 
   if (a->ruleprec && a->ruleprec->tag[0] != '\'' && a->ruleprec->tag[0] != '"'

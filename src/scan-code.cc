@@ -357,7 +357,8 @@ rule_index_names (void)
       symbol_list *l = indexed_nodes[i];
       if (l->content_type != SYMLIST_SYMBOL)
         continue;
-      rule_name_add (l->content.sym->tag, l->sym_loc, 2 * i, l->named_ref);
+      rule_name_add (l->content.sym->tag, symbol_list_sym_loc (l), 2 * i,
+                     l->named_ref);
       if (l->named_ref)
         rule_name_add (l->named_ref->id, l->named_ref->loc, 2 * i + 1,
                        nullptr);
@@ -469,8 +470,9 @@ parse_ref (const char *cp, symbol_list *rule, int rule_length,
         symbol_list *l = indexed_nodes[i];
         if (l->content_type != SYMLIST_SYMBOL)
           continue;
-        if (variant *var = variant_add (l->content.sym->tag, l->sym_loc, i,
-                                        name, cp_end, explicit_bracketing))
+        if (variant *var = variant_add (l->content.sym->tag,
+                                        symbol_list_sym_loc (l), i, name,
+                                        cp_end, explicit_bracketing))
           {
             var->hidden_by = l->named_ref;
             var->rank = 2 * i;

@@ -8,14 +8,104 @@
 #include "complain.hh"
 #include "system.hh"
 
+/*--------------------------------------------------------------------.
+| Nodes and rule attributes come from blocks of their own: a grammar     |
+| has hundreds of thousands of nodes, made one at a time and released    |
+| together.  A released record waits on a free list for reuse; the       |
+| blocks go back once none of their records is in use.                   |
+`--------------------------------------------------------------------*/
+
+namespace {
+
+struct pool_block
+{
+  pool_block *next;
+};
+
+struct pool
+{
+  size_t record_size;
+  pool_block *blocks;
+  char *fresh;            // the unused rest of the newest block
+  char *fresh_end;
+  void *free_records;     // each one's first word links to the next
+  size_t live;
+};
+
+} // namespace
+
+static size_t const pool_block_size = 64 * 1024;
+
+static pool node_pool = { sizeof (symbol_list), nullptr, nullptr, nullptr,
+                          nullptr, 0 };
+static pool attrs_pool = { sizeof (rule_attributes), nullptr, nullptr,
+                           nullptr, nullptr, 0 };
+
+// Under AddressSanitizer every record is a heap block of its own, so
+// that a node used after its release is still caught.
+#ifdef __SANITIZE_ADDRESS__
+static bool const pool_checked = true;
+#else
+static bool const pool_checked = false;
+#endif
+
+static void *
+pool_alloc (pool *p)
+{
+  if (pool_checked)
+    return xmalloc (p->record_size);
+  ++p->live;
+  if (void *r = p->free_records)
+    {
+      p->free_records = *static_cast<void **> (r);
+      return r;
+    }
+  if (size_t (p->fresh_end - p->fresh) < p->record_size)
+    {
+      // Records are laid out after the header at pointer alignment, and
+      // both record types are multiples of it.
+      pool_block *b
+        = static_cast<pool_block *> (xmalloc (pool_block_size));
+      b->next = p->blocks;
+      p->blocks = b;
+      p->fresh = reinterpret_cast<char *> (b) + sizeof *b;
+      p->fresh_end = reinterpret_cast<char *> (b) + pool_block_size;
+    }
+  void *r = p->fresh;
+  p->fresh += p->record_size;
+  return r;
+}
+
+static void
+pool_release (pool *p, void *r)
+{
+  if (pool_checked)
+    {
+      free (r);
+      return;
+    }
+  *static_cast<void **> (r) = p->free_records;
+  p->free_records = r;
+  if (--p->live)
+    return;
+  for (pool_block *b = p->blocks, *next; b; b = next)
+    {
+      next = b->next;
+      free (b);
+    }
+  p->blocks = nullptr;
+  p->fresh = p->fresh_end = nullptr;
+  p->free_records = nullptr;
+}
+
 // A node at LOC without rule attributes; the constructors fill in the
 // content.
 static symbol_list *
 symbol_list_node_new (location loc)
 {
-  symbol_list *res = XMALLOC (symbol_list);
+  symbol_list *res = static_cast<symbol_list *> (pool_alloc (&node_pool));
   res->is_value_used = false;
-  res->location = res->sym_loc = loc;
+  res->location = loc;
   res->named_ref = nullptr;
   res->midrule = nullptr;
   res->attrs = nullptr;
@@ -36,20 +126,43 @@ symbol_list *
 symbol_list_rule_new (symbol *lhs, location loc)
 {
   symbol_list *res = symbol_list_sym_new (lhs, loc);
-  rule_attributes *a = XMALLOC (rule_attributes);
+  rule_attributes *a
+    = static_cast<rule_attributes *> (pool_alloc (&attrs_pool));
+  a->sym_loc = loc;
   a->midrule_parent_rule = nullptr;
   a->midrule_parent_rhs_index = 0;
   a->midrule_parent_node = nullptr;
-  a->ruleprec = nullptr;
-  a->ruleprec_location = empty_location;
   code_props_none_init (&a->action_props);
-  a->percent_empty_loc = empty_location;
-  a->dprec = 0;
-  a->dprec_location = empty_location;
-  a->merger = 0;
-  a->merger_declaration_location = empty_location;
+  a->directives = nullptr;
   res->attrs = a;
   return res;
+}
+
+const rule_directives rule_directives_none = {};
+
+location
+symbol_list_sym_loc (const symbol_list *node)
+{
+  return node->attrs ? node->attrs->sym_loc : node->location;
+}
+
+const rule_directives *
+symbol_list_directives (const symbol_list *node)
+{
+  return node->attrs->directives ? node->attrs->directives
+                                 : &rule_directives_none;
+}
+
+rule_directives *
+symbol_list_directives_get (symbol_list *node)
+{
+  rule_attributes *a = node->attrs;
+  if (!a->directives)
+    {
+      a->directives = XMALLOC (rule_directives);
+      *a->directives = rule_directives_none;
+    }
+  return a->directives;
 }
 
 symbol_list *
@@ -103,11 +216,12 @@ symbol_list_free (symbol_list *list)
       if (list->attrs)
         {
           named_ref_free (list->attrs->action_props.named_ref);
-          free (list->attrs);
+          free (list->attrs->directives);
+          pool_release (&attrs_pool, list->attrs);
         }
       if (list->content_type == SYMLIST_TYPE)
         free (list->content.sem_type);
-      free (list);
+      pool_release (&node_pool, list);
       list = next;
     }
 }

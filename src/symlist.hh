@@ -16,10 +16,28 @@ enum symbol_list_content
   SYMLIST_TYPE = 1
 };
 
+// A rule's %prec, %empty, %dprec and %merge, made by the first of them
+// that the rule has: most rules have none.
+struct rule_directives
+{
+  symbol *ruleprec;            // the %prec symbol
+  ::location ruleprec_location;  // where that %prec named it
+  ::location percent_empty_loc;  // null file when no %empty
+  int dprec;
+  ::location dprec_location;
+  int merger;                  // 1-based %merge function, 0 for none
+  ::location merger_declaration_location;
+};
+
+// Every field empty: the directives of a rule that has none.
+extern const rule_directives rule_directives_none;
+
 // What belongs to a whole rule: only a rule's left-hand-side node has
 // one, so that the far more numerous other nodes stay small.
 struct rule_attributes
 {
+  ::location sym_loc;          // where the left-hand side was written
+
   // On the left-hand-side node of a mid-rule rule: the parent's
   // left-hand-side node, the 1-based position of the mid-rule symbol in
   // the parent's right-hand side, and the parent's node at that position,
@@ -28,14 +46,8 @@ struct rule_attributes
   int midrule_parent_rhs_index;
   symbol_list *midrule_parent_node;
 
-  symbol *ruleprec;            // the %prec symbol
-  ::location ruleprec_location;  // where that %prec named it
   code_props action_props;     // its named_ref is owned by the node
-  ::location percent_empty_loc;  // null file when no %empty
-  int dprec;
-  ::location dprec_location;
-  int merger;                  // 1-based %merge function, 0 for none
-  ::location merger_declaration_location;
+  rule_directives *directives; // owned; null when the rule has none
 };
 
 struct symbol_list
@@ -48,10 +60,11 @@ struct symbol_list
     symbol *sym;               // null in a rule end marker
     semantic_type *sem_type;   // private record owned by the node
   } content;
-  // For a rule's left-hand-side node, the whole rule once it is ended.
+  // Where the symbol was written; for a rule's left-hand-side node, the
+  // whole rule once it is ended (the symbol's own place is then
+  // symbol_list_sym_loc's).
   ::location location;
   ::named_ref *named_ref;      // owned by the node; null when none
-  ::location sym_loc;          // where the symbol itself was written
 
   // On the node of a mid-rule symbol in its parent rule: the mid-rule
   // rule's left-hand-side node.
@@ -66,6 +79,12 @@ struct symbol_list
 symbol_list *symbol_list_sym_new (symbol *sym, location loc);
 // A symbol node that heads a rule: its rule attributes all empty.
 symbol_list *symbol_list_rule_new (symbol *lhs, location loc);
+// Where the symbol of NODE was written.
+location symbol_list_sym_loc (const symbol_list *node);
+// The directives of the rule headed by NODE (rule_directives_none when it
+// has none), and the same made writable.
+const rule_directives *symbol_list_directives (const symbol_list *node);
+rule_directives *symbol_list_directives_get (symbol_list *node);
 symbol_list *symbol_list_type_new (uniqstr type_name, location loc);
 // Append NODE to LIST; returns the head.
 symbol_list *symbol_list_append (symbol_list *list, symbol_list *node);

@@ -26,11 +26,10 @@ symbol *accept = nullptr;
 symbol *startsymbol = nullptr;
 location startsymbol_location;
 
-// A table of records keyed by their interned tag, which is their first
-// field: the tag's address is the key, and the slots keep it next to the
-// record, so that a lookup (one per symbol the grammar names) reads no
-// record.  Open addressing, at most half full.  Its order is never seen:
-// every walk that reaches the output is sorted by tag.
+// A table of records keyed by their interned tag: the tag's address is
+// the key, and the slots keep it next to the record, so that a lookup
+// reads no record.  Open addressing, at most half full.  Its order is
+// never seen: every walk that reaches the output is sorted by tag.
 struct tag_slot
 {
   uniqstr tag;       // null: the slot is free
@@ -44,8 +43,26 @@ struct tag_table
   size_t count;
 };
 
-static tag_table symbol_table;
+// The symbols themselves are found through their tag's user pointer
+// (uniqstr_user_data): each interned string leads to the symbol of that
+// name, one memory access where a table would take two or three.  This
+// list, in the order of creation, serves the walks and the release; it
+// keeps each symbol's key, since packing may change a tag.
+struct symbol_record
+{
+  uniqstr key;
+  symbol *sym;
+};
+static symbol_record *symbol_records = nullptr;
+static size_t symbol_records_count = 0;
+static size_t symbol_records_size = 0;
+
 static tag_table semantic_type_table;
+
+// The tags of <*> and <>, whose code every symbol may inherit: looked up
+// for each symbol of each rule.
+static uniqstr tag_any;
+static uniqstr tag_none;
 
 static size_t
 tag_slot_index (tag_table const *t, uniqstr tag)
@@ -187,22 +204,43 @@ semantic_type_new (uniqstr tag, const location *loc)
   return res;
 }
 
+// Forget the symbols: their names no longer lead to them.
+static void
+symbol_records_forget (void)
+{
+  for (size_t i = 0; i < symbol_records_count; ++i)
+    *uniqstr_user_data (symbol_records[i].key) = nullptr;
+  free (symbol_records);
+  symbol_records = nullptr;
+  symbol_records_count = symbol_records_size = 0;
+}
+
 void
 symbols_new (void)
 {
-  tag_table_init (&symbol_table);
+  // The names of the symbols of an earlier table, released by
+  // symbols_free, lead nowhere any more.
+  assert (!symbol_records_count);
   tag_table_init (&semantic_type_table);
+  tag_any = uniqstr_new ("*");
+  tag_none = uniqstr_new ("");
 }
 
 symbol *
 symbol_from_uniqstr (uniqstr key, location loc)
 {
-  symbol *entry = static_cast<symbol *> (tag_table_find (&symbol_table, key));
+  void **user = uniqstr_user_data (key);
+  symbol *entry = static_cast<symbol *> (*user);
   if (!entry)
     {
       assert (!symbols_sorted);
       entry = symbol_new (key, loc);
-      tag_table_add (&symbol_table, key, entry);
+      *user = entry;
+      if (symbol_records_count == symbol_records_size)
+        symbol_records = static_cast<symbol_record *> (
+          x2nrealloc (symbol_records, &symbol_records_size,
+                      sizeof *symbol_records));
+      symbol_records[symbol_records_count++] = { key, entry };
     }
   return entry;
 }
@@ -392,9 +430,8 @@ token_number_release_processor (void *entry, void *data)
 static void
 token_number_release (symbol_number num)
 {
-  for (size_t i = 0; i <= symbol_table.mask; ++i)
-    if (symbol_table.slots[i].tag)
-      token_number_release_processor (symbol_table.slots[i].record, &num);
+  for (size_t i = 0; i < symbol_records_count; ++i)
+    token_number_release_processor (symbol_records[i].sym, &num);
   ntokens--;
 }
 
@@ -496,7 +533,8 @@ symbol_code_props_find (symbol *sym, code_props_type kind)
   if (sym->tag[0] != '$' && sym != errtoken)
     {
       code_props *code
-        = &semantic_type_get (sym->type_name ? "*" : "", nullptr)->props[kind];
+        = &semantic_type_from_uniqstr (sym->type_name ? tag_any : tag_none,
+                                       nullptr)->props[kind];
       if (code->code)
         return code;
     }
@@ -569,14 +607,14 @@ semantic_type_cmp (const void *a, const void *b)
 // Call PROCESSOR on every entry of TABLE in tag order; *SORTED caches the
 // sorted array of the table's entries at the first walk.
 static void
-symbols_do (Hash_processor processor, void *data, tag_table const *table,
-            void ***sorted, int (*cmp) (const void *, const void *))
+symbols_do (Hash_processor processor, void *data, size_t count,
+            void (*records) (void **), void ***sorted,
+            int (*cmp) (const void *, const void *))
 {
-  size_t count = table->count;
   if (!*sorted)
     {
       *sorted = XNMALLOC (count ? count : 1, void *);
-      tag_table_records (table, *sorted);
+      records (*sorted);
       qsort (*sorted, count, sizeof **sorted, cmp);
     }
   for (size_t i = 0; i < count; ++i)
@@ -586,14 +624,21 @@ symbols_do (Hash_processor processor, void *data, tag_table const *table,
 static void
 symbols_walk (Hash_processor processor, void *data)
 {
-  symbols_do (processor, data, &symbol_table,
+  symbols_do (processor, data, symbol_records_count,
+              [] (void **buffer) {
+                for (size_t i = 0; i < symbol_records_count; ++i)
+                  buffer[i] = symbol_records[i].sym;
+              },
               reinterpret_cast<void ***> (&symbols_sorted), symbol_cmp);
 }
 
 static void
 semantic_types_walk (Hash_processor processor, void *data)
 {
-  symbols_do (processor, data, &semantic_type_table,
+  symbols_do (processor, data, semantic_type_table.count,
+              [] (void **buffer) {
+                tag_table_records (&semantic_type_table, buffer);
+              },
               reinterpret_cast<void ***> (&semantic_types_sorted),
               semantic_type_cmp);
 }
@@ -833,7 +878,9 @@ symbols_pack (void)
 void
 symbols_free (void)
 {
-  tag_table_free (&symbol_table);
+  for (size_t i = 0; i < symbol_records_count; ++i)
+    free (symbol_records[i].sym);
+  symbol_records_forget ();
   tag_table_free (&semantic_type_table);
   free (symbols);
   free (symbols_sorted);

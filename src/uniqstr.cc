@@ -30,6 +30,9 @@ struct block
   size_t size;
 };
 
+// The strings start at pointer alignment right after the header.
+static_assert (sizeof (block) % alignof (void *) == 0);
+
 char *
 block_text (block *b)
 {
@@ -86,27 +89,43 @@ slot_find (uint32_t hash, char const *str, size_t n)
     }
 }
 
-// A NUL-terminated copy of the N bytes at STR, in the blocks.
+// In the blocks, each string follows a pointer-aligned user pointer
+// (uniqstr_user_data), and the next one starts at the following
+// alignment.
+static size_t const user_data_size = sizeof (void *);
+
+static size_t
+entry_size (size_t n)
+{
+  size_t size = user_data_size + n + 1;
+  return (size + user_data_size - 1) / user_data_size * user_data_size;
+}
+
+// A NUL-terminated copy of the N bytes at STR, in the blocks, with its
+// user pointer null.
 static char const *
 text_copy (char const *str, size_t n)
 {
-  if (!last_block || last_block->size - last_block->used < n + 1)
+  size_t size = entry_size (n);
+  if (!last_block || last_block->size - last_block->used < size)
     {
-      size_t size = n + 1 < block_size / 4 ? block_size : n + 1;
-      block *b = static_cast<block *> (xmalloc (sizeof (block) + size));
+      size_t room = size < block_size / 4 ? block_size : size;
+      block *b = static_cast<block *> (xmalloc (sizeof (block) + room));
       b->next = nullptr;
       b->used = 0;
-      b->size = size;
+      b->size = room;
       if (last_block)
         last_block->next = b;
       else
         first_block = b;
       last_block = b;
     }
-  char *res = block_text (last_block) + last_block->used;
+  char *entry = block_text (last_block) + last_block->used;
+  *reinterpret_cast<void **> (entry) = nullptr;
+  char *res = entry + user_data_size;
   memcpy (res, str, n);
   res[n] = '\0';
-  last_block->used += n + 1;
+  last_block->used += size;
   return res;
 }
 
@@ -192,6 +211,12 @@ uniqstr_assert (char const *str)
     }
 }
 
+void **
+uniqstr_user_data (uniqstr u)
+{
+  return reinterpret_cast<void **> (const_cast<char *> (u) - user_data_size);
+}
+
 int
 uniqstr_cmp (uniqstr l, uniqstr r)
 {
@@ -226,10 +251,13 @@ void
 uniqstrs_do (Hash_processor processor, void *processor_data)
 {
   for (block *b = first_block; b; b = b->next)
-    for (char *p = block_text (b); p < block_text (b) + b->used;
-         p += strlen (p) + 1)
-      if (!processor (p, processor_data))
-        return;
+    for (char *entry = block_text (b); entry < block_text (b) + b->used;)
+      {
+        char *text = entry + user_data_size;
+        if (!processor (text, processor_data))
+          return;
+        entry += entry_size (strlen (text));
+      }
 }
 
 void

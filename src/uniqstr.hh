@@ -17,6 +17,11 @@ uniqstr uniqstr_new_mem (char const *str, size_t n);
 uniqstr uniqstr_vsprintf (char const *format, ...)
   __attribute__ ((__format__ (__printf__, 1, 2)));
 
+// The one pointer that each interned string carries for its user, null
+// until set: the symbol table keeps there the symbol of that name, so
+// that the reader finds a symbol without a search of its own.
+void **uniqstr_user_data (uniqstr u);
+
 // Abort unless STR is itself interned.
 void uniqstr_assert (char const *str);
 
