@@ -506,19 +506,24 @@ remove_incomplete_outputs (void)
     }
 }
 
-static void
-output_skeleton (void)
+// Start m4 on the skeleton, its standard input and output in FILTER_FD.
+// It is started before the muscles are prepared, so that it has started
+// and read its library by the time the definitions come.
+static pid_t
+m4_start (int filter_fd[2])
 {
   char const *m4 = getenv ("M4");
   if (!m4)
     m4 = M4;
 
+  // `prepare` sets the same default.
+  char const *skeleton_name = skeleton ? skeleton : language->skeleton;
   char const *datadir = pkgdatadir ();
   char *m4base = xconcatenated_filename (datadir, "m4base/m4base.m4", nullptr);
   char *m4gorsk = xconcatenated_filename (datadir, "gorsk.m4", nullptr);
-  char *skel = strchr (skeleton, '/')
-    ? nullptr : xconcatenated_filename (datadir, skeleton, nullptr);
-  char const *full_skeleton = skel ? skel : skeleton;
+  char *skel = strchr (skeleton_name, '/')
+    ? nullptr : xconcatenated_filename (datadir, skeleton_name, nullptr);
+  char const *full_skeleton = skel ? skel : skeleton_name;
 
   // A missing library or skeleton is fatal before m4 starts, in the words
   // of every other file that cannot be opened rather than m4's.
@@ -545,12 +550,18 @@ output_skeleton (void)
   argv[i++] = nullptr;
   aver (i <= ARRAY_CARDINALITY (argv));
 
-  int filter_fd[2];
   pid_t pid = create_pipe_bidi ("m4", m4, argv, false, true, true, filter_fd);
   free (m4base);
   free (m4gorsk);
   free (skel);
+  return pid;
+}
 
+// Write the definitions to m4, then turn what it writes into the
+// generated files.
+static void
+output_skeleton (pid_t pid, int filter_fd[2])
+{
   if (trace_flag & trace_muscles)
     muscles_output (stderr);
   {
@@ -577,7 +588,13 @@ output_skeleton (void)
 
   timevar_push (TV_M4);
   {
+    // The parser text is megabytes on big grammars, too: read in large
+    // blocks, with room in the pipe for m4 to write ahead.
+#ifdef F_SETPIPE_SZ
+    fcntl (filter_fd[0], F_SETPIPE_SZ, 1 << 20);
+#endif
     FILE *in = xfdopen (filter_fd[0], "r");
+    setvbuf (in, nullptr, _IOFBF, 1 << 16);
     scan_skel (in);
     aver (feof (in));
     xfclose (in);
@@ -599,6 +616,9 @@ output (void)
 {
   obstack_init (&format_obstack);
 
+  int filter_fd[2];
+  pid_t pid = m4_start (filter_fd);
+
   prepare_symbols ();
   prepare_rules ();
   prepare_states ();
@@ -606,7 +626,7 @@ output (void)
   prepare_symbol_definitions ();
   prepare ();
 
-  output_skeleton ();
+  output_skeleton (pid, filter_fd);
 
   // An error, or a warning made an error, possibly from the skeleton:
   // its files went to /dev/null, and stale copies must go too.
