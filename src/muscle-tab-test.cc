@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -134,6 +135,17 @@ TEST_F (Muscle, InsertForms)
   EXPECT_EQ (find ("l"), "2147483648");
   EXPECT_EQ (find ("r"), "[$@]");
   EXPECT_EQ (find ("c"), "\"a\\\"b\\\\c@{d@}\\n\"");
+
+  // The digits of muscle_decimal are those of printf, extremes included.
+  for (long long v : { 0LL, 7LL, -1LL, 10LL, -2147483648LL, LLONG_MAX,
+                       LLONG_MIN })
+    {
+      char buf[24];
+      char *p = muscle_decimal (buf + sizeof buf, v);
+      char expected[24];
+      snprintf (expected, sizeof expected, "%lld", v);
+      EXPECT_EQ (std::string (p, buf + sizeof buf), expected);
+    }
 }
 
 TEST_F (Muscle, InsertReplacesAndFindsOwnedStorage)

@@ -336,20 +336,26 @@ muscle_insert_c_string (char const *key, char const *value)
   muscle_insert_string (key, quotearg_style (c_quoting_style, value));
 }
 
-// Decimal digits without printf, which dominated the cost of the output
-// stage's tens of thousands of small muscles.
+char *
+muscle_decimal (char *end, long long v)
+{
+  char *p = end;
+  unsigned long long u = v < 0 ? 0ULL - (unsigned long long) v : v;
+  do
+    *--p = static_cast<char> ('0' + u % 10);
+  while (u /= 10);
+  if (v < 0)
+    *--p = '-';
+  return p;
+}
+
 void
 muscle_insert_long_int (char const *key, long value)
 {
   char buf[24];
-  char *p = buf + sizeof buf;
-  *--p = '\0';
-  unsigned long u = value < 0 ? 0UL - (unsigned long) value : value;
-  do
-    *--p = '0' + u % 10;
-  while (u /= 10);
-  if (value < 0)
-    *--p = '-';
+  char *end = buf + sizeof buf - 1;
+  *end = '\0';
+  char *p = muscle_decimal (end, value);
   obstack_grow (&muscle_obstack, p, buf + sizeof buf - p);
   muscle_insert (key, static_cast<char *> (obstack_finish (&muscle_obstack)));
 }

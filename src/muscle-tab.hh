@@ -50,6 +50,12 @@ void muscle_obstack_escape (struct obstack *obs, char const *str);
 void muscle_obstack_escape_mem (struct obstack *obs, char const *s,
                                 size_t len);
 
+// The decimal digits of V, as "%lld" writes them, placed so that they
+// end at END: returns where they begin.  END must have 20 bytes of room
+// before it.  printf would dominate the cost of the hundreds of
+// thousands of numbers that a big grammar's muscles hold.
+char *muscle_decimal (char *end, long long v);
+
 // Insert VALUE under KEY in the common forms, built in muscle_obstack.
 void muscle_insert_bool (char const *key, bool value);     // "0" or "1"
 void muscle_insert_int (char const *key, int value);       // "%d"

@@ -42,13 +42,7 @@ static char *
 number6 (char *p, long long v)
 {
   char buf[24];
-  char *q = buf + sizeof buf;
-  unsigned long long u = v < 0 ? 0ULL - (unsigned long long) v : v;
-  do
-    *--q = '0' + u % 10;
-  while (u /= 10);
-  if (v < 0)
-    *--q = '-';
+  char *q = muscle_decimal (buf + sizeof buf, v);
   size_t n = buf + sizeof buf - q;
   for (; n < 6; n++)
     *p++ = ' ';
@@ -255,12 +249,8 @@ prepare_actions (void)
 static char const *
 symbol_key (int i, char const *field, char const *suffix)
 {
-  char digits[16];
-  char *p = digits + sizeof digits;
-  unsigned u = i;
-  do
-    *--p = '0' + u % 10;
-  while (u /= 10);
+  char digits[24];
+  char *p = muscle_decimal (digits + sizeof digits, i);
   obstack_grow (&format_obstack, "symbol(", 7);
   obstack_grow (&format_obstack, p, digits + sizeof digits - p);
   obstack_grow (&format_obstack, ", ", 2);

@@ -619,13 +619,7 @@ static void
 grow_int (long v)
 {
   char buf[24];
-  char *p = buf + sizeof buf;
-  unsigned long u = v < 0 ? 0UL - static_cast<unsigned long> (v) : v;
-  do
-    *--p = static_cast<char> ('0' + u % 10);
-  while (u /= 10);
-  if (v < 0)
-    *--p = '-';
+  char *p = muscle_decimal (buf + sizeof buf, v);
   obstack_grow (&obstack_for_string, p, buf + sizeof buf - p);
 }
 

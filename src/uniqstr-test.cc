@@ -57,11 +57,20 @@ TEST_F (uniqstr_test, many_strings_survive_growth)
 {
   std::vector<uniqstr> us;
   for (int i = 0; i < 3000; i++)
-    us.push_back (uniqstr_new (std::to_string (i).c_str ()));
+    {
+      us.push_back (uniqstr_new (std::to_string (i).c_str ()));
+      // Each string's user pointer starts null and is its own.
+      ASSERT_EQ (*uniqstr_user_data (us[i]), nullptr);
+      *uniqstr_user_data (us[i]) = &us;
+      if (i % 7 == 0)
+        *uniqstr_user_data (us[i]) = nullptr;
+    }
   for (int i = 0; i < 3000; i++)
     {
       ASSERT_EQ (uniqstr_new (std::to_string (i).c_str ()), us[i]);
       uniqstr_assert (us[i]);
+      EXPECT_EQ (*uniqstr_user_data (us[i]), i % 7 ? &us : nullptr);
+      EXPECT_STREQ (us[i], std::to_string (i).c_str ());
     }
 }
 
