@@ -29,7 +29,7 @@ while getopts n:g:d:l opt; do
     g) gorsk=$OPTARG ;;
     d) datadir=$OPTARG ;;
     l) list=true ;;
-    *) echo "usage: $0 [-n RUNS] [-g GORSK] [-d DATADIR] [-l] [WORKLOAD...]" >&2
+    *) echo "usage: $0 [-n RUNS] [-g GORSK] [-d DATADIR] [-l] [WORKLOAD]..." >&2
        exit 2 ;;
   esac
 done

@@ -436,7 +436,8 @@ grammar_rule_check (const symbol_list *r)
       {
         bool midrule_warning = false;
         // The left-hand side's value is the action's $$.
-        bool used = n ? l->is_value_used : l->attrs->action_props.is_value_used;
+        bool used
+          = n ? l->is_value_used : l->attrs->action_props.is_value_used;
         if (!used
             && symbol_should_be_used (l, &midrule_warning)
             && (rule_has_action (r) || n >= 2))

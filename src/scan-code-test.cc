@@ -99,7 +99,8 @@ struct ScanCode : testing::Test
   symbol_list *midrule (symbol_list *parent, int pos)
   {
     symbol_list *node = symbol_list_n_get (parent, pos);
-    symbol_list *mid = symbol_list_rule_new (node->content.sym, node->location);
+    symbol_list *mid
+      = symbol_list_rule_new (node->content.sym, node->location);
     symbol_list_append (mid, symbol_list_sym_new (nullptr, node->location));
     mid->location = node->location;
     mid->attrs->midrule_parent_rule = parent;

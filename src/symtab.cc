@@ -1,7 +1,8 @@
-// Grammar symbols and semantic type tags: the two tables keyed by
-// interned tag, the declaration setters, the definedness checks, the
-// packing into `symbols` and `token_translations`, and the precedence-use
-// tracking that conflict resolution feeds.
+// Grammar symbols and semantic type tags: the symbols reached through
+// their interned tags and the table of type tags, the declaration
+// setters, the definedness checks, the packing into `symbols` and
+// `token_translations`, and the precedence-use tracking that conflict
+// resolution feeds.
 #include "symtab.hh"
 
 #include <cstdint>
