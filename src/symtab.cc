@@ -230,6 +230,8 @@ symbols_new (void)
 symbol *
 symbol_from_uniqstr (uniqstr key, location loc)
 {
+  // Only an interned string has the user pointer.
+  assert ((uniqstr_assert (key), true));
   void **user = uniqstr_user_data (key);
   symbol *entry = static_cast<symbol *> (*user);
   if (!entry)
