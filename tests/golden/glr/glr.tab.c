@@ -988,7 +988,8 @@ yylookahead (yyparser *yyp)
    node that can shifts the lookahead, and the nodes it reaches make the
    next level.  A link made on a node whose reductions were taken already
    is followed by the reductions whose path takes it, and only those: each
-   path is reduced once, when its newest link exists.
+   path is reduced once, when its newest link exists (Rekers' correction
+   of Tomita's algorithm for empty rules).
 
    Values of nonterminals are not computed while the stack is split; the
    derivations of each link are resolved when one stack is left: the
