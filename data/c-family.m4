@@ -1,8 +1,9 @@
 m4_dnl c-family.m4 - what every skeleton that writes C or C++ shares: sync
 m4_dnl lines, api.pure, the prefixes of external names, the parameters, the
-m4_dnl packed tables with their integer types, the token kinds, the switch
-m4_dnl cases of actions, destructors and printers, the builder of detailed
-m4_dnl syntax-error messages and lookahead correction.  Included by the
+m4_dnl switch cases of actions, destructors and printers, the header guard
+m4_dnl and the debug switch, the parser file's support definitions, the
+m4_dnl packed tables with their integer types, the token kinds, the builder
+m4_dnl of detailed syntax-error messages and lookahead correction.  Included by the
 m4_dnl entry points c-skel.m4 and c++-skel.m4; the C text sits in quoted
 m4_dnl chunks, where balanced brackets pass through, and macros that compute
 m4_dnl C write @{ and @}.
@@ -197,6 +198,159 @@ static const g4_int_table_type([$1], [$3]) yy$1@{@} =
   m4_indir([g4_$1])
 };
 ])
+
+m4_dnl ------------------------------------------------------------------
+m4_dnl Headers and the parser file around the parser proper.
+
+m4_dnl g4_header_guard(NAME): the macro that guards the header NAME (a file
+m4_dnl name with what tells parsers apart), upper-cased, every character
+m4_dnl that cannot be part of a macro name made "_".
+m4_define([g4_header_guard],
+[m4_patsubst(m4_toupper([YY_$1]), [[^A-Z0-9_]], [_])[_INCLUDED]])
+
+m4_dnl g4_debug_switch(MACRO, RENAMED): the definition of MACRO, which turns
+m4_dnl the trace code on, from parse.trace; when RENAMED is 1, MACRO stands
+m4_dnl for YYDEBUG under a prefix and a YYDEBUG the user defines still
+m4_dnl decides.
+m4_define([g4_debug_switch],
+[[/* Debug traces.  */
+#ifndef $1
+]m4_if([$2], [1],
+[[# if defined YYDEBUG
+#  if YYDEBUG
+#   define $1 1
+#  else
+#   define $1 0
+#  endif
+# else
+#  define $1 ]g4_trace_if([1], [0])[
+# endif
+]],
+[[# define $1 ]g4_trace_if([1], [0])[
+]])[#endif
+]])
+
+m4_dnl g4_c_flag_defines: before the header, the null pointer and the
+m4_dnl features the user's code may test.
+m4_define([g4_c_flag_defines],
+[[
+#ifndef YY_NULLPTR
+# if defined __cplusplus && 201103L <= __cplusplus
+#  define YY_NULLPTR nullptr
+# else
+#  define YY_NULLPTR 0
+# endif
+#endif
+
+/* Detailed syntax error messages.  */
+#ifdef YYERROR_VERBOSE
+# undef YYERROR_VERBOSE
+#endif
+#define YYERROR_VERBOSE ]g4_verbose_if([1], [0])[
+
+/* The token name table, on request.  */
+#ifndef YYTOKEN_TABLE
+# define YYTOKEN_TABLE ]g4_token_table_if([1], [0])[
+#endif
+]])
+
+m4_dnl g4_c_support: after the user's code, what the parser itself needs.
+m4_define([g4_c_support],
+[[#include <stddef.h>
+#include <stdlib.h>
+#include <string.h>
+
+typedef unsigned char yytype_uint8;
+typedef signed char yytype_int8;
+typedef unsigned short yytype_uint16;
+typedef short yytype_int16;
+typedef int yy_state_t;
+
+/* Messages of the parser go through the "gorsk-runtime" catalogue when
+   the program enables native language support.  */
+#ifndef YY_
+# if defined YYENABLE_NLS && YYENABLE_NLS
+#  if ENABLE_NLS
+#   include <libintl.h>
+#   define YY_(Msgid) dgettext ("gorsk-runtime", Msgid)
+#  endif
+# endif
+# ifndef YY_
+#  define YY_(Msgid) Msgid
+# endif
+#endif
+
+/* Silences warnings about unused values.  */
+#define YYUSE(E) ((void) (E))
+
+#ifndef YYMALLOC
+# define YYMALLOC malloc
+#endif
+#ifndef YYFREE
+# define YYFREE free
+#endif
+
+/* The stacks start with room for YYINITDEPTH entries and grow up to
+   YYMAXDEPTH entries.  */
+#ifndef YYINITDEPTH
+# define YYINITDEPTH 200
+#endif
+#ifndef YYMAXDEPTH
+# define YYMAXDEPTH 10000
+#endif
+]])
+
+m4_dnl g4_c_sizes: the sizes of the grammar and the automaton and the
+m4_dnl numbers of the special symbols; g4_c_action_tables: the token
+m4_dnl translation, the names of the symbols and the packed action and goto
+m4_dnl tables; g4_c_rule_tables: the left-hand side and the length of each
+m4_dnl rule.
+m4_define([g4_c_sizes],
+[[#define YYFINAL  ]g4_final_state_number[
+#define YYLAST   ]g4_last[
+#define YYNTOKENS  ]g4_tokens_number[
+#define YYNNTS  ]g4_nterms_number[
+#define YYNRULES  ]g4_rules_number[
+#define YYNSTATES  ]g4_states_number[
+#define YYUNDEFTOK  ]g4_undef_token_number[
+#define YYMAXUTOK   ]g4_user_token_number_max[
+#define YYTERROR 1
+#define YYEMPTY (-2)
+]])
+m4_define([g4_c_action_tables],
+[[/* The symbol number of the token number YYX.  */
+#define YYTRANSLATE(YYX) \
+  (0 <= (YYX) && (YYX) <= YYMAXUTOK ? (int) yytranslate[YYX] : YYUNDEFTOK)
+
+]g4_int_table([translate], [Symbol number of each token number.])[
+#if YYDEBUG
+]g4_int_table([rline], [Source line of each rule.])[#endif
+
+#if YYDEBUG || YYERROR_VERBOSE || YYTOKEN_TABLE
+/* Name of each symbol.  */
+static const char *const yytname[] =
+{
+  ]g4_tname[
+};
+#endif
+
+#if YYTOKEN_TABLE
+]g4_int_table([toknum], [Token number of each token symbol.])[#endif
+
+#define YYPACT_NINF (]g4_pact_ninf[)
+#define yypact_value_is_default(Yyn) ((Yyn) == YYPACT_NINF)
+#define YYTABLE_NINF (]g4_table_ninf[)
+#define yytable_value_is_error(Yyn) ((Yyn) == YYTABLE_NINF)
+
+]g4_int_table([pact], [Offset in yytable of each state's actions, or YYPACT_NINF.], g4_pact_ninf)[
+]g4_int_table([defact], [Default reduction of each state as rule number + 1, 0 for an error.])[
+]g4_int_table([pgoto], [Offset in yytable of each nonterminal's gotos.])[
+]g4_int_table([defgoto], [Default goto of each nonterminal.])[
+]g4_int_table([table], [Actions and gotos: positive to shift, negative to reduce.], g4_table_ninf)[
+]g4_int_table([check], [Owner of each slot of yytable.])])
+m4_define([g4_c_rule_tables],
+[g4_int_table([r1], [Left-hand side of each rule.])[
+]g4_int_table([r2], [Length of the right-hand side of each rule.])])
 
 m4_dnl ------------------------------------------------------------------
 m4_dnl Token kinds.

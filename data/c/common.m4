@@ -42,8 +42,7 @@ m4_dnl ------------------------------------------------------------------
 m4_dnl The header: what the parser shares with the rest of the program.
 
 m4_define([g4_c_header_guard],
-[m4_patsubst(m4_toupper([YY_]g4_api_prefix[_]m4_default(g4_muscle_value([spec_defines_file]), g4_muscle_value([file_name_all_but_ext]))),
-             [[^A-Z0-9_]], [_])[_INCLUDED]])
+[g4_header_guard(g4_api_prefix[_]m4_default(g4_muscle_value([spec_defines_file]), g4_muscle_value([file_name_all_but_ext])))])
 
 m4_dnl The semantic value type: the %union, the typed symbols' union under
 m4_dnl api.value.type union, the type api.value.type names, or int.
@@ -72,22 +71,7 @@ m4_define([g4_c_header],
 [[#ifndef ]g4_c_header_guard[
 # define ]g4_c_header_guard[
 
-/* Debug traces.  */
-#ifndef ]g4_P([DEBUG])[
-]g4_percent_define_ifdef([api.prefix],
-[[# if defined YYDEBUG
-#  if YYDEBUG
-#   define ]g4_P([DEBUG])[ 1
-#  else
-#   define ]g4_P([DEBUG])[ 0
-#  endif
-# else
-#  define ]g4_P([DEBUG])[ ]g4_trace_if([1], [0])[
-# endif
-]],
-[[# define ]g4_P([DEBUG])[ ]g4_trace_if([1], [0])[
-]])[#endif
-#if ]g4_P([DEBUG])[
+]g4_debug_switch(g4_P([DEBUG]), g4_percent_define_ifdef([api.prefix], [1], [0]))[#if ]g4_P([DEBUG])[
 extern int ]g4_p([debug])[;
 #endif
 ]g4_percent_code_get([requires])[
@@ -153,125 +137,14 @@ void ]g4_p([pstate_delete]) (g4_p([pstate]) *ps)[;
 m4_dnl ------------------------------------------------------------------
 m4_dnl The parser file's support: the macros every C parser relies on.
 
-m4_dnl g4_c_flag_defines: before the header, the null pointer and the
-m4_dnl features the user's code may test.
-m4_define([g4_c_flag_defines],
-[[
-#ifndef YY_NULLPTR
-# if defined __cplusplus && 201103L <= __cplusplus
-#  define YY_NULLPTR nullptr
-# else
-#  define YY_NULLPTR 0
-# endif
-#endif
-
-/* Detailed syntax error messages.  */
-#ifdef YYERROR_VERBOSE
-# undef YYERROR_VERBOSE
-#endif
-#define YYERROR_VERBOSE ]g4_verbose_if([1], [0])[
-
-/* The token name table, on request.  */
-#ifndef YYTOKEN_TABLE
-# define YYTOKEN_TABLE ]g4_token_table_if([1], [0])[
-#endif
-]])
-
-m4_dnl g4_c_support: after the user's code, what the parser itself needs.
-
-m4_define([g4_c_support],
-[[#include <stddef.h>
-#include <stdlib.h>
-#include <string.h>
-
-typedef unsigned char yytype_uint8;
-typedef signed char yytype_int8;
-typedef unsigned short yytype_uint16;
-typedef short yytype_int16;
-typedef int yy_state_t;
-
-/* Messages of the parser go through the "gorsk-runtime" catalogue when
-   the program enables native language support.  */
-#ifndef YY_
-# if defined YYENABLE_NLS && YYENABLE_NLS
-#  if ENABLE_NLS
-#   include <libintl.h>
-#   define YY_(Msgid) dgettext ("gorsk-runtime", Msgid)
-#  endif
-# endif
-# ifndef YY_
-#  define YY_(Msgid) Msgid
-# endif
-#endif
-
-/* Silences warnings about unused values.  */
-#define YYUSE(E) ((void) (E))
-
-#ifndef YYMALLOC
-# define YYMALLOC malloc
-#endif
-#ifndef YYFREE
-# define YYFREE free
-#endif
-
-/* The stacks start with room for YYINITDEPTH entries and grow up to
-   YYMAXDEPTH entries.  */
-#ifndef YYINITDEPTH
-# define YYINITDEPTH 200
-#endif
-#ifndef YYMAXDEPTH
-# define YYMAXDEPTH 10000
-#endif
-]])
-
 m4_dnl g4_c_tables: the sizes of the grammar and the automaton, the packed
 m4_dnl tables and the names of the symbols.
 m4_define([g4_c_tables],
-[[#define YYFINAL  ]g4_final_state_number[
-#define YYLAST   ]g4_last[
-#define YYNTOKENS  ]g4_tokens_number[
-#define YYNNTS  ]g4_nterms_number[
-#define YYNRULES  ]g4_rules_number[
-#define YYNSTATES  ]g4_states_number[
-#define YYUNDEFTOK  ]g4_undef_token_number[
-#define YYMAXUTOK   ]g4_user_token_number_max[
-#define YYTERROR 1
-#define YYEMPTY (-2)
-#define YYEOF 0
+[g4_c_sizes[#define YYEOF 0
 
-/* The symbol number of the token number YYX.  */
-#define YYTRANSLATE(YYX) \
-  (0 <= (YYX) && (YYX) <= YYMAXUTOK ? (int) yytranslate[YYX] : YYUNDEFTOK)
-
-]g4_int_table([translate], [Symbol number of each token number.])[
-#if YYDEBUG
-]g4_int_table([rline], [Source line of each rule.])[#endif
-
-#if YYDEBUG || YYERROR_VERBOSE || YYTOKEN_TABLE
-/* Name of each symbol.  */
-static const char *const yytname[] =
-{
-  ]g4_tname[
-};
-#endif
-
-#if YYTOKEN_TABLE
-]g4_int_table([toknum], [Token number of each token symbol.])[#endif
-
-#define YYPACT_NINF (]g4_pact_ninf[)
-#define yypact_value_is_default(Yyn) ((Yyn) == YYPACT_NINF)
-#define YYTABLE_NINF (]g4_table_ninf[)
-#define yytable_value_is_error(Yyn) ((Yyn) == YYTABLE_NINF)
-
-]g4_int_table([pact], [Offset in yytable of each state's actions, or YYPACT_NINF.], g4_pact_ninf)[
-]g4_int_table([defact], [Default reduction of each state as rule number + 1, 0 for an error.])[
-]g4_int_table([pgoto], [Offset in yytable of each nonterminal's gotos.])[
-]g4_int_table([defgoto], [Default goto of each nonterminal.])[
-]g4_int_table([table], [Actions and gotos: positive to shift, negative to reduce.], g4_table_ninf)[
-]g4_int_table([check], [Owner of each slot of yytable.])[
+]g4_c_action_tables[
 ]g4_int_table([stos], [Accessing symbol of each state.])[
-]g4_int_table([r1], [Left-hand side of each rule.])[
-]g4_int_table([r2], [Length of the right-hand side of each rule.])])
+]g4_c_rule_tables])
 
 m4_dnl The default location of a reduction.
 m4_define([g4_c_lloc_default],
