@@ -123,14 +123,15 @@ m4_dnl Code of symbols and rules.
 m4_dnl In %destructor, %printer and %initial-action code, $$ and @$ name the
 m4_dnl value and location of g4_value_var and g4_location_var, of the type
 m4_dnl g4_current_type_ unless the code gives one; a skeleton pushes other
-m4_dnl definitions where the value lives elsewhere.
+m4_dnl definitions where the value lives elsewhere.  A type may hold commas
+m4_dnl (a C++ template), so it is passed on quoted.
 m4_define([g4_value_var], [(*yyvaluep)])
 m4_define([g4_location_var], [(*yylocationp)])
 m4_define([g4_current_type_], [])
 m4_define([g4_dollar_dollar],
 [m4_if([$1], [], [g4_dollar_dollar_(g4_current_type_)], [g4_dollar_dollar_($1)])])
 m4_define([g4_dollar_dollar_],
-[m4_if([$1], [], [g4_value_var], [g4_value_var.g4_value_member($1)])])
+[m4_if([$1], [], [g4_value_var], [g4_value_var.g4_value_member([$1])])])
 m4_define([g4_at_dollar], [g4_location_var])
 
 m4_dnl g4_action_cases(OPEN, CLOSE): the cases of the switch over rules that
@@ -161,7 +162,7 @@ m4_define([g4_symbol_code_case_destructor_], [g4_symbol_code_case_([$1], [destru
 m4_define([g4_symbol_code_case_printer_], [g4_symbol_code_case_([$1], [printer])])
 m4_define([g4_symbol_code_case_],
 [m4_if(g4_symbol([$1], [has_$2]), [1],
-[m4_define([g4_current_type_], g4_symbol([$1], [type]))m4_dnl
+[m4_define([g4_current_type_], m4_defn([g4_symbol($1, type)]))m4_dnl
 [    case $1:
 ]g4_syncline(g4_symbol([$1], [$2_line]), ["g4_symbol([$1], [$2_file])"])
 g4_symbol([$1], [$2])

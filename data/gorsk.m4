@@ -114,9 +114,13 @@ m4_define([g4_percent_define_get_loc],
 
 m4_dnl g4_percent_define_keyword_if(VAR, WORD, IF-TRUE, IF-FALSE): VAR was
 m4_dnl given the keyword WORD (not the string or the code of that text).
+m4_dnl The value is compared quoted: a type in braces may hold commas.
 m4_define([g4_percent_define_keyword_if],
-[m4_if(g4_percent_define_get([$1])g4_muscle_value([percent_define_kind($1)]),
-       [$2keyword], [$3], [$4])])
+[m4_ifdef([g4_percent_define($1)],
+  [g4_percent_define_use([$1])m4_dnl
+m4_if(m4_defn([g4_percent_define($1)])g4_muscle_value([percent_define_kind($1)]),
+      [[$2]keyword], [$3], [$4])],
+  [$4])])
 
 m4_dnl g4_percent_define_default(VAR, VALUE): give VAR a value when neither
 m4_dnl the command line nor the grammar did.
