@@ -134,16 +134,17 @@ m4_define([g4_dollar_dollar_],
 [m4_if([$1], [], [g4_value_var], [g4_value_var.g4_value_member([$1])])])
 m4_define([g4_at_dollar], [g4_location_var])
 
-m4_dnl g4_action_cases(OPEN, CLOSE): the cases of the switch over rules that
-m4_dnl runs the actions, OPEN before the first and CLOSE after the last, or
-m4_dnl nothing when no rule has an action.  Testing g4_actions itself would
-m4_dnl copy all the actions once more, so the first case announces itself.
+m4_dnl g4_action_cases(OPEN, CLOSE, [NONE]): the cases of the switch over
+m4_dnl rules that runs the actions, OPEN before the first and CLOSE after
+m4_dnl the last, or NONE when no rule has an action.  Testing g4_actions
+m4_dnl itself would copy all the actions once more, so the first case
+m4_dnl announces itself.
 m4_dnl The program ends each case with two newlines, so a case ends without
 m4_dnl one: the cases stand a blank line apart.
 m4_define([g4_action_cases],
 [m4_pushdef([g4_cases_open_], [$1])m4_pushdef([g4_cases_seen_], [0])m4_dnl
 m4_pushdef([g4_case], m4_defn([g4_case_first_]))m4_dnl
-g4_actions[]m4_if(g4_cases_seen_, [1], [$2], [m4_popdef([g4_case])])m4_dnl
+g4_actions[]m4_if(g4_cases_seen_, [1], [$2], [m4_popdef([g4_case])$3])m4_dnl
 m4_popdef([g4_cases_seen_])m4_popdef([g4_cases_open_])])
 m4_define([g4_case_first_],
 [m4_popdef([g4_case])m4_define([g4_cases_seen_], [1])g4_cases_open_[]g4_case($@)])
