@@ -48,22 +48,24 @@ m4_define([g4_p], [g4_api_prefix[]$1])
 m4_define([g4_P], [g4_api_PREFIX[]$1])
 
 m4_dnl ------------------------------------------------------------------
-m4_dnl Parameters.  g4_params_(MUSCLE, decl|name|use) writes one side of
-m4_dnl the %parse-param or %lex-param pairs, joined with ", ", or a YYUSE
-m4_dnl line per name.  Each use walks the list once.
+m4_dnl Parameters.  g4_map_params(MUSCLE, MACRO) calls MACRO(DECL, NAME)
+m4_dnl for each pair of %parse-param (MUSCLE parse_param) or %lex-param
+m4_dnl (lex_param), walking the list once.  g4_params_(MUSCLE,
+m4_dnl decl|name|use) writes one side of the pairs, joined with ", ", or a
+m4_dnl YYUSE line per name.
+
+m4_define([g4_map_params],
+[m4_ifdef([g4_$1],
+  [m4_pushdef([g4_param_macro_], m4_defn([$2]))m4_dnl
+g4_map_pair_list([g4_map_param_], [g4_$1])m4_popdef([g4_param_macro_])])])
+m4_define([g4_map_param_], [m4_if([$1], [], [], [g4_map_param_1_(g4_unsplit([$1]))])])
+m4_define([g4_map_param_1_], [g4_param_macro_($1, $2)])
 
 m4_define([g4_params_],
-[m4_ifdef([g4_$1],
-  [m4_pushdef([g4_sep_], [])g4_map_pair_list([g4_param_$2_], [g4_$1])m4_popdef([g4_sep_])])])
-m4_define([g4_param_decl_], [m4_if([$1], [], [], [g4_param_decl_1_(g4_unsplit([$1]))])])
-m4_define([g4_param_decl_1_], [g4_param_decl_2_($1, $2)])
-m4_define([g4_param_decl_2_], [g4_sep_[][$1]m4_define([g4_sep_], [[, ]])])
-m4_define([g4_param_name_], [m4_if([$1], [], [], [g4_param_name_1_(g4_unsplit([$1]))])])
-m4_define([g4_param_name_1_], [g4_param_name_2_($1, $2)])
-m4_define([g4_param_name_2_], [g4_sep_[][$2]m4_define([g4_sep_], [[, ]])])
-m4_define([g4_param_use_], [m4_if([$1], [], [], [g4_param_use_1_(g4_unsplit([$1]))])])
-m4_define([g4_param_use_1_], [g4_param_use_2_($1, $2)])
-m4_define([g4_param_use_2_], [[  YYUSE (]$2[);
+[m4_pushdef([g4_sep_], [])g4_map_params([$1], [g4_param_$2_])m4_popdef([g4_sep_])])
+m4_define([g4_param_decl_], [g4_sep_[][$1]m4_define([g4_sep_], [[, ]])])
+m4_define([g4_param_name_], [g4_sep_[][$2]m4_define([g4_sep_], [[, ]])])
+m4_define([g4_param_use_], [[  YYUSE (]$2[);
 ]])
 
 m4_dnl The declarations and the names of the %parse-param or %lex-param
