@@ -81,12 +81,14 @@ now (void)
   return ts.tv_sec + ts.tv_nsec * 1e-9;
 }
 
-/* Usage: calc MEGABYTES.  Makes that much input, lexes it once to count
-   the tokens, then parses it; prints the parser's own share per token.  */
+/* Usage: calc MEGABYTES [PARSES].  Makes that much input, lexes it once
+   to count the tokens, then parses it PARSES times (once by default);
+   prints the parser's own share per token.  */
 int
 main (int argc, char **argv)
 {
   size_t size = (size_t) (argc > 1 ? atof (argv[1]) : 32) * 1000 * 1000;
+  int parses = argc > 2 ? atoi (argv[2]) : 1;
   char *buf = malloc (size + 64);
   size_t n = 0;
   unsigned seed = 1;
@@ -111,12 +113,16 @@ main (int argc, char **argv)
   while (yylex (&val))
     tokens++;
   double t1 = now ();
-  input = buf;
-  int status = yyparse ();
+  int status = 0;
+  for (int i = 0; i < parses; i++)
+    {
+      input = buf;
+      status |= yyparse ();
+    }
   double t2 = now ();
 
   double lex = (t1 - t0) * 1e9 / tokens;
-  double parse = (t2 - t1) * 1e9 / tokens;
+  double parse = (t2 - t1) * 1e9 / tokens / parses;
   printf ("%ld tokens, sum %ld, status %d\n", tokens, sum, status);
   printf ("lexing only: %.2f ns/token; parsing: %.2f ns/token; "
           "parser's own share: %.2f ns/token\n", lex, parse, parse - lex);

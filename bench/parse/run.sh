@@ -1,7 +1,8 @@
 #!/bin/sh
-# Parser speed: generate the benchmark calculator with the gorsk given as
-# $1 (build/gorsk by default), compile it optimised, and run it on $2
-# megabytes of input (32 by default).
+# Parser speed: generate the benchmark calculator in C and in C++ with the
+# gorsk given as $1 (build/gorsk by default), compile both optimised, and
+# run each on $2 megabytes of input (32 by default), parsing it $3 times
+# (once by default).
 set -e
 gorsk=${1:-build/gorsk}
 case $gorsk in /*) ;; *) gorsk=$(pwd)/$gorsk ;; esac
@@ -11,4 +12,9 @@ trap 'rm -rf "$work"' EXIT
 cd "$work"
 "$gorsk" -o calc.c "$here/calc.y"
 ${CC:-cc} -O2 -Wall -Wextra -Werror calc.c -o calc
-./calc "${2:-32}"
+"$gorsk" -o calcxx.cc "$here/calc.yy"
+${CXX:-c++} -O2 -Wall -Wextra -Werror calcxx.cc -o calcxx
+echo "C:"
+./calc "${2:-32}" "${3:-1}"
+echo "C++:"
+./calcxx "${2:-32}" "${3:-1}"
