@@ -48,35 +48,12 @@ m4_define([g4_p], [g4_api_prefix[]$1])
 m4_define([g4_P], [g4_api_PREFIX[]$1])
 
 m4_dnl ------------------------------------------------------------------
-m4_dnl Parameters.  g4_map_params(MUSCLE, MACRO) calls MACRO(DECL, NAME)
-m4_dnl for each pair of %parse-param (MUSCLE parse_param) or %lex-param
-m4_dnl (lex_param), walking the list once.  g4_params_(MUSCLE,
-m4_dnl decl|name|use) writes one side of the pairs, joined with ", ", or a
-m4_dnl YYUSE line per name.
+m4_dnl Parameters: a YYUSE line per %parse-param name, for functions that
+m4_dnl may not read them.
 
-m4_define([g4_map_params],
-[m4_ifdef([g4_$1],
-  [m4_pushdef([g4_param_macro_], m4_defn([$2]))m4_dnl
-g4_map_pair_list([g4_map_param_], [g4_$1])m4_popdef([g4_param_macro_])])])
-m4_define([g4_map_param_], [m4_if([$1], [], [], [g4_map_param_1_(g4_unsplit([$1]))])])
-m4_define([g4_map_param_1_], [g4_param_macro_($1, $2)])
-
-m4_define([g4_params_],
-[m4_pushdef([g4_sep_], [])g4_map_params([$1], [g4_param_$2_])m4_popdef([g4_sep_])])
-m4_define([g4_param_decl_], [g4_sep_[][$1]m4_define([g4_sep_], [[, ]])])
-m4_define([g4_param_name_], [g4_sep_[][$2]m4_define([g4_sep_], [[, ]])])
+m4_define([g4_parse_param_uses], [g4_map_params([parse_param], [g4_param_use_])])
 m4_define([g4_param_use_], [[  YYUSE (]$2[);
 ]])
-
-m4_dnl The declarations and the names of the %parse-param or %lex-param
-m4_dnl parameters, joined with ", "; g4_parse_param_uses, a YYUSE line each.
-m4_define([g4_parse_param_decls], [g4_params_([parse_param], [decl])])
-m4_define([g4_parse_param_names], [g4_params_([parse_param], [name])])
-m4_define([g4_parse_param_uses], [g4_params_([parse_param], [use])])
-m4_define([g4_lex_param_decls], [g4_params_([lex_param], [decl])])
-m4_define([g4_lex_param_names], [g4_params_([lex_param], [name])])
-m4_define([g4_parse_param_if], [m4_ifdef([g4_parse_param], [$1], [$2])])
-m4_define([g4_lex_param_if], [m4_ifdef([g4_lex_param], [$1], [$2])])
 
 m4_dnl ", " followed by the parse parameters, when there are some.
 m4_define([g4_comma_parse_param_decls], [g4_parse_param_if([[, ]g4_parse_param_decls])])
@@ -362,20 +339,15 @@ m4_dnl Token kinds.
 m4_dnl g4_token_enum_list: "ID = NUMBER," for each token that has a name,
 m4_dnl one per line, indented for the body of an enum; empty when none has.
 m4_define([g4_token_enum_list],
-[m4_define([g4_enums_], [])g4_symbol_loop([g4_token_enum_], 0, g4_tokens_number)m4_defn([g4_enums_])])
+[m4_define([g4_enums_], [])g4_named_tokens([g4_token_enum_])m4_defn([g4_enums_])])
 m4_define([g4_token_enum_],
-[m4_if(g4_symbol([$1], [is_token])g4_symbol([$1], [has_id]), [11],
-[m4_append([g4_enums_],
-  [    ]g4_token_prefix[]g4_symbol([$1], [id])[ = ]g4_symbol([$1], [user_number]), [,
-])])])
+[m4_append([g4_enums_], [    ]g4_token_prefix[$1 = $2], [,
+])])
 
 m4_dnl g4_token_defines: a #define of each named token to its number.
-m4_define([g4_token_defines],
-[g4_symbol_loop([g4_token_define_], 0, g4_tokens_number)])
-m4_define([g4_token_define_],
-[m4_if(g4_symbol([$1], [is_token])g4_symbol([$1], [has_id]), [11],
-[[#define ]g4_token_prefix[]g4_symbol([$1], [id]) g4_symbol([$1], [user_number])
-])])
+m4_define([g4_token_defines], [g4_named_tokens([g4_token_define_])])
+m4_define([g4_token_define_], [[#define ]g4_token_prefix[$1 $2
+]])
 
 m4_dnl ------------------------------------------------------------------
 m4_dnl Detailed syntax error messages.  g4_syntax_error_functions defines

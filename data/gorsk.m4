@@ -220,6 +220,43 @@ m4_dnl g4_symbol_if(NUM, FIELD, IF-TRUE, IF-FALSE): a 0/1 field of a symbol.
 m4_define([g4_symbol_if],
 [m4_if(g4_symbol([$1], [$2]), [1], [$3], [$4])])
 
+m4_dnl g4_named_tokens(MACRO): MACRO(ID, NUMBER) for each token that has an
+m4_dnl identifier (not error nor $undefined), in symbol order; ID without
+m4_dnl api.token.prefix.
+m4_define([g4_named_tokens],
+[m4_pushdef([g4_named_tokens_macro_], [$1])m4_dnl
+g4_symbol_loop([g4_named_token_], 0, g4_tokens_number)m4_popdef([g4_named_tokens_macro_])])
+m4_define([g4_named_token_],
+[m4_if(g4_symbol([$1], [is_token])g4_symbol([$1], [has_id]), [11],
+       [m4_indir(m4_defn([g4_named_tokens_macro_]), g4_symbol([$1], [id]), g4_symbol([$1], [user_number]))])])
+
+m4_dnl ------------------------------------------------------------------
+m4_dnl Parameters.  %parse-param and %lex-param are lists of pairs: the
+m4_dnl declaration as written and the name it declares.
+
+m4_dnl g4_map_params(MUSCLE, MACRO): MACRO(DECL, NAME) for each pair of
+m4_dnl %parse-param (MUSCLE parse_param) or %lex-param (lex_param), in
+m4_dnl order, walking the list once; nothing when the list is empty.
+m4_define([g4_map_params],
+[m4_ifdef([g4_$1],
+  [m4_pushdef([g4_param_macro_], m4_defn([$2]))m4_dnl
+g4_map_pair_list([g4_map_param_], [g4_$1])m4_popdef([g4_param_macro_])])])
+m4_define([g4_map_param_], [m4_if([$1], [], [], [g4_map_param_1_(g4_unsplit([$1]))])])
+m4_define([g4_map_param_1_], [g4_param_macro_($1, $2)])
+
+m4_dnl The declarations and the names of the %parse-param or %lex-param
+m4_dnl parameters, joined with ", ".
+m4_define([g4_params_],
+[m4_pushdef([g4_sep_], [])g4_map_params([$1], [g4_param_$2_])m4_popdef([g4_sep_])])
+m4_define([g4_param_decl_], [g4_sep_[][$1]m4_define([g4_sep_], [[, ]])])
+m4_define([g4_param_name_], [g4_sep_[][$2]m4_define([g4_sep_], [[, ]])])
+m4_define([g4_parse_param_decls], [g4_params_([parse_param], [decl])])
+m4_define([g4_parse_param_names], [g4_params_([parse_param], [name])])
+m4_define([g4_lex_param_decls], [g4_params_([lex_param], [decl])])
+m4_define([g4_lex_param_names], [g4_params_([lex_param], [name])])
+m4_define([g4_parse_param_if], [m4_ifdef([g4_parse_param], [$1], [$2])])
+m4_define([g4_lex_param_if], [m4_ifdef([g4_lex_param], [$1], [$2])])
+
 m4_dnl ------------------------------------------------------------------
 m4_dnl Texts that every generated parser prints the same way, whatever its
 m4_dnl language.  A text with holes takes what fills them as arguments: a C
