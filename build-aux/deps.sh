@@ -3,7 +3,8 @@
 # apt-get when running as root on Debian, else name the missing package.
 # Each line: a command or file to look for, then the Debian package.
 # With the argument "check", also what the tests use (Graphviz to check the
-# DOT graphs, clang to compile generated parsers with a second compiler).
+# DOT graphs, clang to compile generated parsers with a second compiler, a
+# JDK to compile and run the generated Java parsers).
 set -u
 need='
 g++ g++
@@ -17,6 +18,7 @@ if [ "${1-}" = check ]; then
   need="$need
 dot graphviz
 clang clang
+javac default-jdk-headless
 "
 fi
 missing=''

@@ -7,10 +7,12 @@ m4_dnl file limits each method, static initialisers included, to 64 KB.
 
 m4_dnl ------------------------------------------------------------------
 m4_dnl User code.  Java has no #line: a comment names the place instead, and
-m4_dnl nothing leads back into the output file.
+m4_dnl nothing leads back into the output file.  The program puts the code
+m4_dnl on the line after its sync line; without sync lines, an "@" at the
+m4_dnl end of that empty line joins the two.
 
 m4_define([g4_syncline],
-[m4_if(g4_synclines_flag, [1], [[// ]$2[:]$1])])
+[m4_if(g4_synclines_flag, [1], [[// ]$2[:]$1], [[@]])])
 m4_define([g4_output_syncline], [])
 
 m4_dnl g4_java_string(TEXT): TEXT as the body of a Java string literal.

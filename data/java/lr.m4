@@ -814,8 +814,7 @@ g4_java_table([r2], [Length of the right-hand side of each rule.])[]m4_dnl
 g4_trace_if([g4_java_table([rline], [Source line of each rule.])])[]m4_dnl
 m4_if(g4_trace_if([1])g4_verbose_if([1]), [], [], [g4_java_names])[]m4_dnl
 g4_java_unpack[}
-]m4_ifdef([g4_epilogue], [[
-]g4_user_code(g4_epilogue)])m4_dnl
+]m4_ifdef([g4_epilogue], [g4_user_code(g4_epilogue)])m4_dnl
 m4_divert_pop()m4_dnl
 g4_defines_if([m4_divert_push(0)m4_dnl
 @output(g4_spec_defines_file@)m4_dnl
