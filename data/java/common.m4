@@ -98,42 +98,55 @@ m4_define([g4_java_constructor_params],
 m4_dnl ------------------------------------------------------------------
 m4_dnl Long string constants.  A string constant holds at most 65535 bytes
 m4_dnl of modified UTF-8, and javac folds "a" + "b" into one constant, so a
-m4_dnl long text is written as lines joined by "+" in parts of at most 500
-m4_dnl lines and 60000 bytes, passed as separate arguments.
-m4_dnl g4_java_parts_begin_ starts a text; g4_java_line_ is what goes
-m4_dnl between a line and the next: " +" or, to start a new part, ",";
-m4_dnl g4_java_part_(BYTES) the same before a line of at most BYTES bytes.
+m4_dnl long text is written as lines joined by "+" in parts that each fit
+m4_dnl in a constant, passed to a decoder as separate arguments.
 
-m4_define([g4_java_parts_begin_],
-[m4_define([g4_java_part_lines_], [1])m4_define([g4_java_part_bytes_], [0])])
-m4_define([g4_java_line_],
-[m4_if(g4_java_part_lines_, [500],
-[m4_define([g4_java_part_lines_], [1])[,
-      ]],
-[m4_define([g4_java_part_lines_], m4_incr(g4_java_part_lines_))[
-    + ]])])
+m4_dnl The names of the symbols: g4_java_parts_begin_ starts the text;
+m4_dnl g4_java_part_(BYTES), before a name of at most BYTES bytes, is what
+m4_dnl goes between it and the previous one: " +" and a new line, or ","
+m4_dnl to start a new part.
+m4_define([g4_java_parts_begin_], [m4_define([g4_java_part_bytes_], [0])])
 m4_define([g4_java_part_],
 [m4_define([g4_java_part_bytes_], m4_eval(g4_java_part_bytes_ + [$1]))m4_dnl
 m4_if(m4_eval(g4_java_part_bytes_ > 60000), [1],
-      [m4_define([g4_java_part_lines_], [500])m4_define([g4_java_part_bytes_], [$1])])m4_dnl
-g4_java_line_])
+[m4_define([g4_java_part_bytes_], [$1])[,
+      ]], [[
+    + ]])])
 
 m4_dnl g4_java_table(NAME, COMMENT): the int array yyNAME from the table
-m4_dnl muscle NAME, ten numbers a line as the program writes them: 500
-m4_dnl lines of at most 10 numbers of 11 characters with their commas fit
-m4_dnl in a part.  One replacement turns each line break of the muscle,
-m4_dnl whose text is in m4 quotes, into the end of the quotes, a call of
-m4_dnl g4_java_line_ and new quotes; the quotes change for the time it takes
-m4_dnl to read that replacement, and while the macro is defined.
+m4_dnl muscle NAME, ten numbers a line as the program writes them.  One
+m4_dnl regular-expression pass turns each line break of the muscle, whose
+m4_dnl text is in m4 quotes, into the end of the quotes, a call of
+m4_dnl g4_java_join_ and new quotes (the quotes change for the time it takes
+m4_dnl to read that replacement).  g4_java_join_ writes " +" and a new line
+m4_dnl 512 times, then "," to start a new part: 513 lines of at most ten
+m4_dnl numbers of 11 characters with their commas fit in a part.  Counting
+m4_dnl costs a macro call per line, so it is done with a stack of
+m4_dnl definitions that each line pops, refilled once a part.
 m4_changequote([<%], [%>])
 m4_define(<%g4_java_table%>,
-<%g4_java_parts_begin_[
+<%g4_java_join_begin_[
   /* $2  */
   private static final int@{@} yy$1 = yyunpack (
       "]m4_patsubst(m4_defn([g4_$1]), [
-  ], m4_changequote([<%], [%>])<%"]g4_java_line_["%>m4_changequote(<%[%>, <%]%>))[");
-]%>)
+  ], m4_changequote([<%], [%>])<%"]g4_java_join_["%>m4_changequote(<%[%>, <%]%>))[");
+]m4_undefine([g4_java_join_])%>)
 m4_changequote(<%[%>, <%]%>)
+
+m4_define([g4_java_join_begin_],
+[m4_define([g4_java_join_], [[,
+      ]g4_java_join_refill_])g4_java_join_refill_])
+
+m4_dnl g4_java_join_refill_: 512 definitions that join a line to the next.
+m4_define([g4_java_join_refill_],
+[m4_pushdef([g4_java_join_], [m4_popdef([g4_java_join_])[
+    + ]])])
+m4_define([g4_java_join_double_],
+[m4_define([g4_java_join_refill_], m4_defn([g4_java_join_refill_])m4_defn([g4_java_join_refill_]))])
+g4_java_join_double_[]g4_java_join_double_[]g4_java_join_double_[]m4_dnl
+g4_java_join_double_[]g4_java_join_double_[]g4_java_join_double_[]m4_dnl
+g4_java_join_double_[]g4_java_join_double_[]g4_java_join_double_[]m4_dnl
+m4_undefine([g4_java_join_double_])
 
 m4_dnl The decoder of those tables.
 m4_define([g4_java_unpack],
