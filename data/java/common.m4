@@ -31,6 +31,13 @@ m4_define([g4_java_value_type], [g4_percent_define_get([api.value.type], [[Objec
 m4_define([g4_java_position_type], [g4_percent_define_get([api.position.type], [[Position]])])
 m4_define([g4_java_location_type], [g4_percent_define_get([api.location.type], [[Location]])])
 
+m4_dnl g4_java_value_none: the value of a symbol that has none, such as the
+m4_dnl $$ of an empty rule: null, or zero for a primitive value type.
+m4_define([g4_java_value_none],
+[m4_case(g4_java_value_type, [boolean], [false], [char], [(char) 0],
+         [byte], [0], [short], [0], [int], [0], [long], [0],
+         [float], [0], [double], [0], [null])])
+
 m4_dnl g4_java_modifiers: the class's modifiers, each followed by a space.
 m4_define([g4_java_modifiers],
 [g4_percent_define_flag_if([api.parser.public], [[public ]])m4_dnl
@@ -90,10 +97,19 @@ m4_define([g4_java_param_set_], [[    this.$2 = $2;
 ]])
 
 m4_dnl The constructor's parameters: the lexer, or with %code lexer the
-m4_dnl %lex-param ones; then the %parse-param ones.
+m4_dnl %lex-param ones; then the %parse-param ones, but for those that
+m4_dnl %param declared for both, whose name is already taken.
 m4_define([g4_java_constructor_params],
-[g4_java_lexer_if([g4_lex_param_decls[]g4_lex_param_if([g4_parse_param_if([[, ]])])],
-                  [[Lexer yylexer]g4_parse_param_if([[, ]])])g4_parse_param_decls])
+[m4_pushdef([g4_java_sep_], [])m4_dnl
+g4_java_lexer_if([g4_map_params([lex_param], [g4_java_lex_param_decl_])],
+                 [g4_java_param_decl_([Lexer yylexer])])m4_dnl
+g4_map_params([parse_param], [g4_java_parse_param_decl_])m4_popdef([g4_java_sep_])])
+m4_define([g4_java_param_decl_],
+[g4_java_sep_[]$1[]m4_define([g4_java_sep_], [[, ]])])
+m4_define([g4_java_lex_param_decl_],
+[m4_define([g4_java_lex_param_($2)])g4_java_param_decl_([$1])])
+m4_define([g4_java_parse_param_decl_],
+[m4_ifdef([g4_java_lex_param_($2)], [], [g4_java_param_decl_([$1])])])
 
 m4_dnl ------------------------------------------------------------------
 m4_dnl Long string constants.  A string constant holds at most 65535 bytes
@@ -297,7 +313,7 @@ m4_define([g4_java_destructor_check],
 g4_symbol_loop([g4_java_destructor_line_], 0, g4_symbols_number)m4_dnl
 m4_if(g4_java_dline_, [0], [],
 [g4_complain_at([[[]m4_defn([g4_java_dfile_]):g4_java_dline_.-1[]], [[]m4_defn([g4_java_dfile_]):g4_java_dline_.-1[]]],
-                [warn], [%%destructor has no effect in Java])])])
+                [warn], [%destructor has no effect in Java])])])
 m4_define([g4_java_destructor_line_],
 [g4_symbol_if([$1], [has_destructor],
 [m4_if(m4_eval(g4_java_dline_ == 0 || g4_symbol([$1], [destructor_line]) < g4_java_dline_), [1],

@@ -62,7 +62,7 @@ m4_define([g4_java_action_head_],
 ]g4_java_unchecked_annotation[  private int yyaction (int yyn, int yylen)]g4_java_action_throws[
   {
     /* $$ = $][1 unless the action says otherwise.  */
-    yyval = 0 < yylen ? ]g4_java_cast([], [yyvs@{yysp + 1 - yylen@}])[ : null;
+    yyval = 0 < yylen ? ]g4_java_cast([], [yyvs@{yysp + 1 - yylen@}])[ : ]g4_java_value_none[;
 ]g4_locations_if([[    yyloc = (0 < yylen
              ? new ]g4_java_location_type[ (yyls@{yysp + 1 - yylen@}.begin, yyls@{yysp@}.end)
              : new ]g4_java_location_type[ (yyls@{yysp@}.end));
@@ -547,7 +547,7 @@ g4_percent_code_ifdef([init], [g4_percent_code_get([init])])[  }
     /* The lookahead: its token number, its symbol number and its value.  */
     int yychar = YYEMPTY;
     int yytoken = 0;
-    ]g4_java_value_type[ yylval = null;
+    ]g4_java_value_type[ yylval = ]g4_java_value_none[;
     int yystate = 0;
     int yyn = 0;
     /* Symbols the current reduction pops.  */
@@ -569,8 +569,7 @@ g4_percent_code_ifdef([init], [g4_percent_code_get([init])])[  }
 ]])m4_ifdef([g4_initial_action],
 [m4_pushdef([g4_dollar_dollar], [yylval])m4_pushdef([g4_at_dollar], [yylloc])[
     /* User initialization.  */
-]g4_user_code(g4_initial_action)m4_popdef([g4_dollar_dollar])m4_popdef([g4_at_dollar])[
-]])g4_loc_([[    yyls@{0@} = yylloc;
+]g4_user_code(g4_initial_action)m4_popdef([g4_dollar_dollar])m4_popdef([g4_at_dollar])])g4_loc_([[    yyls@{0@} = yylloc;
 ]])[
     for (;;)
       switch (yylabel)
