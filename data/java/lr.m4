@@ -55,10 +55,12 @@ m4_dnl The start of yyaction, whose own casts are those of $$ = $1, and of
 m4_dnl the actions it holds when they fit in it.
 m4_define([g4_java_action_head_],
 [g4_java_generic_if(g4_java_value_type, [m4_define([g4_java_unchecked_], [1])])[
-  /* Run the action of the rule YYN - 1, whose right-hand side is the YYLEN
-     symbols on top of the stacks, with $$ and @@$ in yyval and yyloc.  The
-     result is where the parse goes on: YYGOTO, or what the action returned
-     (YYACCEPT, YYABORT or YYERROR).  */
+  /* Run the action of the rule YYN - 1 on the YYLEN symbols on top of the
+     stacks.  The result is where the parse goes on: YYGOTO, or what the
+     action returned: YYACCEPT, YYABORT or YYERROR.  $$ is yyval]g4_loc_([[, @@$ yyloc]])[.]m4_if(m4_index(m4_defn([g4_actions]), [case(]), [-1], [],
+[[
+     Each action sits under a test of YYN that always holds, so that the
+     break after an action that returns stays reachable.]])[  */
 ]g4_java_unchecked_annotation[  private int yyaction (int yyn, int yylen)]g4_java_action_throws[
   {
     /* $$ = $][1 unless the action says otherwise.  */
@@ -158,7 +160,7 @@ m4_define([g4_java_trace_],
     yydebug_stream = s;
   }
 
-  /** The level of the trace: the parser traces its work while it is above 0.  */
+  /** The level of the trace; the parser traces its work above 0.  */
   public final int getDebugLevel ()
   {
     return yydebug;
@@ -453,7 +455,7 @@ g4_locations_if([g4_percent_define_ifdef([api.location.type], [], [g4_java_locat
   /* The lexer the parser reads from.  */
   private final Lexer yylexer;
 ]g4_map_params([parse_param], [g4_java_param_field_])[
-  /** A parser that reads its tokens from ]g4_java_lexer_if([[a YYLexer built with the %lex-param values]], [[YYLEXER]])[.  */
+  /** A parser ]g4_java_lexer_if([[reading from a YYLexer built with the %lex-param values]], [[that reads its tokens from YYLEXER]])[.  */
   public ]g4_java_class[ (]g4_java_constructor_params[)]g4_java_init_throws[
   {
     this.yylexer = ]g4_java_lexer_if([[new YYLexer (]g4_lex_param_names[)]], [[yylexer]])[;
