@@ -151,7 +151,7 @@ m4_changequote(<%[%>, <%]%>)
 
 m4_define([g4_java_join_begin_],
 [m4_define([g4_java_join_], [[,
-      ]g4_java_join_refill_])g4_java_join_refill_])
+      ]g4_java_join_refill_[]])g4_java_join_refill_[]])
 
 m4_dnl g4_java_join_refill_: 512 definitions that join a line to the next.
 m4_define([g4_java_join_refill_],

@@ -94,7 +94,7 @@ m4_divert_push(2)[
       }
     return YYGOTO;
   }
-]m4_divert_pop()g4_java_method_begin_])
+]m4_divert_pop()g4_java_method_begin_[]])
 
 m4_dnl A case: the action sits under "if (yyn == N)" so that the "break"
 m4_dnl after it stays reachable when the action ends with a return.  The
@@ -104,7 +104,7 @@ m4_dnl joins the two lines, and the blanks before the "@" indent the action.
 m4_define([g4_case],
 [m4_if(m4_eval(g4_java_cases_ > 0
                && (g4_java_cases_ >= 200 || g4_java_text_ + m4_len([$2]) > 20000)), [1],
-       [g4_java_method_end_])m4_dnl
+       [g4_java_method_end_[]])m4_dnl
 m4_define([g4_java_cases_], m4_incr(g4_java_cases_))m4_dnl
 m4_define([g4_java_text_], m4_eval(g4_java_text_ + m4_len([$2])))m4_dnl
 m4_define([g4_java_last_case_], [$1])m4_dnl
