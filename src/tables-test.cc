@@ -372,75 +372,119 @@ TEST_F (Tables, GrowthAtSlot32768)
 
 // Every way of searching for a base gives the tables of the plain
 // search, on random rows wide and narrow, dense and sparse, with
-// repeated rows, enough of them that the table grows.
+// repeated rows, enough of them that the table grows; and on a comb:
+// wide rows, then many rows with the same keys, one of which takes the
+// only base that could fill a free slot, so that the slots after it fill
+// into a run that every later search must cross.
 using TablesSearch = Tables;
+
+struct packed
+{
+  std::vector<int> base, table, check;
+  int high;
+  bool operator== (packed const &) const = default;
+};
+
+packed
+pack_with (Automaton &g, tables_search_method m)
+{
+  tables_search = m;
+  g.generate ();
+  tables_search = tables_search_best;
+  expect_consistent ();
+  return packed{ std::vector<int> (base, base + nvectors),
+                 std::vector<int> (table, table + high + 1),
+                 std::vector<int> (check, check + high + 1), high };
+}
+
+packed
+pack_random (tables_search_method m, unsigned seed)
+{
+  std::mt19937 rng (seed);
+  int const ntok = 120, nvar = 40, nst = 2500;
+  std::vector<int> lhs;
+  for (int r = 0; r < 200; ++r)
+    lhs.push_back (ntok + r % nvar);
+  Automaton g (ntok, nvar, lhs);
+  std::vector<std::vector<int>> by_symbol (ntok + nvar);
+  for (int i = 0; i < nst; ++i)
+    {
+      int sym = i == 0 ? 0 : 2 + rng () % (ntok + nvar - 2);
+      g.add (sym);
+      by_symbol[sym].push_back (i);
+    }
+  std::vector<std::vector<int>> rows (nst);
+  for (int i = 0; i < nst; ++i)
+    {
+      if (i && rng () % 4 == 0)
+        {
+          // The row of an earlier state.
+          rows[i] = rows[rng () % i];
+          continue;
+        }
+      int density = 1 + rng () % (rng () % 3 ? 8 : 60);
+      for (int sym = 2; sym < ntok + nvar; ++sym)
+        if (!by_symbol[sym].empty () && (int) (rng () % 100) < density)
+          rows[i].push_back (by_symbol[sym][rng () % by_symbol[sym].size ()]);
+    }
+  for (int i = 0; i < nst; ++i)
+    {
+      g.go (i, rows[i]);
+      if (rng () % 2)
+        {
+          std::vector<int> la;
+          for (int t = 0; t < ntok; ++t)
+            if (rng () % 10 == 0)
+              la.push_back (t);
+          g.reduce (i, { (int) (rng () % lhs.size ()) }, { la });
+        }
+    }
+  return pack_with (g, m);
+}
+
+packed
+pack_comb (tables_search_method m)
+{
+  int const ntok = 60;
+  Automaton g (ntok, 2, { ntok, ntok + 1 });
+  // Every row leads to states of its own, so that no two rows are equal.
+  auto row = [&g] (int s, std::vector<int> const &keys) {
+    std::vector<int> targets;
+    for (int k : keys)
+      targets.push_back (g.add (k));
+    g.go (s, targets);
+  };
+  std::vector<int> all;
+  for (int t = 3; t < 53; ++t)
+    all.push_back (t);
+  for (int i = 0; i < 8; ++i)
+    row (g.add (0), all);
+  for (int i = 0; i < 100; ++i)
+    row (g.add (0), { 3, 5 });
+  for (int i = 0; i < 200; ++i)
+    row (g.add (0), { 3, 4 });
+  row (g.add (0), { 0 });
+  for (int i = 0; i < 1200; ++i)
+    row (g.add (0), { 3 });
+  return pack_with (g, m);
+}
 
 TEST_F (TablesSearch, MethodsAgree)
 {
-  struct packed
-  {
-    std::vector<int> base, table, check;
-    int high;
-    bool operator== (packed const &) const = default;
-  };
-  auto run = [] (tables_search_method m, unsigned seed) {
-    std::mt19937 rng (seed);
-    int const ntok = 120, nvar = 40, nst = 2500;
-    std::vector<int> lhs;
-    for (int r = 0; r < 200; ++r)
-      lhs.push_back (ntok + r % nvar);
-    Automaton g (ntok, nvar, lhs);
-    std::vector<std::vector<int>> by_symbol (ntok + nvar);
-    for (int i = 0; i < nst; ++i)
-      {
-        int sym = i == 0 ? 0 : 2 + rng () % (ntok + nvar - 2);
-        g.add (sym);
-        by_symbol[sym].push_back (i);
-      }
-    std::vector<std::vector<int>> rows (nst);
-    for (int i = 0; i < nst; ++i)
-      {
-        if (i && rng () % 4 == 0)
-          {
-            // The row of an earlier state.
-            rows[i] = rows[rng () % i];
-            continue;
-          }
-        int density = 1 + rng () % (rng () % 3 ? 8 : 60);
-        for (int sym = 2; sym < ntok + nvar; ++sym)
-          if (!by_symbol[sym].empty () && (int) (rng () % 100) < density)
-            rows[i].push_back (by_symbol[sym][rng () % by_symbol[sym].size ()]);
-      }
-    for (int i = 0; i < nst; ++i)
-      {
-        g.go (i, rows[i]);
-        if (rng () % 2)
-          {
-            std::vector<int> la;
-            for (int t = 0; t < ntok; ++t)
-              if (rng () % 10 == 0)
-                la.push_back (t);
-            g.reduce (i, { (int) (rng () % lhs.size ()) }, { la });
-          }
-      }
-    tables_search = m;
-    g.generate ();
-    tables_search = tables_search_best;
-    expect_consistent ();
-    return packed{ std::vector<int> (base, base + nvectors),
-                   std::vector<int> (table, table + high + 1),
-                   std::vector<int> (check, check + high + 1), high };
-  };
+  std::vector<tables_search_method> methods
+    = { tables_search_best, tables_search_64, tables_search_256,
+        tables_search_512 };
   for (unsigned seed : { 1u, 2u, 3u })
     {
-      packed plain = run (tables_search_plain, seed);
+      packed plain = pack_random (tables_search_plain, seed);
       EXPECT_GT (plain.high, 32768) << "the table should grow";
-      for (auto m : { tables_search_best, tables_search_parallel,
-                      tables_search_64,
-                      tables_search_256, tables_search_512 })
-        EXPECT_TRUE (run (m, seed) == plain) << "method " << m
-                                             << ", seed " << seed;
+      for (auto m : methods)
+        EXPECT_TRUE (pack_random (m, seed) == plain) << "method " << m
+                                                     << ", seed " << seed;
     }
+  packed plain = pack_comb (tables_search_plain);
+  for (auto m : methods)
+    EXPECT_TRUE (pack_comb (m) == plain) << "method " << m << ", comb";
 }
 
 } // namespace

@@ -3,11 +3,8 @@
 // nonterminal's gotos, with the conflict lists of a nondeterministic parser.
 #include "tables.hh"
 
-#include <atomic>
+#include <algorithm>
 #include <numeric>
-
-#include <pthread.h>
-#include <sched.h>
 
 #include "bitset.hh"
 #include "complain.hh"
@@ -33,8 +30,14 @@ int high;
 
 // The row of the state being processed: its action per token, and per
 // token first 1 when two actions met on it, then its conflict-list index.
+// Both are zero but for the NTOUCHED tokens of TOUCHED, which lists each
+// token given an action once: most rows have a few entries among
+// thousands of tokens, and every pass over a row walks that list, put in
+// ascending order where the order shows, instead of every token.
 static action_number *actrow;
 static unsigned *conflrow;
+static symbol_number *touched;
+static int ntouched;
 static int conflict_list_free;
 
 // Per vector: keys (ascending), values and conflict-list indices of its
@@ -59,8 +62,12 @@ static int table_size = 32768;
 // move forward and can be compressed), and the set of bases already taken,
 // indexed from base_offset since bases may be negative.
 static int *next_free;
-static uint64_t *occupied;     // bit s: slot s holds an entry
-// Zero words of OCCUPIED past the end of the table, for the farthest slot
+// Bit s of the occupancy tells whether slot s holds an entry.  It is
+// kept eight times over, bit x of OCCUPIED[j] standing for slot x + j, so
+// that the occupancy of the slots from any slot s, at any width, is one
+// unaligned load at byte s / 8 of OCCUPIED[s % 8], with no shift.
+static unsigned char *occupied[8];
+// Zero bytes of OCCUPIED past the end of the table, for the farthest slot
 // a search looks at: the end, plus a block, plus the largest key.
 static size_t occupied_padding;
 static char *base_used;
@@ -77,35 +84,67 @@ symbol_number_to_vector_number (symbol_number sym)
 | reduction, and the conflict lists of a nondeterministic parser. |
 `---------------------------------------------------------------*/
 
+// Give ACTROW[T] the action V, noting T among the touched tokens.
+static inline void
+actrow_set (symbol_number t, action_number v)
+{
+  if (!actrow[t])
+    touched[ntouched++] = t;
+  actrow[t] = v;
+}
+
+// Put the touched tokens in ascending order: a sort when they are few, a
+// walk over the row when they are many (keeping every token that still
+// has an action or a conflict mark).
+static void
+touched_sort (void)
+{
+  if (ntouched <= ntokens / 16)
+    std::sort (touched, touched + ntouched);
+  else
+    {
+      ntouched = 0;
+      for (symbol_number t = 0; t < ntokens; ++t)
+        if (actrow[t] || conflrow[t])
+          touched[ntouched++] = t;
+    }
+}
+
 // Give each token of state S whose actions met its run of further rules
-// in conflict_list: the rules that may also reduce on it.
+// in conflict_list: the rules that may also reduce on it.  The touched
+// tokens are in ascending order.
 static void
 conflict_row (state *s)
 {
   if (!nondeterministic_parser)
     return;
   reductions *reds = s->reductions;
-  for (symbol_number t = 0; t < ntokens; ++t)
-    if (conflrow[t])
-      {
-        conflrow[t] = conflict_list_cnt;
-        for (int j = 0; j < reds->num; ++j)
-          if (bitset_test (reds->lookahead_tokens[j], t)
-              && actrow[t] != rule_number_as_item_number (reds->rules[j]->number))
-            {
-              aver (0 < conflict_list_free);
-              conflict_list[conflict_list_cnt++] = reds->rules[j]->number + 1;
-              conflict_list_free--;
-            }
-        aver (0 < conflict_list_free);
-        conflict_list[conflict_list_cnt++] = 0;
-        conflict_list_free--;
-      }
+  for (int i = 0; i < ntouched; ++i)
+    {
+      symbol_number t = touched[i];
+      if (conflrow[t])
+        {
+          conflrow[t] = conflict_list_cnt;
+          for (int j = 0; j < reds->num; ++j)
+            if (bitset_test (reds->lookahead_tokens[j], t)
+                && actrow[t]
+                     != rule_number_as_item_number (reds->rules[j]->number))
+              {
+                aver (0 < conflict_list_free);
+                conflict_list[conflict_list_cnt++] = reds->rules[j]->number + 1;
+                conflict_list_free--;
+              }
+          aver (0 < conflict_list_free);
+          conflict_list[conflict_list_cnt++] = 0;
+          conflict_list_free--;
+        }
+    }
 }
 
 // Fill actrow for S and return its default reduction, or null.  Among
 // reductions on one token the lowest-numbered rule stays; a shift
-// overrides every reduction on its token.
+// overrides every reduction on its token.  On return the touched tokens
+// are in ascending order.
 static rule *
 action_row (state *s, bool default_reduction_most)
 {
@@ -116,8 +155,12 @@ action_row (state *s, bool default_reduction_most)
   bool nodefault = false;
   bool conflicted = false;
 
-  memset (actrow, 0, ntokens * sizeof *actrow);
-  memset (conflrow, 0, ntokens * sizeof *conflrow);
+  for (int i = 0; i < ntouched; ++i)
+    {
+      actrow[touched[i]] = 0;
+      conflrow[touched[i]] = 0;
+    }
+  ntouched = 0;
 
   if (reds && reds->lookahead_tokens)
     for (int i = reds->num - 1; 0 <= i; --i)
@@ -131,7 +174,7 @@ action_row (state *s, bool default_reduction_most)
                 conflicted = true;
                 conflrow[t] = 1;
               }
-            actrow[t] = rule_number_as_item_number (reds->rules[i]->number);
+            actrow_set (t, rule_number_as_item_number (reds->rules[i]->number));
           }
       }
 
@@ -149,7 +192,7 @@ action_row (state *s, bool default_reduction_most)
             conflicted = true;
             conflrow[sym] = 1;
           }
-        actrow[sym] = state_number_as_int (dst->number);
+        actrow_set (sym, state_number_as_int (dst->number));
         if (sym == errtoken->number)
           nodefault = true;
       }
@@ -157,7 +200,7 @@ action_row (state *s, bool default_reduction_most)
   if (errp)
     for (int i = 0; i < errp->num; ++i)
       if (errp->symbols[i])
-        actrow[errp->symbols[i]->number] = ACTION_NUMBER_MINIMUM;
+        actrow_set (errp->symbols[i]->number, ACTION_NUMBER_MINIMUM);
 
   if (!default_reduction_most && !s->consistent)
     nodefault = true;
@@ -174,8 +217,8 @@ action_row (state *s, bool default_reduction_most)
               int count = 0;
               rule *r = reds->rules[i];
               action_number v = rule_number_as_item_number (r->number);
-              for (symbol_number t = 0; t < ntokens; ++t)
-                if (actrow[t] == v)
+              for (int k = 0; k < ntouched; ++k)
+                if (actrow[touched[k]] == v)
                   count++;
               if (count > max)
                 {
@@ -187,20 +230,24 @@ action_row (state *s, bool default_reduction_most)
             {
               action_number v
                 = rule_number_as_item_number (default_reduction->number);
-              for (symbol_number t = 0; t < ntokens; ++t)
-                if (actrow[t] == v
-                    && !(nondeterministic_parser && conflrow[t]))
-                  actrow[t] = 0;
+              for (int k = 0; k < ntouched; ++k)
+                {
+                  symbol_number t = touched[k];
+                  if (actrow[t] == v
+                      && !(nondeterministic_parser && conflrow[t]))
+                    actrow[t] = 0;
+                }
             }
         }
     }
 
   // Without a default reduction an error is the default anyway.
   if (!default_reduction)
-    for (symbol_number t = 0; t < ntokens; ++t)
-      if (actrow[t] == ACTION_NUMBER_MINIMUM)
-        actrow[t] = 0;
+    for (int k = 0; k < ntouched; ++k)
+      if (actrow[touched[k]] == ACTION_NUMBER_MINIMUM)
+        actrow[touched[k]] = 0;
 
+  touched_sort ();
   if (conflicted)
     conflict_row (s);
 
@@ -212,8 +259,8 @@ static void
 save_row (state_number s)
 {
   size_t count = 0;
-  for (symbol_number t = 0; t < ntokens; ++t)
-    if (actrow[t])
+  for (int k = 0; k < ntouched; ++k)
+    if (actrow[touched[k]])
       count++;
   if (!count)
     return;
@@ -224,14 +271,17 @@ save_row (state_number s)
   if (nondeterministic_parser)
     sp3 = conflict_tos[s] = (unsigned *) xnmalloc (count, sizeof *sp3);
 
-  for (symbol_number t = 0; t < ntokens; ++t)
-    if (actrow[t])
-      {
-        *sp1++ = t;
-        *sp2++ = actrow[t];
-        if (sp3)
-          *sp3++ = conflrow[t];
-      }
+  for (int k = 0; k < ntouched; ++k)
+    {
+      symbol_number t = touched[k];
+      if (actrow[t])
+        {
+          *sp1++ = t;
+          *sp2++ = actrow[t];
+          if (sp3)
+            *sp3++ = conflrow[t];
+        }
+    }
   tally[s] = count;
   width[s] = sp1[-1] - froms[s][0] + 1;
 }
@@ -242,8 +292,10 @@ token_actions (void)
   int nconflict = nondeterministic_parser ? conflicts_total_count () : 0;
 
   yydefact = (rule_number *) xnmalloc (nstates, sizeof *yydefact);
-  actrow = (action_number *) xnmalloc (ntokens, sizeof *actrow);
-  conflrow = (unsigned *) xnmalloc (ntokens, sizeof *conflrow);
+  actrow = (action_number *) xcalloc (ntokens, sizeof *actrow);
+  conflrow = (unsigned *) xcalloc (ntokens, sizeof *conflrow);
+  touched = (symbol_number *) xnmalloc (ntokens, sizeof *touched);
+  ntouched = 0;
   conflict_list = (unsigned *) xnmalloc (1 + 2 * nconflict,
                                          sizeof *conflict_list);
   conflict_list_free = 2 * nconflict;
@@ -265,9 +317,12 @@ token_actions (void)
 
       if (!nondeterministic_parser)
         {
-          for (symbol_number t = 0; t < ntokens; ++t)
-            if (actrow[t] < 0 && actrow[t] != ACTION_NUMBER_MINIMUM)
-              rules[item_number_as_rule_number (actrow[t])].useful = true;
+          for (int k = 0; k < ntouched; ++k)
+            {
+              action_number a = actrow[touched[k]];
+              if (a < 0 && a != ACTION_NUMBER_MINIMUM)
+                rules[item_number_as_rule_number (a)].useful = true;
+            }
           if (yydefact[i])
             rules[yydefact[i] - 1].useful = true;
         }
@@ -275,6 +330,7 @@ token_actions (void)
 
   free (actrow);
   free (conflrow);
+  free (touched);
 }
 
 /*-------------------------------------------------------------.
@@ -404,11 +460,14 @@ table_grow (int desired)
   check = (base_number *) xnrealloc (check, table_size, sizeof *check);
   next_free = (int *) xnrealloc (next_free, table_size + 1, sizeof *next_free);
   base_used = (char *) xrealloc (base_used, base_offset + table_size);
-  occupied = (uint64_t *) xnrealloc (occupied,
-                                     table_size / 64 + occupied_padding,
-                                     sizeof *occupied);
-  memset (occupied + old_size / 64 + occupied_padding, 0,
-          (table_size - old_size) / 64 * sizeof *occupied);
+  for (int j = 0; j < 8; j++)
+    {
+      occupied[j] = (unsigned char *) xrealloc (occupied[j],
+                                                table_size / 8
+                                                + occupied_padding);
+      memset (occupied[j] + old_size / 8 + occupied_padding, 0,
+              (table_size - old_size) / 8);
+    }
 
   for (int i = old_size; i < table_size; ++i)
     {
@@ -452,14 +511,26 @@ find_free (int slot)
   return res;
 }
 
+// The final mix of a multiplicative hash: every bit of H reaches the low
+// bits that index a table.  Rows of consecutive targets, or of keys that
+// differ in high bits only, would otherwise crowd a few buckets.
+static uint64_t
+hash_mix (uint64_t h)
+{
+  h ^= h >> 31;
+  h *= UINT64_C (0xbf58476d1ce4e5b9);
+  h ^= h >> 29;
+  return h;
+}
+
 static uint64_t
 vector_hash (vector_number v)
 {
   uint64_t h = tally[v];
   for (size_t k = 0; k < tally[v]; ++k)
-    h = (h * 1000003u) ^ ((uint64_t) (uint32_t) froms[v][k] << 32
-                          ^ (uint32_t) tos[v][k]);
-  return h ^ (h >> 29);
+    h = (h + ((uint64_t) (uint32_t) froms[v][k] << 32
+              | (uint32_t) tos[v][k])) * UINT64_C (0x9e3779b97f4a7c15);
+  return hash_mix (h);
 }
 
 static bool
@@ -527,27 +598,55 @@ remember_state (int i, int *rows, size_t rows_mask)
 | bases are tested at once; every method finds the same base.      |
 `----------------------------------------------------------------*/
 
-// From the block at B on, in steps of the block's width, the first block
-// in which some base has every key on a free slot, and in MASK, one word
-// per 64 bases of that block, the bases that do.  KEYS are the vector's
-// keys in a scattered order: keys far apart rule out more together than
-// neighbours, whose slots overlap.  *LEAD is the key that ruled out the
-// previous block, tried first since it usually rules out the next too.
-// Blocks start below LIMIT; the result is at least LIMIT when none has
-// such a base.
+// From the block at B on, the first block in which some base has every
+// key on a free slot, and in MASK, one word per 64 bases of that block,
+// the bases that do.  KEYS are the vector's keys in a scattered order:
+// keys far apart rule out more together than neighbours, whose slots
+// overlap.  *LEAD is the key that ruled out the previous block, tried
+// first since it usually rules out the next too; when it finds every
+// slot of a block in use, the scan jumps to the next free slot (see
+// skip_used), so that a run of slots in use costs one step however long
+// it is.  Blocks start below LIMIT; the result is at least LIMIT when
+// none has such a base.
 typedef base_number scan_fn (base_number b, base_number limit,
                              const base_number *keys, size_t t,
                              size_t *lead, uint64_t *mask);
 
-// The occupancy of the 64 slots from SLOT (at least 0).
+// The first base from B on whose slot B + KEY is free, when the slots
+// from B + KEY on are in use for at least a block.  Those runs build up
+// where a free slot can never be filled (the one base that would fill it
+// is taken), and every later search would walk them.
+static base_number
+skip_used (base_number b, base_number key)
+{
+  return find_free (b + key) - key;
+}
+
+// Where the occupancy of the slots from SLOT (at least 0) starts.
+static inline const unsigned char *
+occupied_at (base_number slot)
+{
+  return occupied[slot & 7] + (slot >> 3);
+}
+
+// Mark SLOT in use.
+static void
+occupied_set (base_number slot)
+{
+  for (int j = 0; j < 8 && j <= slot; j++)
+    occupied[j][(slot - j) >> 3] |= 1 << ((slot - j) & 7);
+}
+
+// The occupancy of the 64 slots from SLOT.
 static inline uint64_t
 occupied_bits (base_number slot)
 {
-  size_t i = (size_t) slot / 64;
-  unsigned off = slot % 64;
-  uint64_t lo = occupied[i];
-  uint64_t hi = occupied[i + 1];
-  return off ? lo >> off | hi << (64 - off) : lo;
+  uint64_t res;
+  memcpy (&res, occupied_at (slot), sizeof res);
+#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+  res = __builtin_bswap64 (res);
+#endif
+  return res;
 }
 
 static base_number
@@ -557,6 +656,11 @@ scan_64 (base_number b, base_number limit, const base_number *keys,
   for (; b < limit; b += 64)
     {
       uint64_t m = ~occupied_bits (b + keys[*lead]);
+      if (!m)
+        {
+          b = skip_used (b, keys[*lead]) - 64;
+          continue;
+        }
       // Four keys at a time: independent loads, one test.
       size_t k = 0;
       for (; m && k + 4 <= t; k += 4)
@@ -586,17 +690,10 @@ scan_64 (base_number b, base_number limit, const base_number *keys,
 #if defined __x86_64__ && defined __GNUC__
 # include <immintrin.h>
 
-// The occupancy of the 256 slots from SLOT.  A shift by 64 gives 0,
-// which is what a slot offset of 0 needs from the upper words.
 __attribute__ ((target ("avx2"))) static inline __m256i
 occupied_bits_256 (base_number slot)
 {
-  const uint64_t *p = occupied + (size_t) slot / 64;
-  __m256i lo = _mm256_loadu_si256 ((const __m256i *) p);
-  __m256i hi = _mm256_loadu_si256 ((const __m256i *) (p + 1));
-  __m128i r = _mm_cvtsi32_si128 (slot % 64);
-  __m128i l = _mm_cvtsi32_si128 (64 - slot % 64);
-  return _mm256_or_si256 (_mm256_srl_epi64 (lo, r), _mm256_sll_epi64 (hi, l));
+  return _mm256_loadu_si256 ((const __m256i *) occupied_at (slot));
 }
 
 __attribute__ ((target ("avx2"))) static base_number
@@ -608,7 +705,10 @@ scan_256 (base_number b, base_number limit, const base_number *keys,
     {
       __m256i m = occupied_bits_256 (b + keys[*lead]);
       if (_mm256_testc_si256 (m, ones))
-        continue;
+        {
+          b = skip_used (b, keys[*lead]) - 256;
+          continue;
+        }
       size_t k = 0;
       for (; k + 4 <= t; k += 4)
         {
@@ -646,15 +746,7 @@ scan_256 (base_number b, base_number limit, const base_number *keys,
 __attribute__ ((target ("avx512f"))) static inline __m512i
 occupied_bits_512 (base_number slot)
 {
-  const uint64_t *p = occupied + (size_t) slot / 64;
-  __m512i lo = _mm512_loadu_si512 (p);
-  __m512i hi = _mm512_loadu_si512 (p + 1);
-  __m128i r = _mm_cvtsi32_si128 (slot % 64);
-  __m128i l = _mm_cvtsi32_si128 (64 - slot % 64);
-  // The zero-masked shifts: g++ 12 warns on the plain ones' undefined
-  // pass-through operand.
-  return _mm512_or_si512 (_mm512_maskz_srl_epi64 (0xff, lo, r),
-                          _mm512_maskz_sll_epi64 (0xff, hi, l));
+  return _mm512_loadu_si512 (occupied_at (slot));
 }
 
 __attribute__ ((target ("avx512f"))) static inline bool
@@ -671,7 +763,10 @@ scan_512 (base_number b, base_number limit, const base_number *keys,
     {
       __m512i m = occupied_bits_512 (b + keys[*lead]);
       if (all_ones_512 (m))
-        continue;
+        {
+          b = skip_used (b, keys[*lead]) - 512;
+          continue;
+        }
       size_t k = 0;
       for (; k + 4 <= t; k += 4)
         {
@@ -716,14 +811,6 @@ tables_search_method tables_search = tables_search_best;
 static scan_fn *scan;
 static int scan_width;
 
-// Searches longer than SEQUENTIAL_BLOCKS blocks go on in parallel,
-// CHUNK_BLOCKS blocks per share, on SEARCH_THREADS threads besides the
-// main one (0: never in parallel).
-static int sequential_blocks;
-static int chunk_blocks;
-static int search_threads;
-enum { SEARCH_THREADS_MAX = 3 };
-
 static void
 scan_select (void)
 {
@@ -733,8 +820,7 @@ scan_select (void)
   __builtin_cpu_init ();
   bool avx512 = __builtin_cpu_supports ("avx512f");
   bool avx2 = __builtin_cpu_supports ("avx2");
-  bool widest = (tables_search == tables_search_best
-                 || tables_search == tables_search_parallel);
+  bool widest = tables_search == tables_search_best;
   if ((widest || tables_search == tables_search_512) && avx512)
     {
       scan = scan_512;
@@ -748,203 +834,60 @@ scan_select (void)
       scan_width = 256;
     }
 #endif
-
-  // Most searches end within a few blocks; a long one, on a big grammar,
-  // is shared out only when it has run long enough to pay for the
-  // hand-over (a few microseconds).
-  sequential_blocks = 32768 / scan_width;
-  chunk_blocks = 16384 / scan_width;
-  search_threads = 0;
-  if (tables_search == tables_search_best)
-    {
-      cpu_set_t cpus;
-      if (sched_getaffinity (0, sizeof cpus, &cpus) == 0)
-        search_threads = CPU_COUNT (&cpus) - 1;
-      // More threads gain little: the searches are a part of the
-      // packing, and the threads spin between them.
-      if (SEARCH_THREADS_MAX < search_threads)
-        search_threads = SEARCH_THREADS_MAX;
-    }
-  else if (tables_search == tables_search_parallel)
-    {
-      // Every search beyond its first block is shared, in small shares.
-      sequential_blocks = 1;
-      chunk_blocks = 1;
-      search_threads = SEARCH_THREADS_MAX;
-    }
 }
 
-/*-----------------------------------------------------------------.
-| The parallel search.  The candidate bases from one block on are   |
-| cut into shares that the threads take in ascending order; a thread |
-| stops at the first base of its share whose slots are free and that |
-| no vector has, and the lowest such base of all is the result.      |
-| Every share below it has been searched in full, since shares are   |
-| taken in order and one is skipped only when it lies above a base   |
-| already found: the result is the one the sequential search finds.  |
-| The threads only read the table; between searches they wait,       |
-| spinning for a while and then asleep.                              |
-`-----------------------------------------------------------------*/
+/*----------------------------------------------------------------.
+| What earlier searches tell.  Vectors with the same keys up to a  |
+| shift (the same gaps between their keys) find the same slots      |
+| free: had such a vector's first key found every slot it needs     |
+| free from slot P on, so would this one's.  Slots are never freed, |
+| so the first slot from which an earlier search found room for     |
+| those gaps is a floor for every later search with the same gaps;  |
+| only the base a vector may not share differs between them.        |
+`----------------------------------------------------------------*/
 
-// Threads are started at the first parallel search of a packing and
-// ended with it.  Every member is trivially destructible, so that a fatal
-// error (memory exhausted) ending the process while they run destroys
-// nothing under them.
-static struct
+// Per set of gaps, a vector that has them, and the floor of the slot of
+// the first key.  An open-addressed table of KEYSETS_MASK + 1 entries;
+// VECTOR -1 marks an empty one.
+struct keyset
 {
-  pthread_t threads[SEARCH_THREADS_MAX];
-  int nthreads;                       // started, 0 when stopped
-  pthread_mutex_t lock;
-  pthread_cond_t wake;
-  std::atomic<unsigned> generation;   // bumped for every search
-  std::atomic<int> sleepers;
-  std::atomic<int> busy;              // threads still searching
-  std::atomic<bool> quit;
+  vector_number vector;
+  base_number floor;
+};
+static keyset *keysets;
+static size_t keysets_mask;
 
-  // The search: keys, the first block and the end of the shares, and
-  // the lowest fit found so far.
-  const base_number *keys;
-  size_t t;
-  base_number first;
-  base_number end;
-  std::atomic<int64_t> next_share;
-  std::atomic<int64_t> best;
-} pool_data = { {}, 0, PTHREAD_MUTEX_INITIALIZER, PTHREAD_COND_INITIALIZER,
-                {}, {}, {}, {}, nullptr, 0, 0, 0, {}, {} };
-static auto *const pool = &pool_data;
-
-static void
-search_shares (void)
+static uint64_t
+gaps_hash (vector_number v)
 {
-  size_t lead = 0;
-  uint64_t mask[SCAN_WIDTH_MAX / 64];
-  int64_t share_width = (int64_t) chunk_blocks * scan_width;
-  for (;;)
-    {
-      int64_t lo = pool->first
-        + share_width * pool->next_share.fetch_add (1, std::memory_order_relaxed);
-      if (pool->end <= lo || pool->best.load (std::memory_order_relaxed) < lo)
-        return;
-      base_number hi = lo + share_width;
-      for (base_number b = lo; b < hi; b += scan_width)
-        {
-          b = scan (b, hi, pool->keys, pool->t, &lead, mask);
-          if (hi <= b)
-            break;
-          for (int w = 0; w < scan_width / 64; w++)
-            for (uint64_t m = mask[w]; m; m &= m - 1)
-              {
-                base_number res = b + 64 * w + __builtin_ctzll (m);
-                if (!base_used[base_offset + res])
-                  {
-                    int64_t best = pool->best.load (std::memory_order_relaxed);
-                    while (res < best
-                           && !pool->best.compare_exchange_weak
-                           (best, res, std::memory_order_relaxed))
-                      continue;
-                    goto next_share;
-                  }
-              }
-        }
-    next_share:;
-    }
+  uint64_t h = tally[v];
+  for (size_t k = 1; k < tally[v]; ++k)
+    h = (h + (uint32_t) (froms[v][k] - froms[v][0]))
+      * UINT64_C (0x9e3779b97f4a7c15);
+  return hash_mix (h);
 }
 
-// ARG is the generation when the thread was made: the searches up to it
-// are not its own.
-static void *
-search_thread (void *arg)
+static bool
+gaps_equal (vector_number v, vector_number w)
 {
-  unsigned seen = (unsigned) (uintptr_t) arg;
-  for (;;)
-    {
-      // A search follows another within microseconds while a big table
-      // is packed: spin for a while before sleeping.
-      unsigned gen;
-      for (long spins = 0;
-           (gen = pool->generation.load (std::memory_order_acquire)) == seen
-             && !pool->quit.load (std::memory_order_relaxed);
-           spins++)
-        {
-          if (spins < (1 << 18))
-            {
-#if defined __x86_64__ && defined __GNUC__
-              __builtin_ia32_pause ();
-#endif
-              continue;
-            }
-          pthread_mutex_lock (&pool->lock);
-          pool->sleepers++;
-          while ((gen = pool->generation.load ()) == seen && !pool->quit)
-            pthread_cond_wait (&pool->wake, &pool->lock);
-          pool->sleepers--;
-          pthread_mutex_unlock (&pool->lock);
-          break;
-        }
-      if (pool->quit.load (std::memory_order_acquire))
-        return nullptr;
-      seen = gen;
-      search_shares ();
-      pool->busy.fetch_sub (1, std::memory_order_release);
-    }
+  if (tally[v] != tally[w] || width[v] != width[w])
+    return false;
+  for (size_t k = 1; k < tally[v]; ++k)
+    if (froms[v][k] - froms[v][0] != froms[w][k] - froms[w][0])
+      return false;
+  return true;
 }
 
-static void
-pool_stop (void)
+// The entry for the gaps of V, made with no floor when there is none.
+static keyset *
+keyset_find (vector_number v)
 {
-  pthread_mutex_lock (&pool->lock);
-  pool->quit = true;
-  pthread_cond_broadcast (&pool->wake);
-  pthread_mutex_unlock (&pool->lock);
-  for (int i = 0; i < pool->nthreads; i++)
-    pthread_join (pool->threads[i], nullptr);
-  pool->nthreads = 0;
-  pool->quit = false;
-}
-
-// The lowest base from FIRST on, below END, at which every key falls on
-// a free slot and which no vector has, or END when there is none.  The
-// slots of every base below END must lie in the table.
-static base_number
-search_parallel (const base_number *keys, size_t t, base_number first,
-                 base_number end)
-{
-  if (!pool->nthreads)
-    {
-      // Fewer threads than asked for (the system may refuse some) only
-      // make the search slower.
-      while (pool->nthreads < search_threads
-             && pthread_create (&pool->threads[pool->nthreads], nullptr,
-                                search_thread,
-                                (void *) (uintptr_t) pool->generation.load ())
-                == 0)
-        pool->nthreads++;
-      // With none, this search runs on the main thread alone, and the
-      // next ones are not shared.
-      search_threads = pool->nthreads;
-    }
-  pool->keys = keys;
-  pool->t = t;
-  pool->first = first;
-  pool->end = end;
-  pool->next_share.store (0, std::memory_order_relaxed);
-  pool->best.store (end, std::memory_order_relaxed);
-  pool->busy.store (pool->nthreads, std::memory_order_relaxed);
-  pool->generation.fetch_add (1);
-  if (pool->sleepers.load ())
-    {
-      pthread_mutex_lock (&pool->lock);
-      pthread_cond_broadcast (&pool->wake);
-      pthread_mutex_unlock (&pool->lock);
-    }
-  search_shares ();
-  while (pool->busy.load (std::memory_order_acquire))
-    {
-#if defined __x86_64__ && defined __GNUC__
-      __builtin_ia32_pause ();
-#endif
-    }
-  return pool->best.load (std::memory_order_relaxed);
+  size_t h = gaps_hash (v) & keysets_mask;
+  while (0 <= keysets[h].vector && !gaps_equal (v, keysets[h].vector))
+    h = (h + 1) & keysets_mask;
+  if (keysets[h].vector < 0)
+    keysets[h] = { v, 0 };
+  return &keysets[h];
 }
 
 // Store the entries of the vector at position I from base RES, and
@@ -965,7 +908,7 @@ place_vector (int i, base_number res)
         conflict_table[loc] = conflict_to[k];
       check[loc] = from[k];
       next_free[loc] = loc + 1;
-      occupied[loc / 64] |= (uint64_t) 1 << (loc % 64);
+      occupied_set (loc);
     }
   base_used[base_offset + res] = 1;
 
@@ -1017,48 +960,33 @@ pack_vector (int i)
       res++;
   else
     {
+      keyset *gaps = keyset_find (v);
+      if (res < gaps->floor - from[0])
+        res = gaps->floor - from[0];
       // Slots past the end of the table count as free in OCCUPIED; the
       // table grows only for a base whose slots fit.
       for (size_t k = 0, j = 0; k < t; k++, j = (j + stride_for (t)) % t)
         key_order[k] = from[j];
       size_t lead = 0;
       uint64_t mask[SCAN_WIDTH_MAX / 64];
-      base_number b = res;
-      base_number limit = b + sequential_blocks * scan_width;
-      for (int pass = 0; ; pass++)
+      bool floor_moved = false;
+      for (base_number b = res; ; b += scan_width)
         {
-          for (; b < limit; b += scan_width)
-            {
-              b = scan (b, limit, key_order, t, &lead, mask);
-              if (limit <= b)
-                break;
-              for (int w = 0; w < scan_width / 64; w++)
-                for (uint64_t m = mask[w]; m; m &= m - 1)
+          b = scan (b, BASE_MAXIMUM - SCAN_WIDTH_MAX, key_order, t, &lead,
+                    mask);
+          aver (b < BASE_MAXIMUM - SCAN_WIDTH_MAX);
+          for (int w = 0; w < scan_width / 64; w++)
+            for (uint64_t m = mask[w]; m; m &= m - 1)
+              {
+                res = b + 64 * w + __builtin_ctzll (m);
+                if (!floor_moved)
                   {
-                    res = b + 64 * w + __builtin_ctzll (m);
-                    if (base_fits (i, res))
-                      goto found;
+                    gaps->floor = res + from[0];
+                    floor_moved = true;
                   }
-            }
-          if (pass == 0 && search_threads)
-            {
-              // In parallel, the shares whose slots lie in the table
-              // (no growth to reproduce); the rest one after the other.
-              int64_t share = (int64_t) chunk_blocks * scan_width;
-              int64_t shares = ((int64_t) table_size - from[t - 1] - b) / share;
-              if (0 < shares)
-                {
-                  base_number end = b + shares * share;
-                  res = search_parallel (key_order, t, b, end);
-                  if (res < end)
-                    {
-                      aver (base_fits (i, res));
-                      goto found;
-                    }
-                  b = end;
-                }
-            }
-          limit = BASE_MAXIMUM - SCAN_WIDTH_MAX;
+                if (base_fits (i, res))
+                  goto found;
+              }
         }
     found:;
     }
@@ -1103,11 +1031,19 @@ pack_table (void)
   for (int i = 0; i <= table_size; i++)
     next_free[i] = i;
   base_used = (char *) xcalloc (base_offset + table_size, 1);
-  occupied_padding = (base_offset + SCAN_WIDTH_MAX + 64) / 64 + 2;
+  occupied_padding = (base_offset + SCAN_WIDTH_MAX + 64) / 8 + 16;
   scan_select ();
-  occupied = (uint64_t *) xcalloc (table_size / 64 + occupied_padding,
-                                   sizeof *occupied);
+  for (int j = 0; j < 8; j++)
+    occupied[j] = (unsigned char *) xcalloc (table_size / 8
+                                             + occupied_padding, 1);
   key_order = (base_number *) xnmalloc (base_offset, sizeof *key_order);
+  keysets_mask = 1;
+  while (keysets_mask < 2 * (size_t) nentries)
+    keysets_mask <<= 1;
+  keysets = (keyset *) xnmalloc (keysets_mask, sizeof *keysets);
+  for (size_t h = 0; h < keysets_mask; h++)
+    keysets[h].vector = -1;
+  keysets_mask--;
 
   size_t rows_mask = 1;
   while (rows_mask < 2 * (size_t) nentries)
@@ -1130,9 +1066,6 @@ pack_table (void)
         }
     }
 
-  if (pool->nthreads)
-    pool_stop ();
-
   base_ninf = table_ninf_remap (base, nvectors, BASE_MINIMUM);
   table_ninf = table_ninf_remap (table, high + 1, BASE_MINIMUM);
 
@@ -1141,10 +1074,15 @@ pack_table (void)
   next_free = nullptr;
   free (base_used);
   base_used = nullptr;
-  free (occupied);
-  occupied = nullptr;
+  for (int j = 0; j < 8; j++)
+    {
+      free (occupied[j]);
+      occupied[j] = nullptr;
+    }
   free (key_order);
   key_order = nullptr;
+  free (keysets);
+  keysets = nullptr;
 }
 
 void

@@ -49,15 +49,12 @@ void tables_generate (void);
 void tables_free (void);
 
 // How the packer looks for each vector's base.  Every method gives the
-// same tables: best tests the widest blocks the processor can at once,
-// and shares long searches among the processors; plain tries one base
-// after the other; the block widths are one thread each (falling back to
-// narrower blocks the processor lacks); parallel shares every search
-// among four threads.  For the tests.
+// same tables: best tests the widest blocks the processor can at once;
+// plain tries one base after the other; the block widths fall back to
+// narrower blocks the processor lacks.  For the tests.
 enum tables_search_method
 {
   tables_search_best,
-  tables_search_parallel,
   tables_search_plain,
   tables_search_64,
   tables_search_256,
