@@ -3,6 +3,8 @@
 // new_closure to free_closure.
 #include "closure.hh"
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 
@@ -10,41 +12,62 @@
 #include "bitsetv.hh"
 #include "derives.hh"
 #include "getargs.hh"
-#include "relation.hh"
 #include "symtab.hh"
 #include "xalloc.hh"
 
 item_number *itemset = nullptr;
 size_t nitemset = 0;
 
-// Scratch of one closure call: the rules entering it.
-static bitset ruleset = nullptr;
-// Row A - ntokens: the rules whose first item belongs to the closure of an
-// item whose dot stands before A.
-static bitsetv fderives = nullptr;
-// Row A - ntokens: the nonterminals that can begin A (A included); only
-// while new_closure runs.
-static bitsetv firsts = nullptr;
-
-// FDERIVES again, as the first items of the rules of each row, ascending:
-// FDERIVES_ITEMS[FDERIVES_START[A - ntokens] .. FDERIVES_START[A - ntokens
-// + 1]).  Most kernels have a single nonterminal after their dots, and
-// their closure is then a merge of the kernel with one such list, with no
-// walk over a set of nrules bits.  Made only while the lists take no more
-// room than a few items per item, null otherwise.
-static size_t *fderives_start = nullptr;
-static item_number *fderives_items = nullptr;
-
-static bitset
-FDERIVES (symbol_number var)
+// One row of FDERIVES: the first items of its rules, ascending, in ITEMS
+// (NITEMS of them), or, when that list would take more room than a set of
+// nrules bits, the rules in DENSE.  Most rows hold a few rules out of
+// tens of thousands, so the lists keep FDERIVES linear in the grammar
+// where a matrix of nonterminals by rules grows with its square.
+struct fderives_row
 {
-  return fderives[var - ntokens];
+  item_number *items;
+  size_t nitems;
+  bitset dense;
+};
+
+// The rows, one per strongly connected component of the relation "A's
+// rules can start with B" (the members of a component have the same
+// FDERIVES), and the row of each nonterminal A at ROW_OF[A - ntokens].
+static fderives_row *fderives_rows = nullptr;
+static int nfderives_rows = 0;
+static int *row_of = nullptr;
+
+// Scratch of one closure call: the rules entering it, as a set of rules
+// when a dense row takes part, else as a list of first items.
+static bitset ruleset = nullptr;
+static item_number *rule_items = nullptr;
+// Per row, the last closure call that took it (rows can repeat in a
+// kernel), and the number of that call.
+static unsigned *row_seen = nullptr;
+static unsigned closure_count = 0;
+// The distinct rows of the kernel of one closure call.
+static int *kernel_rows = nullptr;
+
+// A list row costs an item per rule; a dense one nrules bits.
+static bool
+row_is_sparse (size_t nrules_in_row)
+{
+  return nrules_in_row * sizeof (item_number) * CHAR_BIT <= size_t (nrules);
 }
 
-static bitset
-FIRSTS (symbol_number var)
+static item_number
+rule_first_item (rule_number r)
 {
-  return firsts[var - ntokens];
+  return rules[r].rhs - ritem;
+}
+
+// The rule of an item: the one whose end item follows it.
+static rule_number
+item_rule (item_number i)
+{
+  while (ritem[i] >= 0)
+    ++i;
+  return item_number_as_rule_number (ritem[i]);
 }
 
 static void
@@ -62,19 +85,43 @@ closure_print (const char *title, const item_number *array, size_t size)
   fputs ("\n\n", stderr);
 }
 
+// The first symbol of rule R when it is a nonterminal, else -1.
+static symbol_number
+first_nonterminal (const rule *r)
+{
+  return r->rhs[0] >= ntokens ? symbol_number (r->rhs[0]) : -1;
+}
+
+// The trace of FIRSTS, the nonterminals that can begin each nonterminal
+// (itself included), as the matrix of direct firsts, its reflexive and
+// transitive closure, and the lists.  Only the trace needs FIRSTS whole:
+// a matrix of nonterminals by nonterminals.
 static void
 print_firsts (void)
 {
+  bitsetv firsts = bitsetv_create (nvars, nvars, BITSET_ATTR_FIXED);
+  for (symbol_number i = ntokens; i < nsyms; ++i)
+    for (rule **rp = derives[i - ntokens]; *rp; ++rp)
+      {
+        symbol_number sym = first_nonterminal (*rp);
+        if (sym >= 0)
+          bitset_set (firsts[i - ntokens], sym - ntokens);
+      }
+  bitsetv_matrix_dump (stderr, "RTC: Firsts Input", firsts);
+  bitsetv_reflexive_transitive_closure (firsts);
+  bitsetv_matrix_dump (stderr, "RTC: Firsts Output", firsts);
+
   fputs ("FIRSTS\n", stderr);
   for (symbol_number i = ntokens; i < nsyms; ++i)
     {
       fprintf (stderr, "  %s firsts\n", symbols[i]->tag);
       bitset_iterator iter;
       bitset_bindex j;
-      BITSET_FOR_EACH (iter, FIRSTS (i), j, 0)
+      BITSET_FOR_EACH (iter, firsts[i - ntokens], j, 0)
         fprintf (stderr, "    %s\n", symbols[j + ntokens]->tag);
     }
   fputs ("\n\n", stderr);
+  bitsetv_free (firsts);
 }
 
 static void
@@ -84,108 +131,202 @@ print_fderives (void)
   for (symbol_number i = ntokens; i < nsyms; ++i)
     {
       fprintf (stderr, "  %s derives\n", symbols[i]->tag);
-      bitset_iterator iter;
-      bitset_bindex r;
-      BITSET_FOR_EACH (iter, FDERIVES (i), r, 0)
+      const fderives_row *row = &fderives_rows[row_of[i - ntokens]];
+      auto print = [] (rule_number r) {
+        fprintf (stderr, "    %3d ", r);
+        rule_rhs_print (&rules[r], stderr);
+        fputc ('\n', stderr);
+      };
+      if (row->dense)
         {
-          fprintf (stderr, "    %3d ", int (r));
-          rule_rhs_print (&rules[r], stderr);
-          fputc ('\n', stderr);
+          bitset_iterator iter;
+          bitset_bindex r;
+          BITSET_FOR_EACH (iter, row->dense, r, 0)
+            print (rule_number (r));
         }
+      else
+        for (size_t k = 0; k < row->nitems; ++k)
+          print (item_rule (row->items[k]));
     }
   fputs ("\n\n", stderr);
 }
 
-// FIRSTS: A begins with B when some rule of A starts with B; then closed
-// reflexively and transitively.  Only a rule's first symbol counts: the
-// LR(0) closure does not look past a nullable symbol.  The closure runs
-// over the relation of direct firsts with the digraph algorithm, linear in
-// its edges, where the matrix form tests every pair of nonterminals for
-// every pivot: a grammar can have tens of thousands of nonterminals (one
-// per mid-rule action).
+// Make the row of the component whose members are MEMBERS[0 .. NMEMBERS),
+// nonterminals less ntokens, from their own rules and the rows of the
+// components their rules can start with, which are made already.  SEEN
+// (per row, zero on entry and on exit) keeps each such row once.
 static void
-set_firsts (void)
+fderives_row_make (const int *members, size_t nmembers, bool *seen,
+                   int *succ_rows)
 {
-  firsts = bitsetv_create (nvars, nvars, BITSET_ATTR_FIXED);
-  relation edges = XNMALLOC (nvars ? nvars : 1, relation_nodes);
+  size_t nsucc = 0;
+  size_t total = 0;
+  for (size_t m = 0; m < nmembers; ++m)
+    for (rule **rp = derives[members[m]]; *rp; ++rp)
+      {
+        ++total;
+        symbol_number sym = first_nonterminal (*rp);
+        if (sym < 0)
+          continue;
+        int row = row_of[sym - ntokens];
+        if (row >= 0 && !seen[row])
+          {
+            seen[row] = true;
+            succ_rows[nsucc++] = row;
+            const fderives_row *succ = &fderives_rows[row];
+            total += succ->dense ? nrules : succ->nitems;
+          }
+      }
+  for (size_t k = 0; k < nsucc; ++k)
+    seen[succ_rows[k]] = false;
 
-  for (symbol_number i = ntokens; i < nsyms; ++i)
+  fderives_row *res = &fderives_rows[nfderives_rows];
+  *res = { nullptr, 0, nullptr };
+  if (row_is_sparse (total))
     {
-      size_t nrules_of_i = 0;
-      for (rule **rp = derives[i - ntokens]; *rp; ++rp)
-        ++nrules_of_i;
-      relation_nodes succ = XNMALLOC (nrules_of_i + 1, relation_node);
-      size_t nsucc = 0;
-      for (rule **rp = derives[i - ntokens]; *rp; ++rp)
+      // A list small enough to sort, with the repeats dropped.
+      item_number *items = XNMALLOC (total ? total : 1, item_number);
+      size_t n = 0;
+      for (size_t m = 0; m < nmembers; ++m)
+        for (rule **rp = derives[members[m]]; *rp; ++rp)
+          items[n++] = rule_first_item ((*rp)->number);
+      for (size_t k = 0; k < nsucc; ++k)
         {
-          item_number sym = (*rp)->rhs[0];
-          if (sym >= ntokens && !bitset_test (FIRSTS (i), sym - ntokens))
-            {
-              bitset_set (FIRSTS (i), sym - ntokens);
-              succ[nsucc++] = sym - ntokens;
-            }
+          const fderives_row *succ = &fderives_rows[succ_rows[k]];
+          std::copy (succ->items, succ->items + succ->nitems, items + n);
+          n += succ->nitems;
         }
-      succ[nsucc] = RELATION_NODE_END;
-      edges[i - ntokens] = succ;
+      std::sort (items, items + n);
+      n = std::unique (items, items + n) - items;
+      res->items = static_cast<item_number *> (
+        xnrealloc (items, n ? n : 1, sizeof *items));
+      res->nitems = n;
     }
-
-  if (trace_flag & trace_sets)
-    bitsetv_matrix_dump (stderr, "RTC: Firsts Input", firsts);
-  for (symbol_number i = 0; i < nvars; ++i)
-    bitset_set (firsts[i], i);
-  relation_digraph (edges, nvars, &firsts);
-  if (trace_flag & trace_sets)
+  else
     {
-      bitsetv_matrix_dump (stderr, "RTC: Firsts Output", firsts);
-      print_firsts ();
+      bitset set = bitset_create (nrules, BITSET_ATTR_FIXED);
+      for (size_t m = 0; m < nmembers; ++m)
+        for (rule **rp = derives[members[m]]; *rp; ++rp)
+          bitset_set (set, (*rp)->number);
+      for (size_t k = 0; k < nsucc; ++k)
+        {
+          const fderives_row *succ = &fderives_rows[succ_rows[k]];
+          if (succ->dense)
+            bitset_or (set, set, succ->dense);
+          else
+            for (size_t i = 0; i < succ->nitems; ++i)
+              bitset_set (set, item_rule (succ->items[i]));
+        }
+      size_t n = bitset_count (set);
+      if (row_is_sparse (n))
+        {
+          res->items = XNMALLOC (n ? n : 1, item_number);
+          bitset_iterator iter;
+          bitset_bindex r;
+          BITSET_FOR_EACH (iter, set, r, 0)
+            res->items[res->nitems++] = rule_first_item (rule_number (r));
+          bitset_free (set);
+        }
+      else
+        res->dense = set;
     }
-
-  for (symbol_number i = 0; i < nvars; ++i)
-    free (edges[i]);
-  free (edges);
+  for (size_t m = 0; m < nmembers; ++m)
+    row_of[members[m]] = nfderives_rows;
+  ++nfderives_rows;
 }
 
-// FDERIVES (A) is the union of the rules of every B in FIRSTS (A).
+// FDERIVES (A) holds the rules of every B that can begin A: B is A, or a
+// rule of A starts with a nonterminal C and B can begin C.  Only a rule's
+// first symbol counts: the LR(0) closure does not look past a nullable
+// symbol.  The relation "a rule of A starts with C" is walked with
+// Tarjan's strongly-connected-components search, which finishes each
+// component after every component it reaches; the members of a component
+// share one row, made from their rules and the rows of the components
+// below.  The search keeps an explicit stack: its depth can reach the
+// number of nonterminals.
 static void
 set_fderives (void)
 {
-  set_firsts ();
+  if (trace_flag & trace_sets)
+    print_firsts ();
 
-  fderives = bitsetv_create (nvars, nrules, BITSET_ATTR_FIXED);
+  fderives_rows = XNMALLOC (nvars ? nvars : 1, fderives_row);
+  nfderives_rows = 0;
+  row_of = XNMALLOC (nvars ? nvars : 1, int);
+  for (int i = 0; i < nvars; ++i)
+    row_of[i] = -1;
 
-  for (symbol_number i = ntokens; i < nsyms; ++i)
+  // Tarjan's numbering: the order of discovery, and the lowest number
+  // reachable; 0 means undiscovered.  STACK holds the nodes of the
+  // components not yet finished, FRAMES the walk: a node and the rule of
+  // it whose first symbol is examined next.
+  int *number = XCALLOC (nvars ? nvars : 1, int);
+  int *low = XNMALLOC (nvars ? nvars : 1, int);
+  int *stack = XNMALLOC (nvars ? nvars : 1, int);
+  struct frame
+  {
+    int node;
+    rule **next;
+  };
+  frame *frames = XNMALLOC (nvars ? nvars : 1, frame);
+  bool *seen = XCALLOC (nvars ? nvars : 1, bool);
+  int *succ_rows = XNMALLOC (nvars ? nvars : 1, int);
+  int count = 0;
+  int top = 0;
+
+  for (int start = 0; start < nvars; ++start)
     {
-      bitset_iterator iter;
-      bitset_bindex j;
-      BITSET_FOR_EACH (iter, FIRSTS (i), j, 0)
-        for (rule **rp = derives[j]; *rp; ++rp)
-          bitset_set (FDERIVES (i), (*rp)->number);
+      if (number[start])
+        continue;
+      int nframes = 0;
+      number[start] = low[start] = ++count;
+      stack[top++] = start;
+      frames[nframes++] = { start, derives[start] };
+      while (nframes)
+        {
+          frame *f = &frames[nframes - 1];
+          if (*f->next)
+            {
+              symbol_number sym = first_nonterminal (*f->next++);
+              if (sym < 0)
+                continue;
+              int succ = sym - ntokens;
+              if (!number[succ])
+                {
+                  number[succ] = low[succ] = ++count;
+                  stack[top++] = succ;
+                  frames[nframes++] = { succ, derives[succ] };
+                }
+              else if (row_of[succ] < 0 && number[succ] < low[f->node])
+                // On the stack: in the component being built.
+                low[f->node] = number[succ];
+              continue;
+            }
+          int node = f->node;
+          --nframes;
+          if (nframes && low[node] < low[frames[nframes - 1].node])
+            low[frames[nframes - 1].node] = low[node];
+          if (low[node] == number[node])
+            {
+              int first = top;
+              while (stack[first - 1] != node)
+                --first;
+              --first;
+              fderives_row_make (stack + first, top - first, seen, succ_rows);
+              top = first;
+            }
+        }
     }
+
+  free (number);
+  free (low);
+  free (stack);
+  free (frames);
+  free (seen);
+  free (succ_rows);
 
   if (trace_flag & trace_sets)
     print_fderives ();
-
-  bitsetv_free (firsts);
-  firsts = nullptr;
-
-  size_t total = 0;
-  for (symbol_number i = 0; i < nvars; ++i)
-    total += bitset_count (fderives[i]);
-  if (total <= 4 * size_t (nritems) + 1024)
-    {
-      fderives_start = XNMALLOC (size_t (nvars) + 1, size_t);
-      fderives_items = XNMALLOC (total ? total : 1, item_number);
-      size_t k = 0;
-      for (symbol_number i = 0; i < nvars; ++i)
-        {
-          fderives_start[i] = k;
-          bitset_iterator iter;
-          bitset_bindex r;
-          BITSET_FOR_EACH (iter, fderives[i], r, 0)
-            fderives_items[k++] = rules[r].rhs - ritem;
-        }
-      fderives_start[nvars] = k;
-    }
 }
 
 void
@@ -193,7 +334,11 @@ new_closure (unsigned n)
 {
   itemset = XNMALLOC (n ? n : 1, item_number);
   ruleset = bitset_create (nrules, BITSET_ATTR_FIXED);
+  rule_items = XNMALLOC (nrules ? nrules : 1, item_number);
   set_fderives ();
+  row_seen = XCALLOC (nfderives_rows ? nfderives_rows : 1, unsigned);
+  kernel_rows = XNMALLOC (nfderives_rows ? nfderives_rows : 1, int);
+  closure_count = 0;
 }
 
 // The closure of a kernel is the kernel plus the first item of every rule
@@ -206,52 +351,92 @@ closure (const item_number *core, size_t n)
   if (trace_flag & trace_sets)
     closure_print ("input", core, n);
 
-  // The rules to add: none when no dot stands before a nonterminal (the
-  // kernel is then its own closure), one FDERIVES row used in place when
-  // a single nonterminal follows the dots, else the union in ruleset.
-  symbol_number single = -1;
-  bitset rules_added = nullptr;
+  // The distinct rows of the nonterminals after the dots, and whether
+  // their union can be a sorted list.
+  if (++closure_count == 0)
+    {
+      std::fill (row_seen, row_seen + nfderives_rows, 0);
+      closure_count = 1;
+    }
+  size_t nrows = 0;
+  size_t total = 0;
+  bool dense = false;
   for (size_t c = 0; c < n; ++c)
     if (ritem[core[c]] >= ntokens)
       {
-        bitset row = FDERIVES (ritem[core[c]]);
-        if (!rules_added)
+        int row = row_of[ritem[core[c]] - ntokens];
+        if (row_seen[row] != closure_count)
           {
-            rules_added = row;
-            single = ritem[core[c]] - ntokens;
-          }
-        else if (rules_added != row)
-          {
-            if (rules_added != ruleset)
-              bitset_copy (ruleset, rules_added);
-            bitset_or (ruleset, ruleset, row);
-            rules_added = ruleset;
-            single = -1;
+            row_seen[row] = closure_count;
+            kernel_rows[nrows++] = row;
+            const fderives_row *r = &fderives_rows[row];
+            dense |= r->dense != nullptr;
+            total += r->nitems;
           }
       }
+  // Sorting the lists beats a pass over a set of nrules bits only while
+  // they are short.
+  if (nrows > 1 && !dense && !row_is_sparse (total))
+    dense = true;
+
+  // The first items to add, ascending: a row used in place, or the sorted
+  // union of several lists in rule_items, or a set of rules in ruleset.
+  const item_number *items = nullptr;
+  size_t nitems = 0;
+  const bitset *set = nullptr;
+  if (nrows == 1)
+    {
+      const fderives_row *r = &fderives_rows[kernel_rows[0]];
+      if (r->dense)
+        set = &r->dense;
+      else
+        {
+          items = r->items;
+          nitems = r->nitems;
+        }
+    }
+  else if (nrows && !dense)
+    {
+      for (size_t k = 0; k < nrows; ++k)
+        {
+          const fderives_row *r = &fderives_rows[kernel_rows[k]];
+          std::copy (r->items, r->items + r->nitems, rule_items + nitems);
+          nitems += r->nitems;
+        }
+      std::sort (rule_items, rule_items + nitems);
+      nitems = std::unique (rule_items, rule_items + nitems) - rule_items;
+      items = rule_items;
+    }
+  else if (nrows)
+    {
+      bitset_zero (ruleset);
+      for (size_t k = 0; k < nrows; ++k)
+        {
+          const fderives_row *r = &fderives_rows[kernel_rows[k]];
+          if (r->dense)
+            bitset_or (ruleset, ruleset, r->dense);
+          else
+            for (size_t i = 0; i < r->nitems; ++i)
+              bitset_set (ruleset, item_rule (r->items[i]));
+        }
+      set = &ruleset;
+    }
 
   size_t c = 0;
   nitemset = 0;
-  if (single >= 0 && fderives_items)
-    for (size_t k = fderives_start[single]; k < fderives_start[single + 1];
-         ++k)
-      {
-        item_number itemno = fderives_items[k];
-        while (c < n && core[c] < itemno)
-          itemset[nitemset++] = core[c++];
-        itemset[nitemset++] = itemno;
-      }
-  else if (rules_added)
+  auto add = [&] (item_number itemno) {
+    while (c < n && core[c] < itemno)
+      itemset[nitemset++] = core[c++];
+    itemset[nitemset++] = itemno;
+  };
+  for (size_t k = 0; k < nitems; ++k)
+    add (items[k]);
+  if (set)
     {
       bitset_iterator iter;
       bitset_bindex ruleno;
-      BITSET_FOR_EACH (iter, rules_added, ruleno, 0)
-        {
-          item_number itemno = rules[ruleno].rhs - ritem;
-          while (c < n && core[c] < itemno)
-            itemset[nitemset++] = core[c++];
-          itemset[nitemset++] = itemno;
-        }
+      BITSET_FOR_EACH (iter, *set, ruleno, 0)
+        add (rule_first_item (rule_number (ruleno)));
     }
   while (c < n)
     itemset[nitemset++] = core[c++];
@@ -267,10 +452,21 @@ free_closure (void)
   itemset = nullptr;
   bitset_free (ruleset);
   ruleset = nullptr;
-  bitsetv_free (fderives);
-  fderives = nullptr;
-  free (fderives_start);
-  fderives_start = nullptr;
-  free (fderives_items);
-  fderives_items = nullptr;
+  free (rule_items);
+  rule_items = nullptr;
+  for (int i = 0; i < nfderives_rows; ++i)
+    {
+      free (fderives_rows[i].items);
+      if (fderives_rows[i].dense)
+        bitset_free (fderives_rows[i].dense);
+    }
+  free (fderives_rows);
+  fderives_rows = nullptr;
+  nfderives_rows = 0;
+  free (row_of);
+  row_of = nullptr;
+  free (row_seen);
+  row_seen = nullptr;
+  free (kernel_rows);
+  kernel_rows = nullptr;
 }
