@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <random>
+#include <set>
 #include <string>
 #include <unistd.h>
 
@@ -409,6 +412,88 @@ TEST_F (LR0Stages, ClosureOfSeveralNonterminals)
              "t: . u\n"
              "t: . 'z'\n"
              "u: . 'w'\n");
+  free_closure ();
+}
+
+// On a grammar with small FDERIVES rows (kept as lists) and large ones
+// (kept as sets: a cycle of nonterminals that begin one another, and a
+// chain below it), every closure is the one a walk over the items finds.
+TEST_F (LR0Stages, ClosureAgreesWithItemWalk)
+{
+  std::mt19937 rng (7);
+  int const nvar = 60;
+  std::string text = "%token T0 T1 T2 T3 T4 T5 T6 T7\n%%\n";
+  for (int i = 0; i < nvar; ++i)
+    {
+      std::string n = "n" + std::to_string (i);
+      text += n + ": T" + std::to_string (i % 8);
+      if (i + 1 < nvar)
+        text += " n" + std::to_string (i + 1);
+      // n0 to n9 begin one another in a cycle; n10 to n19 a chain.
+      if (i < 10)
+        text += " | n" + std::to_string ((i + 1) % 10) + " T1";
+      else if (i < 20)
+        text += " | n" + std::to_string (i + 1);
+      for (int r = 0; r < 6; ++r)
+        {
+          text += " | ";
+          if (rng () % 3 == 0)
+            text += "n" + std::to_string (20 + rng () % (nvar - 20));
+          else
+            text += "T" + std::to_string (rng () % 8);
+          for (unsigned k = rng () % 4; k; --k)
+            text += rng () % 2 ? " T" + std::to_string (rng () % 8)
+                               : " n" + std::to_string (rng () % nvar);
+        }
+      text += ";\n";
+    }
+  sets (text.c_str ());
+  ASSERT_GT (nrules, 400);
+
+  // The items of kernels: a dot after the first symbol or later.
+  std::vector<item_number> items;
+  for (rule_number r = 0; r < nrules; ++r)
+    for (item_number *i = rules[r].rhs; *i >= 0; ++i)
+      items.push_back (i + 1 - ritem);
+  new_closure (nritems);
+  for (int k = 0; k < 500; ++k)
+    {
+      std::vector<item_number> core;
+      for (unsigned n = 1 + rng () % 4; n; --n)
+        core.push_back (items[rng () % items.size ()]);
+      std::sort (core.begin (), core.end ());
+      core.erase (std::unique (core.begin (), core.end ()), core.end ());
+
+      std::set<item_number> expected (core.begin (), core.end ());
+      std::vector<bool> seen (nsyms);
+      std::vector<symbol_number> todo;
+      for (item_number i : core)
+        if (ritem[i] >= ntokens && !seen[ritem[i]])
+          {
+            seen[ritem[i]] = true;
+            todo.push_back (ritem[i]);
+          }
+      while (!todo.empty ())
+        {
+          symbol_number a = todo.back ();
+          todo.pop_back ();
+          for (rule **rp = derives[a - ntokens]; *rp; ++rp)
+            {
+              item_number first = (*rp)->rhs[0];
+              expected.insert ((*rp)->rhs - ritem);
+              if (first >= ntokens && !seen[first])
+                {
+                  seen[first] = true;
+                  todo.push_back (first);
+                }
+            }
+        }
+
+      closure (core.data (), core.size ());
+      EXPECT_EQ (std::vector<item_number> (itemset, itemset + nitemset),
+                 std::vector<item_number> (expected.begin (), expected.end ()))
+        << "kernel " << k;
+    }
   free_closure ();
 }
 
