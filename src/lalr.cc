@@ -21,22 +21,26 @@ size_t nLA = 0;
 // Every lookahead row; the reductions of inconsistent states point into it.
 static bitsetv LA = nullptr;
 
-// A growable array of relation nodes, for edge lists whose length is known
-// only once they are built.
+// A goto in the working buffers: half the room of a relation node, which
+// counts for the millions of edges of a large grammar.
+typedef uint32_t goto_index;
+
+// A growable array of gotos, for edge lists whose length is known only
+// once they are built.
 struct node_buffer
 {
-  relation_node *nodes;
+  goto_index *nodes;
   size_t size;
   size_t alloc;
 };
 
 static void
-node_buffer_push (node_buffer *b, relation_node n)
+node_buffer_push (node_buffer *b, goto_number n)
 {
   if (b->size == b->alloc)
-    b->nodes = static_cast<relation_node *> (
+    b->nodes = static_cast<goto_index *> (
       x2nrealloc (b->nodes, &b->alloc, sizeof *b->nodes));
-  b->nodes[b->size++] = n;
+  b->nodes[b->size++] = goto_index (n);
 }
 
 // The transitions of every state side by side: TRANS_START[s] ..
@@ -260,7 +264,7 @@ map_goto (state_number s0, symbol_number sym)
 // in *BUFFER, each nonempty one ended by RELATION_NODE_END; an empty row is
 // null.  One allocation for all rows instead of one per node.
 static relation
-relation_from_edges (const size_t *start, const relation_node *edges,
+relation_from_edges (const size_t *start, const goto_index *edges,
                      size_t n, relation_node **buffer)
 {
   size_t nonempty = 0;
@@ -289,6 +293,8 @@ relation_from_edges (const size_t *start, const relation_node *edges,
 static void
 initialize_F (void)
 {
+  // Goto numbers fit the working buffers.
+  assert (ngotos <= UINT32_MAX);
   goto_follows = bitsetv_create (ngotos, ntokens, BITSET_ATTR_FIXED);
 
   size_t *start = XNMALLOC (ngotos + 1, size_t);
@@ -319,8 +325,8 @@ initialize_F (void)
 // takes the goto's Follow set once it is complete.  During lalr only.
 struct lookback_edge
 {
-  size_t row;
-  goto_number value;
+  uint32_t row;
+  goto_index value;
 };
 static lookback_edge *lookback = nullptr;
 static size_t nlookback = 0;
@@ -331,10 +337,11 @@ static void
 add_lookback_edge (const state *s, const rule *r, goto_number g)
 {
   size_t row = (s->reductions->lookahead_tokens - LA) + reduction_index (s, r);
+  assert (row <= UINT32_MAX);
   if (nlookback == lookback_alloc)
     lookback = static_cast<lookback_edge *> (
       x2nrealloc (lookback, &lookback_alloc, sizeof *lookback));
-  lookback[nlookback++] = { row, g };
+  lookback[nlookback++] = { uint32_t (row), goto_index (g) };
 }
 
 // The includes relation, transposed (a goto points to the gotos whose
@@ -342,28 +349,39 @@ add_lookback_edge (const state *s, const rule *r, goto_number g)
 static relation includes;
 static relation_node *includes_nodes;
 
-// Transpose the relation of N nodes given by START and EDGES into
-// *TSTART and *TEDGES, each node's new list in ascending order of its
-// sources.
-static void
-edges_transpose (const size_t *start, const relation_node *edges, size_t n,
-                 size_t **tstart, relation_node **tedges)
+// The transpose of the relation of N nodes given by START and EDGES, laid
+// out as relation_from_edges does, each node's list in ascending order of
+// its sources; the buffer is stored in *BUFFER.
+static relation
+relation_transposed_from_edges (const size_t *start, const goto_index *edges,
+                                size_t n, relation_node **buffer)
 {
-  size_t *count = XCALLOC (n + 1, size_t);
+  // Per node, its number of sources, then where its list goes.
+  size_t *next = XCALLOC (n ? n : 1, size_t);
   for (size_t k = 0; k < start[n]; ++k)
-    ++count[edges[k] + 1];
+    ++next[edges[k]];
+  size_t nonempty = 0;
   for (size_t i = 0; i < n; ++i)
-    count[i + 1] += count[i];
-  relation_node *res = XNMALLOC (start[n] ? start[n] : 1, relation_node);
-  size_t *next = XNMALLOC (n ? n : 1, size_t);
+    nonempty += next[i] != 0;
+  relation_node *nodes = XNMALLOC (start[n] + nonempty + 1, relation_node);
+  relation r = XNMALLOC (n ? n : 1, relation_nodes);
+  relation_node *p = nodes;
   for (size_t i = 0; i < n; ++i)
-    next[i] = count[i];
+    if (!next[i])
+      r[i] = nullptr;
+    else
+      {
+        r[i] = p;
+        p += next[i];
+        *p++ = RELATION_NODE_END;
+        next[i] = r[i] - nodes;
+      }
   for (size_t i = 0; i < n; ++i)
     for (size_t k = start[i]; k < start[i + 1]; ++k)
-      res[next[edges[k]]++] = i;
+      nodes[next[edges[k]]++] = i;
   free (next);
-  *tstart = count;
-  *tedges = res;
+  *buffer = nodes;
+  return r;
 }
 
 // For every goto i on A from p and every rule A: X1 ... Xn, follow the
@@ -412,6 +430,9 @@ build_relations (void)
     }
   start[ngotos] = edges.size;
   free (path);
+  // The walks are over; what follows is the largest allocation of the
+  // stage, so the flat transitions go first.
+  transitions_flat_free ();
 
   // The tracing shows the relation before and after its transposition.
   if (trace_flag & trace_sets)
@@ -424,14 +445,10 @@ build_relations (void)
       free (nodes);
     }
 
-  size_t *tstart;
-  relation_node *tedges;
-  edges_transpose (start, edges.nodes, ngotos, &tstart, &tedges);
+  includes = relation_transposed_from_edges (start, edges.nodes, ngotos,
+                                             &includes_nodes);
   free (start);
   free (edges.nodes);
-  includes = relation_from_edges (tstart, tedges, ngotos, &includes_nodes);
-  free (tstart);
-  free (tedges);
 
   if (trace_flag & trace_sets)
     {
@@ -497,7 +514,6 @@ lalr (void)
   transitions_flatten ();
   initialize_F ();
   build_relations ();
-  transitions_flat_free ();
   compute_FOLLOWS ();
   compute_lookahead_tokens ();
 
