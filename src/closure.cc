@@ -151,6 +151,35 @@ print_fderives (void)
   fputs ("\n\n", stderr);
 }
 
+// Copy the items of the list rows ROWS[0 .. NROWS) to ITEMS + N, and sort
+// ITEMS[0 ..] with the repeats dropped; return their number.
+static size_t
+rows_items_merge (const int *rows, size_t nrows, item_number *items, size_t n)
+{
+  for (size_t k = 0; k < nrows; ++k)
+    {
+      const fderives_row *r = &fderives_rows[rows[k]];
+      n = std::copy (r->items, r->items + r->nitems, items + n) - items;
+    }
+  std::sort (items, items + n);
+  return std::unique (items, items + n) - items;
+}
+
+// Add to SET the rules of the rows ROWS[0 .. NROWS).
+static void
+rows_rules_add (bitset set, const int *rows, size_t nrows)
+{
+  for (size_t k = 0; k < nrows; ++k)
+    {
+      const fderives_row *r = &fderives_rows[rows[k]];
+      if (r->dense)
+        bitset_or (set, set, r->dense);
+      else
+        for (size_t i = 0; i < r->nitems; ++i)
+          bitset_set (set, item_rule (r->items[i]));
+    }
+}
+
 // Make the row of the component whose members are MEMBERS[0 .. NMEMBERS),
 // nonterminals less ntokens, from their own rules and the rows of the
 // components their rules can start with, which are made already.  SEEN
@@ -190,14 +219,7 @@ fderives_row_make (const int *members, size_t nmembers, bool *seen,
       for (size_t m = 0; m < nmembers; ++m)
         for (rule **rp = derives[members[m]]; *rp; ++rp)
           items[n++] = rule_first_item ((*rp)->number);
-      for (size_t k = 0; k < nsucc; ++k)
-        {
-          const fderives_row *succ = &fderives_rows[succ_rows[k]];
-          std::copy (succ->items, succ->items + succ->nitems, items + n);
-          n += succ->nitems;
-        }
-      std::sort (items, items + n);
-      n = std::unique (items, items + n) - items;
+      n = rows_items_merge (succ_rows, nsucc, items, n);
       res->items = static_cast<item_number *> (
         xnrealloc (items, n ? n : 1, sizeof *items));
       res->nitems = n;
@@ -208,15 +230,7 @@ fderives_row_make (const int *members, size_t nmembers, bool *seen,
       for (size_t m = 0; m < nmembers; ++m)
         for (rule **rp = derives[members[m]]; *rp; ++rp)
           bitset_set (set, (*rp)->number);
-      for (size_t k = 0; k < nsucc; ++k)
-        {
-          const fderives_row *succ = &fderives_rows[succ_rows[k]];
-          if (succ->dense)
-            bitset_or (set, set, succ->dense);
-          else
-            for (size_t i = 0; i < succ->nitems; ++i)
-              bitset_set (set, item_rule (succ->items[i]));
-        }
+      rows_rules_add (set, succ_rows, nsucc);
       size_t n = bitset_count (set);
       if (row_is_sparse (n))
         {
@@ -397,28 +411,13 @@ closure (const item_number *core, size_t n)
     }
   else if (nrows && !dense)
     {
-      for (size_t k = 0; k < nrows; ++k)
-        {
-          const fderives_row *r = &fderives_rows[kernel_rows[k]];
-          std::copy (r->items, r->items + r->nitems, rule_items + nitems);
-          nitems += r->nitems;
-        }
-      std::sort (rule_items, rule_items + nitems);
-      nitems = std::unique (rule_items, rule_items + nitems) - rule_items;
+      nitems = rows_items_merge (kernel_rows, nrows, rule_items, 0);
       items = rule_items;
     }
   else if (nrows)
     {
       bitset_zero (ruleset);
-      for (size_t k = 0; k < nrows; ++k)
-        {
-          const fderives_row *r = &fderives_rows[kernel_rows[k]];
-          if (r->dense)
-            bitset_or (ruleset, ruleset, r->dense);
-          else
-            for (size_t i = 0; i < r->nitems; ++i)
-              bitset_set (ruleset, item_rule (r->items[i]));
-        }
+      rows_rules_add (ruleset, kernel_rows, nrows);
       set = &ruleset;
     }
 
