@@ -8,8 +8,9 @@
 # data directory it reads (the source tree's data/ by default), so that
 # the same script measures any two builds; compare them on the same
 # machine, run after run.  Each figure is the median of RUNS runs (5 by
-# default): wall seconds of the whole process, and peak resident memory
-# (MiB, the largest of the runs).  Phase figures are the phase's wall
+# default): wall seconds of the whole process, peak resident memory
+# (MiB, the largest of the runs), and processor time over wall time (user
+# and system of the process and its children, m4 among them).  Phase figures are the phase's wall
 # time from --trace=time, which prints hundredths of a second.  Without
 # a WORKLOAD (or with "all"), every workload runs; -l lists them.
 #
@@ -57,25 +58,30 @@ median () {
   sort -n | awk '{ v[NR] = $1 } END { print v[int ((NR + 1) / 2)] }'
 }
 
-# run LABEL COMMAND...: the median wall time and the peak memory of
-# RUNS runs of COMMAND (its output thrown away).
+# run LABEL COMMAND...: the median wall time, the peak memory and the
+# median ratio of processor to wall time of RUNS runs of COMMAND (its
+# output thrown away).
 run () {
   label=$1
   shift
   : > times
   : > peaks
+  : > loads
   i=0
   while [ $i -lt "$runs" ]; do
     start=$(date +%s%N)
-    /usr/bin/time -f %M -o peak "$@" > /dev/null 2>&1 || true
+    /usr/bin/time -f '%M %U %S' -o peak "$@" > /dev/null 2>&1 || true
     end=$(date +%s%N)
     echo $(( (end - start) / 1000 )) >> times
-    cat peak >> peaks
+    awk '{ print $1 }' peak >> peaks
+    awk -v us=$(( (end - start) / 1000 )) \
+      '{ print ($2 + $3) * 1e6 / (us > 0 ? us : 1) }' peak >> loads
     i=$((i + 1))
   done
-  printf '%-28s %8.3f s  %7.1f MiB\n' "$label" \
+  printf '%-28s %8.3f s  %7.1f MiB  cpu/wall %4.2f\n' "$label" \
     "$(median < times | awk '{ print $1 / 1e6 }')" \
-    "$(sort -n peaks | tail -1 | awk '{ print $1 / 1024 }')"
+    "$(sort -n peaks | tail -1 | awk '{ print $1 / 1024 }')" \
+    "$(median < loads)"
 }
 
 # phase LABEL PHASE COMMAND...: the median wall time of the timing
@@ -146,8 +152,38 @@ wl_output () {
     "$gorsk" -o big.c big.y
 }
 
+# The table packing shape: N rules x: Ta Tb Tc over 500 tokens, the pairs
+# a, b in turn and c the round.  One base the short rows need is taken
+# early, which leaves a free slot no row can fill and a run of used slots
+# behind it that every later search crosses.
+pack_grammar () {
+  python3 -c "import sys; n=int(sys.argv[1]); print('%token ' + ' '.join('T%d' % i for i in range(500))); print('%%\ns : x ;\nx : ' + '\n  | '.join('T%d T%d T%d' % ((k // 500) % 500, k % 500, k // 250000) for k in range(n)) + '\n  ;')" "$1" > "$2"
+}
+
+wl_pack () {
+  [ -f "pack$1.y" ] || pack_grammar "$1" "pack$1.y"
+  run "pack-$1: whole run" "$gorsk" -o "pack$1.c" "pack$1.y"
+}
+
+# Memory, in two shapes at 20,000, 40,000 and 80,000 rules: many tokens,
+# where the Follow sets of the gotos dominate, and many nonterminals with
+# their mid-rule actions, where the closure's rule sets dominated.
+wl_mem () {
+  [ -f "mem$1.y" ] || gen "mem$1.y" --rules "$1" --tokens $(($1 / 40)) \
+                                    --nvars $(($1 / 8))
+  run "mem-$1: whole run" "$gorsk" -o "mem$1.c" "mem$1.y"
+}
+
+wl_closure () {
+  [ -f "closure$1.y" ] || gen "closure$1.y" --rules "$1" --nvars $(($1 / 4)) \
+                                            --actions
+  run "closure-$1: whole run" "$gorsk" -o "closure$1.c" "closure$1.y"
+}
+
 # Every workload, in the order "all" runs them.
-workloads="big mid small one-rule reader output"
+workloads="big mid small one-rule reader output pack-250000 pack-300000
+pack-1300000 mem-20000 mem-40000 mem-80000 closure-20000 closure-40000
+closure-80000"
 
 workload () {
   case $1 in
@@ -157,6 +193,9 @@ workload () {
     one-rule) wl_one_rule ;;
     reader) wl_reader ;;
     output) wl_output ;;
+    pack-250000 | pack-300000 | pack-1300000) wl_pack "${1#pack-}" ;;
+    mem-20000 | mem-40000 | mem-80000) wl_mem "${1#mem-}" ;;
+    closure-20000 | closure-40000 | closure-80000) wl_closure "${1#closure-}" ;;
     *) echo "$0: unknown workload: $1" >&2; exit 2 ;;
   esac
 }
