@@ -11,14 +11,15 @@ m4_dnl C write @{ and @}.
 m4_dnl ------------------------------------------------------------------
 m4_dnl Sync lines.  g4_syncline(LINE, FILE), FILE a C string literal.
 
-m4_define([g4_syncline],
-[m4_if(g4_synclines_flag, [1], [[#line $1 ]$2])])
-
 m4_dnl g4_output_syncline: points the compiler back at the output file;
-m4_dnl written on a line of its own, right after inserted user code.
-m4_define([g4_output_syncline],
-[m4_if(g4_synclines_flag, [1], [[#line @oline@ @ofile@
-]])])
+m4_dnl written on a line of its own, right after inserted user code.  Both
+m4_dnl are chosen once, as every action calls them.
+m4_if(g4_synclines_flag, [1], [
+m4_define([g4_syncline], [[#line $1 ]$2])
+m4_define([g4_output_syncline], [[#line @oline@ @ofile@
+]])], [
+m4_define([g4_syncline], [])
+m4_define([g4_output_syncline], [])])
 
 m4_dnl g4_c_continued(LINE): LINE of a macro definition, continued on the
 m4_dnl next: padded with blanks so that its "\" stands in column 73, as in
@@ -76,13 +77,12 @@ m4_define([g4_value_union_members],
 [g4_value_union_init_[]m4_defn([g4_value_union_members_])])
 m4_define([g4_value_union_init_],
 [m4_ifdef([g4_value_union_members_], [],
-  [m4_define([g4_value_union_members_], [])m4_dnl
-g4_symbol_loop([g4_value_union_member_], 0, g4_symbols_number)])])
+  [m4_define([g4_value_union_members_],
+             g4_symbol_loop([g4_value_union_member_], 0, g4_symbols_number))])])
 m4_define([g4_value_union_member_],
 [g4_symbol_if([$1], [has_type], [g4_symbol_if([$1], [has_id],
-[m4_append([g4_value_union_members_],
-  [  ]g4_symbol([$1], [type])m4_if(m4_regexp(g4_symbol([$1], [type]), [\*$]), [-1], [[ ]])g4_symbol([$1], [id])[;
-])m4_ifdef([g4_value_member(]g4_symbol([$1], [type])[)], [],
+[[  ]g4_symbol([$1], [type])m4_if(m4_regexp(g4_symbol([$1], [type]), [\*$]), [-1], [[ ]])g4_symbol([$1], [id])[;
+]m4_ifdef([g4_value_member(]g4_symbol([$1], [type])[)], [],
   [m4_define([g4_value_member(]g4_symbol([$1], [type])[)], g4_symbol([$1], [id]))])])])])
 
 m4_dnl g4_value_member(TAG): the member of the value type that holds a
@@ -137,18 +137,17 @@ m4_define([g4_null], [YY_NULLPTR])
 m4_dnl g4_symbol_code_cases(KIND): the cases of a switch over symbol
 m4_dnl numbers running each symbol's %destructor or %printer code.
 m4_define([g4_symbol_code_cases],
-[g4_symbol_loop([g4_symbol_code_case_$1_], 0, g4_symbols_number)])
+[g4_symbol_ifdef_loop([$1], [g4_symbol_code_case_$1_])])
 m4_define([g4_symbol_code_case_destructor_], [g4_symbol_code_case_([$1], [destructor])])
 m4_define([g4_symbol_code_case_printer_], [g4_symbol_code_case_([$1], [printer])])
 m4_define([g4_symbol_code_case_],
-[m4_if(g4_symbol([$1], [has_$2]), [1],
 [m4_define([g4_current_type_], m4_defn([g4_symbol($1, type)]))m4_dnl
 [    case $1:
 ]g4_syncline(g4_symbol([$1], [$2_line]), ["g4_symbol([$1], [$2_file])"])
 g4_symbol([$1], [$2])
 g4_output_syncline[]m4_dnl
 [      break;
-]m4_define([g4_current_type_], [])])])
+]m4_define([g4_current_type_], [])])
 
 m4_dnl ------------------------------------------------------------------
 m4_dnl Tables.
@@ -338,11 +337,13 @@ m4_dnl Token kinds.
 
 m4_dnl g4_token_enum_list: "ID = NUMBER," for each token that has a name,
 m4_dnl one per line, indented for the body of an enum; empty when none has.
+m4_dnl Each entry is written as it comes: growing one macro by appending
+m4_dnl would copy the list at every token.
 m4_define([g4_token_enum_list],
-[m4_define([g4_enums_], [])g4_named_tokens([g4_token_enum_])m4_defn([g4_enums_])])
+[m4_pushdef([g4_enum_sep_], [])g4_named_tokens([g4_token_enum_])m4_popdef([g4_enum_sep_])])
 m4_define([g4_token_enum_],
-[m4_append([g4_enums_], [    ]g4_token_prefix[$1 = $2], [,
-])])
+[g4_enum_sep_[    ]g4_token_prefix[$1 = $2]m4_define([g4_enum_sep_], [[,
+]])])
 
 m4_dnl g4_token_defines: a #define of each named token to its number.
 m4_define([g4_token_defines], [g4_named_tokens([g4_token_define_])])

@@ -211,10 +211,29 @@ m4_dnl same for printer).
 m4_define([g4_symbol], [m4_indir([g4_symbol($1, $2)])])
 
 m4_dnl g4_symbol_loop(MACRO, FROM, TO): MACRO(N) for N from FROM to TO - 1.
-m4_dnl A counting loop: walking a list of arguments would copy the rest of
-m4_dnl the list at each step, quadratic in the number of symbols.
+m4_dnl A counting loop (walking a list of arguments would copy the rest of
+m4_dnl the list at each step, quadratic in the number of symbols), and one
+m4_dnl that goes ten numbers a step, each a block's prefix followed by a
+m4_dnl digit: every macro call costs m4 thousands of instructions, and
+m4_dnl grammars have tens of thousands of symbols.
 m4_define([g4_symbol_loop],
-[m4_if(m4_eval([$2 < $3]), [1], [$1([$2])$0([$1], m4_incr([$2]), [$3])])])
+[m4_if(m4_eval([$2 < $3 && $2 % 10]), [1],
+       [$1([$2])$0([$1], m4_incr([$2]), [$3])],
+       m4_eval([$2 + 10 <= $3]), [1],
+       [g4_symbol_loop_ten_([$1], m4_if([$2], [0], [], [m4_eval([$2 / 10])]))m4_dnl
+$0([$1], m4_eval([$2 + 10]), [$3])],
+       m4_eval([$2 < $3]), [1],
+       [$1([$2])$0([$1], m4_incr([$2]), [$3])])])
+m4_define([g4_symbol_loop_ten_], [$1($2[]0)$1($2[]1)$1($2[]2)$1($2[]3)$1($2[]4)$1($2[]5)$1($2[]6)$1($2[]7)$1($2[]8)$1($2[]9)])
+
+m4_dnl g4_symbol_ifdef_loop(FIELD, MACRO): MACRO(N) for each symbol N, in
+m4_dnl order, that has the muscle symbol(N, FIELD): the code of a %destructor
+m4_dnl or %printer exists only for the symbols that have one, so one test of
+m4_dnl a name per symbol finds them, ten tests a step.
+m4_define([g4_symbol_ifdef_loop], [g4_symbol_ifdef_ten_([$1], [$2], [], [1])])
+m4_define([g4_symbol_ifdef_ten_],
+[m4_ifdef([g4_symbol(]$3[0, $1)], [$2(]$3[0)])m4_ifdef([g4_symbol(]$3[1, $1)], [$2(]$3[1)])m4_ifdef([g4_symbol(]$3[2, $1)], [$2(]$3[2)])m4_ifdef([g4_symbol(]$3[3, $1)], [$2(]$3[3)])m4_ifdef([g4_symbol(]$3[4, $1)], [$2(]$3[4)])m4_ifdef([g4_symbol(]$3[5, $1)], [$2(]$3[5)])m4_ifdef([g4_symbol(]$3[6, $1)], [$2(]$3[6)])m4_ifdef([g4_symbol(]$3[7, $1)], [$2(]$3[7)])m4_ifdef([g4_symbol(]$3[8, $1)], [$2(]$3[8)])m4_ifdef([g4_symbol(]$3[9, $1)], [$2(]$3[9)])m4_dnl
+m4_ifdef([g4_symbol(]$4[0, number)], [$0([$1], [$2], ]$4[, m4_incr(]$4[))])])
 
 m4_dnl g4_symbol_if(NUM, FIELD, IF-TRUE, IF-FALSE): a 0/1 field of a symbol.
 m4_define([g4_symbol_if],

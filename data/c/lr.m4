@@ -7,14 +7,17 @@ m4_dnl Macros of translated actions.
 
 m4_dnl The type tags name the members of the value type; under
 m4_dnl api.value.type union they are mapped to the members.  Every value
-m4_dnl reference expands one of these, so the plain form maps nothing.
-g4_value_type_union_if([
-m4_define([g4_lhs_value], [(yyval[]m4_if([$1], [], [], [.g4_value_member($1)]))])
-m4_define([g4_rhs_value],
-[(yyvsp@{m4_eval([$2 - $1])@}[]m4_if([$3], [], [], [.g4_value_member($3)]))])], [
-m4_define([g4_lhs_value], [(yyval[]m4_if([$1], [], [], [.$1]))])
-m4_define([g4_rhs_value],
-[(yyvsp@{m4_eval([$2 - $1])@}[]m4_if([$3], [], [], [.$3]))])])
+m4_dnl reference expands one of these, so the choice is made here, once: in
+m4_dnl a grammar with %union or type tags every reference has a type (the
+m4_dnl program reports those that lack one), in the others none has.
+m4_if(m4_ifdef([g4_union_members], [1], [g4_tag_seen_flag]), [1],
+[g4_value_type_union_if([
+m4_define([g4_lhs_value], [(yyval.g4_value_member($1))])
+m4_define([g4_rhs_value], [(yyvsp@{m4_eval([$2 - $1])@}.g4_value_member($3))])], [
+m4_define([g4_lhs_value], [(yyval.$1)])
+m4_define([g4_rhs_value], [(yyvsp@{m4_eval([$2 - $1])@}.$3)])])], [
+m4_define([g4_lhs_value], [(yyval)])
+m4_define([g4_rhs_value], [(yyvsp@{m4_eval([$2 - $1])@})])])
 m4_define([g4_lhs_location], [(yyloc)])
 m4_define([g4_rhs_location], [(yylsp@{m4_eval([$2 - $1])@})])
 
