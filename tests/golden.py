@@ -4,7 +4,8 @@
 Each directory holds the grammar, a file "cmd" with the command line that
 generates the parser (run in a directory holding only the inputs, gorsk
 first on PATH), and every file that command writes, byte for byte.  The
-inputs are the files of the directory whose names are words of "cmd".
+inputs are the files of the directory whose names are words of "cmd",
+but for the arguments of output options such as -o.
 
   golden.py --gorsk GORSK NAME...          compare; exit 1 on a difference
   golden.py --gorsk GORSK --update [NAME]  rewrite the expected files
@@ -20,6 +21,8 @@ import sys
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+OUTPUT_OPTIONS = ("-o", "-b", "--output", "--output-file", "--file-prefix",
+                  "--report-file")
 GOLDEN = os.path.join(HERE, "golden")
 
 
@@ -29,8 +32,12 @@ def run(gorsk, name):
     with open(os.path.join(src, "cmd")) as f:
         cmd = f.read().strip()
     words = shlex.split(cmd)
+    # An option's argument names an output, even when a file of that name
+    # is in the directory (it is an expected output then).
+    named = [w for prev, w in zip([""] + words, words)
+             if prev not in OUTPUT_OPTIONS]
     inputs = {w: open(os.path.join(src, w), "rb").read()
-              for w in words if os.path.isfile(os.path.join(src, w))}
+              for w in named if os.path.isfile(os.path.join(src, w))}
     work = tempfile.mkdtemp(prefix="gorsk-golden.")
     try:
         for w, data in inputs.items():
