@@ -418,21 +418,23 @@ ielr_compute_goto_follow_set (bitsetv follow_kernel_items,
     }
 }
 
-// LOOKAHEADS = the kernel lookaheads of T when reached from S, restricted
-// to LOOKAHEAD_FILTER.
+// The first T->nitems rows of LOOKAHEADS = the kernel lookaheads of T when
+// reached from S, restricted to LOOKAHEAD_FILTER (null: every token, as
+// canonical LR(1) wants).
 static void
 ielr_compute_lookaheads (bitsetv follow_kernel_items, bitsetv always_follows,
                          state_list *s, state *t, bitsetv lookahead_filter,
                          bitsetv lookaheads)
 {
   size_t s_item = 0;
-  bitsetv_zero (lookaheads);
   for (size_t t_item = 0; t_item < t->nitems; ++t_item)
     {
+      bitset_zero (lookaheads[t_item]);
       // Position 0 starts rule 0, which only state 0 has in its kernel.
       assert (t->items[t_item] != 0);
       // Position 1 follows it: rule 0's items carry no lookahead.
-      if (t->items[t_item] <= 1 || bitset_empty_p (lookahead_filter[t_item]))
+      if (t->items[t_item] <= 1
+          || (lookahead_filter && bitset_empty_p (lookahead_filter[t_item])))
         continue;
       if (item_number_is_rule_number (ritem[t->items[t_item] - 2]))
         ielr_compute_goto_follow_set (
@@ -451,8 +453,9 @@ ielr_compute_lookaheads (bitsetv follow_kernel_items, bitsetv always_follows,
           if (s->lookaheads[s_item])
             bitset_copy (lookaheads[t_item], s->lookaheads[s_item]);
         }
-      bitset_and (lookaheads[t_item], lookaheads[t_item],
-                  lookahead_filter[t_item]);
+      if (lookahead_filter)
+        bitset_and (lookaheads[t_item], lookaheads[t_item],
+                    lookahead_filter[t_item]);
     }
 }
 
@@ -477,14 +480,138 @@ ielr_lookahead_filter (AnnotationList **annotation_lists,
   return *filterp;
 }
 
+/*-------------------------------------------------------------------.
+| The isocore table of canonical LR(1).  There a node is reused only  |
+| when its kernel lookaheads equal the propagated ones, and a node's  |
+| lookaheads never change after its first resolution: the isocores of |
+| one LR(0) state all differ, at most one matches, and a table keyed  |
+| on the LR(0) state and the kernel lookaheads finds it without       |
+| walking the ring, which grows to thousands of nodes.  Only looked   |
+| up, never walked: its order shows nowhere.                          |
+`-------------------------------------------------------------------*/
+
+// Open addressing with the hashes in the slots, so that a probe reads a
+// node only when its hash matches: the nodes are spread over the heap, and
+// a lookup that reads every node of a chain waits on memory.
+struct isocore_slot
+{
+  size_t hash;       // of the node's LR(0) state and kernel lookaheads
+  state_list *node;  // null for a free slot
+};
+static isocore_slot *isocore_slots = nullptr;
+static size_t isocore_slots_mask = 0; // the slot count minus one, 2^k - 1
+static size_t isocore_count = 0;
+
+// The hash of the kernel lookaheads LOOKAHEADS (NITEMS rows; a null array
+// or a null row is empty) of an isocore of LR0.
+static size_t
+ielr_lookaheads_hash (state_number lr0, size_t nitems,
+                      bitset const *lookaheads)
+{
+  uint64_t h = uint64_t (lr0) * 0x9e3779b97f4a7c15ULL;
+  if (lookaheads)
+    for (size_t i = 0; i < nitems; ++i)
+      if (lookaheads[i])
+        {
+          bitset_iterator biter;
+          bitset_bindex token;
+          BITSET_FOR_EACH (biter, lookaheads[i], token, 0)
+            h = (h ^ (uint64_t (i) << 32 ^ token)) * 0x9e3779b97f4a7c15ULL;
+        }
+  return h ^ (h >> 29);
+}
+
+// Whether two lookahead sets are equal, a null one being empty.
+static bool
+ielr_lookahead_sets_equal (bitset a, bitset b)
+{
+  if (!a)
+    return !b || bitset_empty_p (b);
+  if (!b)
+    return bitset_empty_p (a);
+  return bitset_equal_p (a, b);
+}
+
+static void
+isocore_table_new (size_t size_hint)
+{
+  size_t n = 64;
+  while (n < 2 * size_hint)
+    n *= 2;
+  isocore_slots = XCALLOC (n, isocore_slot);
+  isocore_slots_mask = n - 1;
+  isocore_count = 0;
+}
+
+static void
+isocore_table_free (void)
+{
+  free (isocore_slots);
+  isocore_slots = nullptr;
+  isocore_slots_mask = 0;
+  isocore_count = 0;
+}
+
+// The isocore of the LR(0) node LR0 whose kernel lookaheads, of hash
+// HASH, equal LOOKAHEADS, or null.
+static state_list *
+isocore_table_lookup (state_list const *lr0, size_t hash, bitsetv lookaheads)
+{
+  size_t const nitems = lr0->state->nitems;
+  for (size_t i = hash & isocore_slots_mask; isocore_slots[i].node;
+       i = (i + 1) & isocore_slots_mask)
+    if (isocore_slots[i].hash == hash)
+      {
+        state_list *node = isocore_slots[i].node;
+        if (node->lr0Isocore != lr0)
+          continue;
+        size_t j = 0;
+        while (j < nitems
+               && ielr_lookahead_sets_equal (
+                 node->lookaheads ? node->lookaheads[j] : nullptr,
+                 lookaheads[j]))
+          ++j;
+        if (j == nitems)
+          return node;
+      }
+  return nullptr;
+}
+
+static void
+isocore_table_insert (state_list *node, size_t hash)
+{
+  // At most half full, so that probes stay short.
+  if (2 * (isocore_count + 1) > isocore_slots_mask + 1)
+    {
+      isocore_slot *old = isocore_slots;
+      size_t const old_size = isocore_slots_mask + 1;
+      isocore_slots = XCALLOC (2 * old_size, isocore_slot);
+      isocore_slots_mask = 2 * old_size - 1;
+      for (size_t i = 0; i < old_size; ++i)
+        if (old[i].node)
+          {
+            size_t j = old[i].hash & isocore_slots_mask;
+            while (isocore_slots[j].node)
+              j = (j + 1) & isocore_slots_mask;
+            isocore_slots[j] = old[i];
+          }
+      free (old);
+    }
+  size_t i = hash & isocore_slots_mask;
+  while (isocore_slots[i].node)
+    i = (i + 1) & isocore_slots_mask;
+  isocore_slots[i].hash = hash;
+  isocore_slots[i].node = node;
+  ++isocore_count;
+}
+
 // Make *STATEP (a transition slot currently leading to T) lead to the
 // isocore of T that may take LOOKAHEADS, creating it when none may.
 static void
 ielr_compute_state (bitsetv follow_kernel_items, bitsetv always_follows,
                     AnnotationList **annotation_lists, state *t,
                     bitsetv lookaheads, state_list **last_statep,
-                    ContributionIndex work[], bitsetv lookahead_filter,
-                    state **statep)
+                    ContributionIndex work[], state **statep)
 {
   state_list *lr0_isocore = t->state_list->lr0Isocore;
   size_t const nitems = lr0_isocore->state->nitems;
@@ -499,73 +626,65 @@ ielr_compute_state (bitsetv follow_kernel_items, bitsetv always_follows,
     }
 
   // Walk the ring from T's node; THIS_ISOCOREP is the link to the node
-  // under consideration.
-  state_list **this_isocorep;
+  // under consideration.  Canonical LR(1) looks the node up instead.
+  state_list **this_isocorep = &t->state_list;
   state_list *chosen = nullptr;
-  for (this_isocorep = &t->state_list;
-       this_isocorep == &t->state_list || *this_isocorep != t->state_list;
-       this_isocorep = &(*this_isocorep)->nextIsocore)
+  size_t hash = 0;
+  if (!annotation_lists)
     {
-      state_list *node = *this_isocorep;
-      if (!node->recomputedAsSuccessor)
+      hash = ielr_lookaheads_hash (lr0_isocore->state->number, nitems,
+                                   lookaheads);
+      // The ring grows only once its LR(0) node has been resolved to.
+      if (!lr0_isocore->recomputedAsSuccessor)
         {
-          chosen = node;
-          break;
-        }
-      if (annotation_lists)
-        {
-          AnnotationList *const annotations
-            = annotation_lists[lr0_isocore->state->number];
-          // A node's lookaheads change far less often than the walk
-          // passes it: keep its dominant contributions.
-          if (!node->dominantContributions && annotations)
-            {
-              AnnotationIndex count = 0;
-              for (AnnotationList *a = annotations; a; a = a->next)
-                ++count;
-              node->dominantContributions
-                = XNMALLOC (count, ContributionIndex);
-              count = 0;
-              for (AnnotationList *a = annotations; a; a = a->next)
-                node->dominantContributions[count++]
-                  = AnnotationList__computeDominantContribution (
-                    a, nitems, node->lookaheads, false);
-            }
-          AnnotationIndex ai = 0;
-          AnnotationList *a;
-          for (a = annotations; a; ++ai, a = a->next)
-            if (work[ai] != ContributionIndex__none)
-              {
-                ContributionIndex ci = node->dominantContributions[ai];
-                if (ci != ContributionIndex__none && work[ai] != ci)
-                  break;
-              }
-          if (!a)
-            {
-              chosen = node;
-              break;
-            }
+          assert (t->state_list == lr0_isocore);
+          chosen = lr0_isocore;
         }
       else
-        {
-          size_t i;
-          for (i = 0; i < nitems; ++i)
+        chosen = isocore_table_lookup (lr0_isocore, hash, lookaheads);
+    }
+  else
+    for (;
+         this_isocorep == &t->state_list || *this_isocorep != t->state_list;
+         this_isocorep = &(*this_isocorep)->nextIsocore)
+      {
+        state_list *node = *this_isocorep;
+        if (!node->recomputedAsSuccessor)
+          {
+            chosen = node;
+            break;
+          }
+        AnnotationList *const annotations
+          = annotation_lists[lr0_isocore->state->number];
+        // A node's lookaheads change far less often than the walk passes
+        // it: keep its dominant contributions.
+        if (!node->dominantContributions && annotations)
+          {
+            AnnotationIndex count = 0;
+            for (AnnotationList *a = annotations; a; a = a->next)
+              ++count;
+            node->dominantContributions = XNMALLOC (count, ContributionIndex);
+            count = 0;
+            for (AnnotationList *a = annotations; a; a = a->next)
+              node->dominantContributions[count++]
+                = AnnotationList__computeDominantContribution (
+                  a, nitems, node->lookaheads, false);
+          }
+        AnnotationIndex ai = 0;
+        AnnotationList *a;
+        for (a = annotations; a; ++ai, a = a->next)
+          if (work[ai] != ContributionIndex__none)
             {
-              if (!node->lookaheads || !node->lookaheads[i])
-                {
-                  if (!bitset_empty_p (lookaheads[i]))
-                    break;
-                }
-              else if (!bitset_equal_p (node->lookaheads[i], lookaheads[i]))
+              ContributionIndex ci = node->dominantContributions[ai];
+              if (ci != ContributionIndex__none && work[ai] != ci)
                 break;
             }
-          if (i == nitems)
-            {
-              chosen = node;
-              break;
-            }
-        }
-    }
+        if (!a)
+          {
+            chosen = node;
+            break;
+          }
+      }
 
   bool has_lookaheads = false;
   for (size_t i = 0; i < nitems; ++i)
@@ -604,8 +723,12 @@ ielr_compute_state (bitsetv follow_kernel_items, bitsetv always_follows,
         }
 
       if (!chosen->recomputedAsSuccessor)
-        // Its successors are computed when the main walk reaches it.
-        chosen->recomputedAsSuccessor = true;
+        {
+          // Its successors are computed when the main walk reaches it.
+          chosen->recomputedAsSuccessor = true;
+          if (!annotation_lists)
+            isocore_table_insert (chosen, hash);
+        }
       else if (new_lookaheads)
         {
           // Only equal sets are reused without annotations.
@@ -626,7 +749,7 @@ ielr_compute_state (bitsetv follow_kernel_items, bitsetv always_follows,
                 lookaheads);
               ielr_compute_state (follow_kernel_items, always_follows,
                                   annotation_lists, t2, lookaheads,
-                                  last_statep, work, lookahead_filter,
+                                  last_statep, work,
                                   &(*statep)->transitions->states[i]);
             }
         }
@@ -634,7 +757,10 @@ ielr_compute_state (bitsetv follow_kernel_items, bitsetv always_follows,
   else
     {
       // A new isocore, in the ring right before T's node and last in the
-      // processing list.
+      // processing list.  Canonical LR(1) never walks the ring: any place
+      // in it will do.
+      if (!annotation_lists)
+        this_isocorep = &lr0_isocore->nextIsocore;
       state_list *old_isocore = *this_isocorep;
       state_list *node = XMALLOC (state_list);
       *this_isocorep = node;
@@ -661,6 +787,8 @@ ielr_compute_state (bitsetv follow_kernel_items, bitsetv always_follows,
         }
       node->lr0Isocore = lr0_isocore;
       node->nextIsocore = old_isocore;
+      if (!annotation_lists)
+        isocore_table_insert (node, hash);
     }
 }
 
@@ -671,7 +799,6 @@ ielr_split_states (bitsetv follow_kernel_items, bitsetv always_follows,
 {
   state_list *first_state;
   state_list *last_state = nullptr;
-  bitsetv lookahead_filter;
   bitsetv lookaheads;
 
   {
@@ -692,17 +819,14 @@ ielr_split_states (bitsetv follow_kernel_items, bitsetv always_follows,
           max_nitems = states[i]->nitems;
       }
     *nodep = nullptr;
-    lookahead_filter
-      = bitsetv_create (max_nitems, ntokens, BITSET_ATTR_FIXED);
-    // Canonical LR(1) propagates every lookahead.
-    if (!annotation_lists)
-      bitsetv_ones (lookahead_filter);
     lookaheads = bitsetv_create (max_nitems, ntokens, BITSET_ATTR_FIXED);
   }
 
   state_number const nstates_lr0 = nstates;
   if (annotation_lists)
     lookahead_filters = XCALLOC (nstates_lr0, bitsetv);
+  else
+    isocore_table_new (nstates_lr0);
   {
     ContributionIndex *work
       = XNMALLOC (max_annotations ? max_annotations : 1, ContributionIndex);
@@ -718,12 +842,11 @@ ielr_split_states (bitsetv follow_kernel_items, bitsetv always_follows,
               annotation_lists
                 ? ielr_lookahead_filter (annotation_lists,
                                          t->state_list->lr0Isocore->state)
-                : lookahead_filter,
+                : nullptr,
               lookaheads);
             ielr_compute_state (follow_kernel_items, always_follows,
                                 annotation_lists, t, lookaheads, &last_state,
-                                work, lookahead_filter,
-                                &s->transitions->states[i]);
+                                work, &s->transitions->states[i]);
           }
       }
     free (work);
@@ -737,7 +860,7 @@ ielr_split_states (bitsetv follow_kernel_items, bitsetv always_follows,
       free (lookahead_filters);
       lookahead_filters = nullptr;
     }
-  bitsetv_free (lookahead_filter);
+  isocore_table_free ();
   bitsetv_free (lookaheads);
 
   states = static_cast<state **> (xnrealloc (states, nstates, sizeof *states));
