@@ -152,23 +152,166 @@ item_rule (item_number pos)
   return &rules[item_number_as_rule_number (*p)];
 }
 
-static bool
+// The splitting asks this for every annotation on every transition: the
+// item set is read a byte at a time, each set bit found by counting zeros.
+static inline bool
 AnnotationList__stateMakesContribution (AnnotationList const *self,
                                         size_t nitems, ContributionIndex ci,
                                         bitset *lookaheads)
 {
-  if (AnnotationList__isContributionAlways (self, ci))
+  Sbitset const items = self->contributions[ci];
+  if (!items)
     return true;
   if (!lookaheads)
     return false;
-  symbol_number token
-    = InadequacyList__getContributionToken (self->inadequacyNode, ci)->number;
-  Sbitset__Index item;
-  Sbitset biter;
-  SBITSET__FOR_EACH (self->contributions[ci], nitems, biter, item)
-    if (lookaheads[item] && bitset_test (lookaheads[item], token))
-      return true;
+  // Every contribution of a conflict has the conflict's token.
+  symbol_number const token
+    = self->inadequacyNode->inadequacy.conflict.token->number;
+  size_t const nbytes = Sbitset__nbytes (nitems);
+  for (size_t b = 0; b < nbytes; ++b)
+    for (unsigned byte = items[b]; byte; )
+      {
+        // Bit 0x80 of a byte is its lowest item.
+        unsigned const bit = __builtin_clz (byte) - (sizeof (unsigned) - 1) * 8;
+        byte &= ~(0x80u >> bit);
+        bitset const set = lookaheads[8 * b + bit];
+        if (set && bitset_test (set, token))
+          return true;
+      }
   return false;
+}
+
+/* The dominant contribution of a conflict in a lookahead context, on
+   any form of the annotation.  C answers, for contribution CI:
+   always (CI), whether it is made in every context; made (CI), whether it
+   is made in this one; and rule_prec (CI), the precedence of its
+   reduction's rule (0 for none), asked in ascending CI.
+
+   Reduce/reduce: the lowest-numbered rule that is made wins.  Shift/
+   reduce: a token without precedence makes the shift win; otherwise the
+   first made reduction that beats the shift wins, and %nonassoc of equal
+   precedence makes an error; with REQUIRE_SPLIT_STABLE, a winner that
+   some context could change gives ContributionIndex__none.  */
+template <typename Contributions>
+static inline ContributionIndex
+dominant_contribution (ContributionIndex ci_shift, ContributionIndex count,
+                       int token_prec, assoc token_assoc,
+                       bool require_split_stable, Contributions const &c)
+{
+  if (ci_shift == ContributionIndex__none)
+    {
+      for (ContributionIndex ci = 0; ci < count; ++ci)
+        if (c.made (ci))
+          {
+            if (require_split_stable && !c.always (ci))
+              return ContributionIndex__none;
+            return ci;
+          }
+      return ContributionIndex__none;
+    }
+
+  if (token_prec == 0)
+    return ci_shift;
+
+  bool find_stable_domination_over_shift = false;
+  ContributionIndex r_contribution = ContributionIndex__none;
+  for (ContributionIndex this_ci = 0; this_ci < count; ++this_ci)
+    {
+      if (this_ci == ci_shift)
+        continue;
+      int const rule_prec = c.rule_prec (this_ci);
+      // The shift beats this reduction.
+      if (rule_prec
+          && (rule_prec < token_prec
+              || (rule_prec == token_prec && token_assoc == right_assoc)))
+        continue;
+      if (!c.made (this_ci))
+        continue;
+      if (rule_prec == token_prec && token_assoc == non_assoc)
+        {
+          if (find_stable_domination_over_shift)
+            return ContributionIndex__none;
+          if (!require_split_stable || c.always (this_ci))
+            return ContributionIndex__error_action;
+          return ContributionIndex__none;
+        }
+      if (r_contribution == ContributionIndex__none)
+        r_contribution = this_ci;
+      if (rule_prec)
+        {
+          // This reduction beats the shift.
+          if (!require_split_stable)
+            return r_contribution;
+          if (!c.always (r_contribution))
+            return ContributionIndex__none;
+          if (c.always (this_ci))
+            return r_contribution;
+          find_stable_domination_over_shift = true;
+        }
+    }
+  return find_stable_domination_over_shift ? ContributionIndex__none
+                                           : ci_shift;
+}
+
+// The contributions of an annotation list node.
+struct list_contributions
+{
+  AnnotationList const *self;
+  size_t nitems;
+  bitset *lookaheads;
+  bitset actions;
+  reductions *reds;
+  // The reduction of the last contribution asked for.
+  mutable ContributionIndex ci = -1;
+  mutable bitset_bindex ruleno = 0;
+
+  bool
+  always (ContributionIndex i) const
+  {
+    return AnnotationList__isContributionAlways (self, i);
+  }
+
+  bool
+  made (ContributionIndex i) const
+  {
+    return AnnotationList__stateMakesContribution (self, nitems, i,
+                                                   lookaheads);
+  }
+
+  int
+  rule_prec (ContributionIndex i) const
+  {
+    for (; ci < i; ++ci)
+      ruleno = ci < 0 ? bitset_first (actions) : bitset_next (actions, ruleno + 1);
+    rule const *r = reds->rules[ruleno];
+    return r->prec ? r->prec->prec : 0;
+  }
+};
+
+// The dominant contribution of SELF, split stability required, in the
+// context that holds the conflict's token on exactly the items that its
+// contributions list, or in the all-ones context: either way a
+// contribution is made when it is always made or lists an item.  Saves
+// building the context for every annotation carried to a predecessor.
+static ContributionIndex
+AnnotationList__computeStableDominantContribution (AnnotationList const *self,
+                                                   size_t nitems)
+{
+  struct own_items : list_contributions
+  {
+    bool
+    made (ContributionIndex i) const
+    {
+      return always (i) || !Sbitset__isEmpty (self->contributions[i], nitems);
+    }
+  };
+  InadequacyList const *node = self->inadequacyNode;
+  symbol const *token = node->inadequacy.conflict.token;
+  own_items c{{self, nitems, nullptr, node->inadequacy.conflict.actions,
+               node->manifestingState->reductions}};
+  return dominant_contribution (
+    InadequacyList__getShiftContributionIndex (node), node->contributionCount,
+    token->prec, token->assoc, true, c);
 }
 
 static void
@@ -186,7 +329,6 @@ AnnotationList__computePredecessorAnnotations (
         self->inadequacyNode->contributionCount, annotations_obstackp);
       annotation_node->inadequacyNode = self->inadequacyNode;
       bool potential_contribution = false;
-      bitset *lookaheads = nullptr;
 
       for (ContributionIndex ci = 0;
            ci < self->inadequacyNode->contributionCount; ++ci)
@@ -246,20 +388,10 @@ AnnotationList__computePredecessorAnnotations (
                                   predecessor_item);
                 }
             }
-          if (annotation_node->contributions[ci])
-            {
-              Sbitset__Index i;
-              SBITSET__FOR_EACH (annotation_node->contributions[ci],
-                                 p->nitems, sbiter, i)
-                {
-                  potential_contribution = true;
-                  if (!lookaheads)
-                    lookaheads = XCALLOC (p->nitems, bitset);
-                  if (!lookaheads[i])
-                    lookaheads[i] = bitset_create (ntokens, BITSET_ATTR_FIXED);
-                  bitset_set (lookaheads[i], contribution_token);
-                }
-            }
+          if (annotation_node->contributions[ci]
+              && !Sbitset__isEmpty (annotation_node->contributions[ci],
+                                    p->nitems))
+            potential_contribution = true;
         }
 
       // Nothing here depends on P's lookaheads: the annotation is useless.
@@ -270,18 +402,11 @@ AnnotationList__computePredecessorAnnotations (
         }
 
       // The conflict is decided alike in every context of P.
-      if (AnnotationList__computeDominantContribution (
-            annotation_node, p->nitems, lookaheads, true)
+      if (AnnotationList__computeStableDominantContribution (annotation_node,
+                                                             p->nitems)
           != ContributionIndex__none)
-        {
-          obstack_free (annotations_obstackp, annotation_node);
-          annotation_node = nullptr;
-        }
-      for (size_t i = 0; i < p->nitems; ++i)
-        if (lookaheads[i])
-          bitset_free (lookaheads[i]);
-      free (lookaheads);
-      if (annotation_node)
+        obstack_free (annotations_obstackp, annotation_node);
+      else
         {
           if (AnnotationList__insertInto (annotation_node,
                                           &annotation_lists[p->number],
@@ -322,9 +447,6 @@ AnnotationList__compute_from_inadequacies (
   if (s->consistent)
     return;
 
-  bitsetv all_lookaheads
-    = bitsetv_create (s->nitems, ntokens, BITSET_ATTR_FIXED);
-  bitsetv_ones (all_lookaheads);
   bitset shift_tokens = AnnotationList__compute_shift_tokens (s->transitions);
   bitset conflicted_tokens
     = AnnotationList__compute_conflicted_tokens (shift_tokens, s->reductions);
@@ -401,8 +523,9 @@ AnnotationList__compute_from_inadequacies (
         s, symbols[conflicted_token], actions, inadequacy_list_node_count);
       annotation_node->inadequacyNode = conflict_node;
 
-      if (AnnotationList__computeDominantContribution (
-            annotation_node, s->nitems, all_lookaheads, true)
+      // Decided alike in every context, the all-ones one included.
+      if (AnnotationList__computeStableDominantContribution (annotation_node,
+                                                             s->nitems)
           != ContributionIndex__none)
         {
           obstack_free (annotations_obstackp, annotation_node);
@@ -430,7 +553,6 @@ AnnotationList__compute_from_inadequacies (
         }
     }
 
-  bitsetv_free (all_lookaheads);
   bitset_free (shift_tokens);
   bitset_free (conflicted_tokens);
 }
@@ -476,102 +598,248 @@ AnnotationList__debug (AnnotationList const *self, size_t nitems, int spaces)
     }
 }
 
-void
-AnnotationList__computeLookaheadFilter (AnnotationList const *self,
-                                        size_t nitems,
-                                        bitsetv lookahead_filter)
-{
-  bitsetv_zero (lookahead_filter);
-  for (; self; self = self->next)
-    for (ContributionIndex ci = 0;
-         ci < self->inadequacyNode->contributionCount; ++ci)
-      if (!AnnotationList__isContributionAlways (self, ci))
-        {
-          symbol_number token
-            = InadequacyList__getContributionToken (self->inadequacyNode, ci)
-                ->number;
-          Sbitset__Index item;
-          Sbitset biter;
-          SBITSET__FOR_EACH (self->contributions[ci], nitems, biter, item)
-            bitset_set (lookahead_filter[item], token);
-        }
-}
-
 ContributionIndex
 AnnotationList__computeDominantContribution (AnnotationList const *self,
                                              size_t nitems,
                                              bitset *lookaheads,
                                              bool require_split_stable)
 {
-  ContributionIndex const ci_shift
-    = InadequacyList__getShiftContributionIndex (self->inadequacyNode);
-  symbol *token = self->inadequacyNode->inadequacy.conflict.token;
+  InadequacyList const *node = self->inadequacyNode;
+  symbol const *token = node->inadequacy.conflict.token;
+  list_contributions c{self, nitems, lookaheads,
+                       node->inadequacy.conflict.actions,
+                       node->manifestingState->reductions};
+  return dominant_contribution (
+    InadequacyList__getShiftContributionIndex (node), node->contributionCount,
+    token->prec, token->assoc, require_split_stable, c);
+}
 
-  // Reduce/reduce: the lowest-numbered rule that is made wins.
-  if (ci_shift == ContributionIndex__none)
+/*--------------------------------------------------------------------.
+| Flat lists.  The splitting asks for the dominant contributions of    |
+| every annotation of a state on every transition into it; the list's |
+| nodes, item sets and conflicts lie all over the heap, and reading    |
+| them was most of its time.  A flat copy keeps what the question      |
+| reads in three arrays.                                               |
+`--------------------------------------------------------------------*/
+
+// Eight bytes an annotation and a contribution: a flat copy of every
+// annotation of the automaton can weigh more than the lists themselves.
+// Its contributions run to those of the next annotation.
+struct AnnotationFlat
+{
+  uint32_t token : 31;
+  uint32_t shift : 1;             // whether the last contribution is one
+  uint32_t contributions;         // its first in the list's contributions
+};
+
+// Its items run to those of the next contribution.
+struct AnnotationFlatContribution
+{
+  uint32_t items : 31;            // its first item in the list's items
+  uint32_t always : 1;
+  int rule_prec;                  // of the reduction's rule; 0 for none
+};
+
+struct AnnotationFlatList
+{
+  AnnotationIndex count;
+  // In order, plus one whose first contribution ends the contributions.
+  AnnotationFlat *annotations;
+  // Those of the annotations in order, plus one that ends the items.
+  AnnotationFlatContribution *contributions;
+  uint32_t *items;
+};
+
+// Call F on each kernel item of ITEMS, a set of NITEMS bits, ascending.
+template <typename F>
+static void
+sbitset_for_each (Sbitset items, size_t nitems, F f)
+{
+  size_t const nbytes = Sbitset__nbytes (nitems);
+  for (size_t b = 0; b < nbytes; ++b)
+    for (unsigned byte = items[b]; byte;)
+      {
+        unsigned const bit
+          = __builtin_clz (byte) - (sizeof (unsigned) - 1) * 8;
+        byte &= ~(0x80u >> bit);
+        f (8 * b + bit);
+      }
+}
+
+// Make room in *ARRAY (of *ALLOC elements) for element N.
+template <typename T>
+static void
+flat_reserve (T **array, size_t *alloc, size_t n)
+{
+  if (*alloc <= n)
     {
-      for (ContributionIndex ci = 0;
-           ci < self->inadequacyNode->contributionCount; ++ci)
-        if (AnnotationList__stateMakesContribution (self, nitems, ci,
-                                                    lookaheads))
-          {
-            if (require_split_stable
-                && !AnnotationList__isContributionAlways (self, ci))
-              return ContributionIndex__none;
-            return ci;
-          }
-      return ContributionIndex__none;
+      *alloc = 2 * n + 16;
+      *array = static_cast<T *> (xnrealloc (*array, *alloc, sizeof **array));
     }
+}
 
-  // Shift/reduce without precedence on the token: the shift wins.
-  if (token->prec == 0)
-    return ci_shift;
-
-  bool find_stable_domination_over_shift = false;
-  ContributionIndex r_contribution = ContributionIndex__none;
-  bitset actions = self->inadequacyNode->inadequacy.conflict.actions;
-  reductions *reds = self->inadequacyNode->manifestingState->reductions;
-  bitset_iterator biter;
-  bitset_bindex ruleno;
-  ContributionIndex ci = 0;
-  BITSET_FOR_EACH (biter, actions, ruleno, 0)
+AnnotationFlatList *
+AnnotationFlatList__new (AnnotationList const *list, size_t nitems)
+{
+  // One walk: the nodes lie all over the annotations obstack, and
+  // reading them is what this costs.
+  AnnotationFlatList *res = XMALLOC (AnnotationFlatList);
+  res->count = 0;
+  res->annotations = nullptr;
+  res->contributions = nullptr;
+  res->items = nullptr;
+  size_t annotations_alloc = 0;
+  size_t contributions_alloc = 0;
+  size_t items_alloc = 0;
+  size_t ncontributions = 0;
+  size_t nitems_total = 0;
+  for (AnnotationList const *a = list; a; a = a->next)
     {
-      ContributionIndex this_ci = ci++;
-      if (this_ci == ci_shift)
-        continue;
-      rule *the_rule = reds->rules[ruleno];
-      int rule_prec = the_rule->prec ? the_rule->prec->prec : 0;
-      // The shift beats this reduction.
-      if (rule_prec
-          && (rule_prec < token->prec
-              || (rule_prec == token->prec && token->assoc == right_assoc)))
-        continue;
-      if (!AnnotationList__stateMakesContribution (self, nitems, this_ci,
-                                                   lookaheads))
-        continue;
-      if (rule_prec == token->prec && token->assoc == non_assoc)
+      InadequacyList const *node = a->inadequacyNode;
+      ContributionIndex const shift
+        = InadequacyList__getShiftContributionIndex (node);
+      flat_reserve (&res->annotations, &annotations_alloc, res->count);
+      AnnotationFlat *f = &res->annotations[res->count++];
+      f->token = uint32_t (node->inadequacy.conflict.token->number);
+      f->shift = shift != ContributionIndex__none;
+      f->contributions = uint32_t (ncontributions);
+      list_contributions c{a, nitems, nullptr,
+                           node->inadequacy.conflict.actions,
+                           node->manifestingState->reductions};
+      for (ContributionIndex ci = 0; ci < node->contributionCount; ++ci)
         {
-          if (find_stable_domination_over_shift)
-            return ContributionIndex__none;
-          if (!require_split_stable
-              || AnnotationList__isContributionAlways (self, this_ci))
-            return ContributionIndex__error_action;
-          return ContributionIndex__none;
+          flat_reserve (&res->contributions, &contributions_alloc,
+                        ncontributions);
+          AnnotationFlatContribution *fc
+            = &res->contributions[ncontributions++];
+          fc->items = uint32_t (nitems_total);
+          fc->always = !a->contributions[ci];
+          fc->rule_prec = ci == shift ? 0 : c.rule_prec (ci);
+          if (a->contributions[ci])
+            sbitset_for_each (a->contributions[ci], nitems, [&] (size_t i) {
+              flat_reserve (&res->items, &items_alloc, nitems_total);
+              res->items[nitems_total++] = uint32_t (i);
+            });
         }
-      if (r_contribution == ContributionIndex__none)
-        r_contribution = this_ci;
-      if (rule_prec)
-        {
-          // This reduction beats the shift.
-          if (!require_split_stable)
-            return r_contribution;
-          if (!AnnotationList__isContributionAlways (self, r_contribution))
-            return ContributionIndex__none;
-          if (AnnotationList__isContributionAlways (self, this_ci))
-            return r_contribution;
-          find_stable_domination_over_shift = true;
-        }
+      // Items and contributions are numbered in 31 bits, tokens too.
+      assert (nitems_total < INT32_MAX && ncontributions < INT32_MAX);
     }
-  return find_stable_domination_over_shift ? ContributionIndex__none
-                                           : ci_shift;
+  // The ends: an annotation after the last, a contribution after its last.
+  flat_reserve (&res->annotations, &annotations_alloc, res->count);
+  flat_reserve (&res->contributions, &contributions_alloc, ncontributions);
+  flat_reserve (&res->items, &items_alloc, 0);
+  AnnotationFlatContribution *fc = &res->contributions[ncontributions];
+  fc->items = uint32_t (nitems_total);
+  fc->always = true;
+  fc->rule_prec = 0;
+  AnnotationFlat *f = &res->annotations[res->count];
+  f->token = 0;
+  f->shift = false;
+  f->contributions = uint32_t (ncontributions);
+  // Every state of the automaton keeps its copy: no room to spare.
+  res->annotations = static_cast<AnnotationFlat *> (
+    xnrealloc (res->annotations, res->count + 1, sizeof *res->annotations));
+  res->contributions = static_cast<AnnotationFlatContribution *> (xnrealloc (
+    res->contributions, ncontributions + 1, sizeof *res->contributions));
+  res->items = static_cast<uint32_t *> (
+    xnrealloc (res->items, nitems_total + 1, sizeof *res->items));
+  return res;
+}
+
+void
+AnnotationFlatList__free (AnnotationFlatList *self)
+{
+  if (self)
+    {
+      free (self->annotations);
+      free (self->contributions);
+      free (self->items);
+      free (self);
+    }
+}
+
+AnnotationIndex
+AnnotationFlatList__count (AnnotationFlatList const *self)
+{
+  return self->count;
+}
+
+size_t
+AnnotationFlatList__firstContribution (AnnotationFlatList const *self,
+                                       AnnotationIndex ai)
+{
+  return self->annotations[ai].contributions;
+}
+
+// The contributions of a flat annotation.
+struct flat_contributions
+{
+  AnnotationFlatContribution const *contributions;
+  uint32_t const *items;
+  symbol_number token;
+  bitset *lookaheads;
+
+  bool
+  always (ContributionIndex ci) const
+  {
+    return contributions[ci].always;
+  }
+
+  bool
+  made (ContributionIndex ci) const
+  {
+    if (contributions[ci].always)
+      return true;
+    if (lookaheads)
+      for (uint32_t i = contributions[ci].items;
+           i < contributions[ci + 1].items; ++i)
+        {
+          bitset const set = lookaheads[items[i]];
+          if (set && bitset_test (set, token))
+            return true;
+        }
+    return false;
+  }
+
+  int
+  rule_prec (ContributionIndex ci) const
+  {
+    return contributions[ci].rule_prec;
+  }
+};
+
+void
+AnnotationFlatList__computeDominantContributions (
+  AnnotationFlatList const *self, bitset *lookaheads,
+  ContributionIndex result[])
+{
+  for (AnnotationIndex ai = 0; ai < self->count; ++ai)
+    {
+      AnnotationFlat const &f = self->annotations[ai];
+      ContributionIndex const count
+        = ContributionIndex (self->annotations[ai + 1].contributions
+                             - f.contributions);
+      symbol const *token = symbols[f.token];
+      flat_contributions c{self->contributions + f.contributions, self->items,
+                           symbol_number (f.token), lookaheads};
+      result[ai] = dominant_contribution (
+        f.shift ? count - 1 : ContributionIndex__none, count, token->prec,
+        token->assoc, false, c);
+    }
+}
+
+void
+AnnotationFlatList__computeLookaheadFilter (AnnotationFlatList const *self,
+                                            bitsetv lookahead_filter)
+{
+  bitsetv_zero (lookahead_filter);
+  for (AnnotationIndex ai = 0; ai < self->count; ++ai)
+    {
+      AnnotationFlat const &f = self->annotations[ai];
+      // The items of the annotation's contributions are contiguous.
+      for (uint32_t i = self->contributions[f.contributions].items;
+           i < self->contributions[self->annotations[ai + 1].contributions].items;
+           ++i)
+        bitset_set (lookahead_filter[self->items[i]], f.token);
+    }
 }

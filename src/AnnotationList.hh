@@ -35,11 +35,6 @@ void AnnotationList__compute_from_inadequacies (
 void AnnotationList__debug (AnnotationList const *self, size_t nitems,
                             int spaces);
 
-// Per kernel item, the tokens some annotation of SELF looks at.
-void AnnotationList__computeLookaheadFilter (AnnotationList const *self,
-                                             size_t nitems,
-                                             bitsetv lookahead_filter);
-
 // The contribution of SELF that wins its conflict in the lookahead
 // context LOOKAHEADS (null for none), ContributionIndex__error_action, or
 // ContributionIndex__none (none made, or, with REQUIRE_SPLIT_STABLE, the
@@ -47,3 +42,26 @@ void AnnotationList__computeLookaheadFilter (AnnotationList const *self,
 ContributionIndex AnnotationList__computeDominantContribution (
   AnnotationList const *self, size_t nitems, bitset *lookaheads,
   bool require_split_stable);
+
+// A flat copy of the annotation list of a state with NITEMS kernel items,
+// for the questions that the splitting asks on every transition.
+struct AnnotationFlatList;
+AnnotationFlatList *AnnotationFlatList__new (AnnotationList const *list,
+                                             size_t nitems);
+void AnnotationFlatList__free (AnnotationFlatList *self);
+AnnotationIndex AnnotationFlatList__count (AnnotationFlatList const *self);
+// The number of contributions of the annotations before AI (up to the
+// count of annotations).
+size_t AnnotationFlatList__firstContribution (AnnotationFlatList const *self,
+                                              AnnotationIndex ai);
+
+// RESULT[ai] = AnnotationList__computeDominantContribution of annotation
+// ai in LOOKAHEADS, split stability not required.
+void AnnotationFlatList__computeDominantContributions (
+  AnnotationFlatList const *self, bitset *lookaheads,
+  ContributionIndex result[]);
+
+// Per kernel item, the tokens some annotation of SELF looks at: those of
+// the contributions that are not always made.
+void AnnotationFlatList__computeLookaheadFilter (
+  AnnotationFlatList const *self, bitsetv lookahead_filter);

@@ -4,9 +4,6 @@
 
 #include "system.hh"
 
-const ContributionIndex ContributionIndex__none = -1;
-const ContributionIndex ContributionIndex__error_action = -2;
-
 InadequacyList *
 InadequacyList__new_conflict (state *manifesting_state, symbol *token,
                               bitset actions,
@@ -35,15 +32,6 @@ InadequacyList__delete (InadequacyList *self)
       bitset_free (node->inadequacy.conflict.actions);
       free (node);
     }
-}
-
-ContributionIndex
-InadequacyList__getShiftContributionIndex (InadequacyList const *self)
-{
-  bitset actions = self->inadequacy.conflict.actions;
-  if (!bitset_test (actions, self->manifestingState->reductions->num))
-    return ContributionIndex__none;
-  return self->contributionCount - 1;
 }
 
 symbol *

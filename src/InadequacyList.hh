@@ -14,8 +14,8 @@ typedef uint64_t InadequacyListNodeCount;
 // An index into the contributions of a conflict: the contributing
 // reductions in reduction order, then the shift when there is one.
 typedef int ContributionIndex;
-extern const ContributionIndex ContributionIndex__none;
-extern const ContributionIndex ContributionIndex__error_action;
+inline constexpr ContributionIndex ContributionIndex__none = -1;
+inline constexpr ContributionIndex ContributionIndex__error_action = -2;
 
 struct Conflict
 {
@@ -46,9 +46,16 @@ InadequacyList *InadequacyList__new_conflict (
 // Release SELF and every node after it.
 void InadequacyList__delete (InadequacyList *self);
 
-// The index of the shift contribution, or ContributionIndex__none.
-ContributionIndex
-InadequacyList__getShiftContributionIndex (InadequacyList const *self);
+// The index of the shift contribution, or ContributionIndex__none.  Inline:
+// the IELR(1) splitting asks it for every annotation on every transition.
+inline ContributionIndex
+InadequacyList__getShiftContributionIndex (InadequacyList const *self)
+{
+  if (!bitset_test (self->inadequacy.conflict.actions,
+                    self->manifestingState->reductions->num))
+    return ContributionIndex__none;
+  return self->contributionCount - 1;
+}
 
 symbol *InadequacyList__getContributionToken (InadequacyList const *self,
                                               ContributionIndex i);

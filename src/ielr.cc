@@ -33,10 +33,7 @@ struct state_list
   // null entry is empty.
   bitset *lookaheads;
   state_list *lr0Isocore;      // the node of the LR(0) state split from
-  state_list *nextIsocore;     // ring of the isocores of one LR(0) state
-  // Per annotation of the LR(0) state, the dominant contribution under
-  // `lookaheads`, or null until asked for again since they last grew.
-  ContributionIndex *dominantContributions;
+  size_t ringSlot;             // IELR(1): its slot in the ring of lr0Isocore
 };
 
 /*-------------------.
@@ -459,26 +456,6 @@ ielr_compute_lookaheads (bitsetv follow_kernel_items, bitsetv always_follows,
     }
 }
 
-// Per LR(0) state, the lookahead filter of its annotations, made on first
-// use: it depends on the LR(0) state alone, and the splitting asks for it
-// once per transition.  Alive only while the splitting runs.
-static bitsetv *lookahead_filters = nullptr;
-
-static bitsetv
-ielr_lookahead_filter (AnnotationList **annotation_lists,
-                       state const *lr0_state)
-{
-  bitsetv *filterp = &lookahead_filters[lr0_state->number];
-  if (!*filterp)
-    {
-      // At least one row, so that an empty kernel still gets a vector.
-      *filterp = bitsetv_create (lr0_state->nitems ? lr0_state->nitems : 1,
-                                 ntokens, BITSET_ATTR_FIXED);
-      AnnotationList__computeLookaheadFilter (
-        annotation_lists[lr0_state->number], lr0_state->nitems, *filterp);
-    }
-  return *filterp;
-}
 
 /*-------------------------------------------------------------------.
 | The isocore table of canonical LR(1).  There a node is reused only  |
@@ -493,14 +470,14 @@ ielr_lookahead_filter (AnnotationList **annotation_lists,
 // Open addressing with the hashes in the slots, so that a probe reads a
 // node only when its hash matches: the nodes are spread over the heap, and
 // a lookup that reads every node of a chain waits on memory.
-struct isocore_slot
+struct isocore_table_entry
 {
   size_t hash;       // of the node's LR(0) state and kernel lookaheads
   state_list *node;  // null for a free slot
 };
-static isocore_slot *isocore_slots = nullptr;
-static size_t isocore_slots_mask = 0; // the slot count minus one, 2^k - 1
-static size_t isocore_count = 0;
+static isocore_table_entry *isocore_table_entries = nullptr;
+static size_t isocore_table_mask = 0; // the slot count minus one, 2^k - 1
+static size_t isocore_table_count = 0;
 
 // The hash of the kernel lookaheads LOOKAHEADS (NITEMS rows; a null array
 // or a null row is empty) of an isocore of LR0.
@@ -538,18 +515,18 @@ isocore_table_new (size_t size_hint)
   size_t n = 64;
   while (n < 2 * size_hint)
     n *= 2;
-  isocore_slots = XCALLOC (n, isocore_slot);
-  isocore_slots_mask = n - 1;
-  isocore_count = 0;
+  isocore_table_entries = XCALLOC (n, isocore_table_entry);
+  isocore_table_mask = n - 1;
+  isocore_table_count = 0;
 }
 
 static void
 isocore_table_free (void)
 {
-  free (isocore_slots);
-  isocore_slots = nullptr;
-  isocore_slots_mask = 0;
-  isocore_count = 0;
+  free (isocore_table_entries);
+  isocore_table_entries = nullptr;
+  isocore_table_mask = 0;
+  isocore_table_count = 0;
 }
 
 // The isocore of the LR(0) node LR0 whose kernel lookaheads, of hash
@@ -558,11 +535,11 @@ static state_list *
 isocore_table_lookup (state_list const *lr0, size_t hash, bitsetv lookaheads)
 {
   size_t const nitems = lr0->state->nitems;
-  for (size_t i = hash & isocore_slots_mask; isocore_slots[i].node;
-       i = (i + 1) & isocore_slots_mask)
-    if (isocore_slots[i].hash == hash)
+  for (size_t i = hash & isocore_table_mask; isocore_table_entries[i].node;
+       i = (i + 1) & isocore_table_mask)
+    if (isocore_table_entries[i].hash == hash)
       {
-        state_list *node = isocore_slots[i].node;
+        state_list *node = isocore_table_entries[i].node;
         if (node->lr0Isocore != lr0)
           continue;
         size_t j = 0;
@@ -581,28 +558,347 @@ static void
 isocore_table_insert (state_list *node, size_t hash)
 {
   // At most half full, so that probes stay short.
-  if (2 * (isocore_count + 1) > isocore_slots_mask + 1)
+  if (2 * (isocore_table_count + 1) > isocore_table_mask + 1)
     {
-      isocore_slot *old = isocore_slots;
-      size_t const old_size = isocore_slots_mask + 1;
-      isocore_slots = XCALLOC (2 * old_size, isocore_slot);
-      isocore_slots_mask = 2 * old_size - 1;
+      isocore_table_entry *old = isocore_table_entries;
+      size_t const old_size = isocore_table_mask + 1;
+      isocore_table_entries = XCALLOC (2 * old_size, isocore_table_entry);
+      isocore_table_mask = 2 * old_size - 1;
       for (size_t i = 0; i < old_size; ++i)
         if (old[i].node)
           {
-            size_t j = old[i].hash & isocore_slots_mask;
-            while (isocore_slots[j].node)
-              j = (j + 1) & isocore_slots_mask;
-            isocore_slots[j] = old[i];
+            size_t j = old[i].hash & isocore_table_mask;
+            while (isocore_table_entries[j].node)
+              j = (j + 1) & isocore_table_mask;
+            isocore_table_entries[j] = old[i];
           }
       free (old);
     }
-  size_t i = hash & isocore_slots_mask;
-  while (isocore_slots[i].node)
-    i = (i + 1) & isocore_slots_mask;
-  isocore_slots[i].hash = hash;
-  isocore_slots[i].node = node;
-  ++isocore_count;
+  size_t i = hash & isocore_table_mask;
+  while (isocore_table_entries[i].node)
+    i = (i + 1) & isocore_table_mask;
+  isocore_table_entries[i].hash = hash;
+  isocore_table_entries[i].node = node;
+  ++isocore_table_count;
+}
+
+/*-------------------------------------------------------------------.
+| The isocore rings of IELR(1).  A successor goes to the first        |
+| isocore, in ring order from its current target, whose dominant      |
+| contributions agree with those of the propagated lookaheads         |
+| wherever both have one; a new isocore enters the ring right before  |
+| that target.  Rings grow to thousands of isocores, and walking one  |
+| on every transition into it, comparing hundreds of annotations per  |
+| isocore, was most of the time of the splitting.  So a ring files    |
+| its isocores by annotation and contribution instead: for a block of |
+| 64 isocores, one word per annotation and possible dominant          |
+| contribution tells which of them have another one.  A search ands   |
+| the complements of the words that the propagated contributions      |
+| select, block by block (most blocks are empty after a few words),   |
+| and takes, of the isocores left, the one nearest in ring order, as  |
+| the walk would.                                                     |
+`-------------------------------------------------------------------*/
+
+struct isocore_slot
+{
+  state_list *node;
+  size_t position;   // its index in the ring's `order`
+  bool stale;        // its lookaheads grew since it was filed
+};
+
+struct isocore_ring
+{
+  AnnotationFlatList *annotations;  // of the LR(0) state
+  AnnotationIndex nannotations;
+  bitsetv filter;               // the lookahead filter of the annotations
+  // Per block, per annotation, one word for ContributionIndex__error_action
+  // then one per contribution.
+  size_t nwords;
+  size_t count;                 // isocores in the ring, 0 until searched
+  size_t capacity;              // slots allocated
+  size_t *order;                // the slots in ring order
+  isocore_slot *slots;          // in order of entry into the ring
+  // Per block of 64 slots, nwords words: bit s of the word of annotation
+  // A and contribution C is set when slot s has a dominant contribution
+  // for A other than C.  Made for the second isocore: most rings keep
+  // their LR(0) node alone, and `alone` holds its contributions then.
+  bitset_word *clashes;
+  ContributionIndex *alone;
+  size_t *stale;                // the stale slots
+  size_t nstale;
+};
+
+// Per LR(0) state; alive only while IELR(1) splits, with scratch room for
+// the annotations of the largest list.
+static isocore_ring *isocore_rings = nullptr;
+static ContributionIndex *isocore_dominants = nullptr;
+static size_t *isocore_select = nullptr;
+
+// The word of contribution CI, or of ContributionIndex__error_action,
+// among those of an annotation.
+static size_t
+isocore_word_of (ContributionIndex ci)
+{
+  return ci == ContributionIndex__error_action ? 0 : size_t (ci) + 1;
+}
+
+// The first word of annotation AI in a block.
+static size_t
+isocore_ring_word (isocore_ring const *ring, AnnotationIndex ai)
+{
+  return ai + AnnotationFlatList__firstContribution (ring->annotations, ai);
+}
+
+// File the isocore in SLOT under the dominant contributions DOMINANTS.
+static void
+isocore_ring_file (isocore_ring *ring, size_t slot,
+                   ContributionIndex const dominants[])
+{
+  ring->slots[slot].stale = false;
+  if (!ring->clashes)
+    {
+      if (!ring->alone)
+        ring->alone
+          = XNMALLOC (ring->nannotations ? ring->nannotations : 1,
+                      ContributionIndex);
+      memcpy (ring->alone, dominants, ring->nannotations * sizeof *dominants);
+      return;
+    }
+  bitset_word *block = ring->clashes + slot / BITSET_WORD_BITS * ring->nwords;
+  bitset_word const bit = bitset_word (1) << slot % BITSET_WORD_BITS;
+  for (AnnotationIndex ai = 0; ai < ring->nannotations; ++ai)
+    {
+      size_t const first = isocore_ring_word (ring, ai);
+      size_t const end = isocore_ring_word (ring, ai + 1);
+      size_t const own = dominants[ai] == ContributionIndex__none
+                           ? end
+                           : first + isocore_word_of (dominants[ai]);
+      for (size_t w = first; w < end; ++w)
+        if (w == own || dominants[ai] == ContributionIndex__none)
+          block[w] &= ~bit;
+        else
+          block[w] |= bit;
+    }
+}
+
+// The lookaheads of the isocore in SLOT grew: file it again before the
+// next search.
+static void
+isocore_ring_touch (isocore_ring *ring, size_t slot)
+{
+  if (!ring->slots[slot].stale)
+    {
+      ring->slots[slot].stale = true;
+      ring->stale[ring->nstale++] = slot;
+    }
+}
+
+static void
+isocore_ring_grow (isocore_ring *ring)
+{
+  size_t const old = ring->capacity;
+  ring->capacity = old ? 2 * old : 1;
+  ring->order = static_cast<size_t *> (
+    xnrealloc (ring->order, ring->capacity, sizeof *ring->order));
+  ring->slots = static_cast<isocore_slot *> (
+    xnrealloc (ring->slots, ring->capacity, sizeof *ring->slots));
+  ring->stale = static_cast<size_t *> (
+    xnrealloc (ring->stale, ring->capacity, sizeof *ring->stale));
+  size_t const nblocks
+    = (ring->capacity + BITSET_WORD_BITS - 1) / BITSET_WORD_BITS;
+  size_t const old_nblocks
+    = old < 2 ? 0 : (old + BITSET_WORD_BITS - 1) / BITSET_WORD_BITS;
+  if (ring->capacity < 2 || nblocks == old_nblocks)
+    return;
+  ring->clashes = static_cast<bitset_word *> (xnrealloc (
+    ring->clashes, nblocks * (ring->nwords ? ring->nwords : 1),
+    sizeof *ring->clashes));
+  memset (ring->clashes + old_nblocks * ring->nwords, 0,
+          (nblocks - old_nblocks) * ring->nwords * sizeof *ring->clashes);
+  if (ring->alone)
+    {
+      // The LR(0) node moves to the blocks, unless it is to be filed anew.
+      if (!ring->slots[0].stale)
+        isocore_ring_file (ring, 0, ring->alone);
+      free (ring->alone);
+      ring->alone = nullptr;
+    }
+}
+
+// Enter NODE into RING at index POS of its order, filed under DOMINANTS,
+// or stale when null.
+static void
+isocore_ring_add (isocore_ring *ring, size_t pos, state_list *node,
+                  ContributionIndex const dominants[])
+{
+  if (ring->count == ring->capacity)
+    isocore_ring_grow (ring);
+  size_t const slot = ring->count++;
+  node->ringSlot = slot;
+  ring->slots[slot].node = node;
+  ring->slots[slot].stale = false;
+  if (dominants)
+    isocore_ring_file (ring, slot, dominants);
+  else
+    isocore_ring_touch (ring, slot);
+  for (size_t k = ring->count - 1; pos < k; --k)
+    {
+      ring->order[k] = ring->order[k - 1];
+      ring->slots[ring->order[k]].position = k;
+    }
+  ring->order[pos] = slot;
+  ring->slots[slot].position = pos;
+}
+
+static void
+isocore_rings_new (AnnotationIndex max_annotations)
+{
+  isocore_rings = XCALLOC (nstates, isocore_ring);
+  isocore_dominants = XNMALLOC (max_annotations + 1, ContributionIndex);
+  isocore_select = XNMALLOC (max_annotations + 1, size_t);
+}
+
+// The ring of the LR(0) node LR0, which has ANNOTATIONS, set up on the
+// first transition into it: until then LR0 is alone in it.
+static isocore_ring *
+isocore_ring_get (state_list *lr0, AnnotationList *annotations)
+{
+  isocore_ring *ring = &isocore_rings[lr0->state->number];
+  if (!ring->annotations)
+    {
+      size_t const nitems = lr0->state->nitems;
+      ring->annotations = AnnotationFlatList__new (annotations, nitems);
+      ring->nannotations = AnnotationFlatList__count (ring->annotations);
+      // At least one row, so that an empty kernel still gets a vector.
+      ring->filter
+        = bitsetv_create (nitems ? nitems : 1, ntokens, BITSET_ATTR_FIXED);
+      AnnotationFlatList__computeLookaheadFilter (ring->annotations,
+                                                  ring->filter);
+      ring->nwords = isocore_ring_word (ring, ring->nannotations);
+    }
+  return ring;
+}
+
+// The lookahead filter of the annotations of LR0_STATE: the tokens worth
+// propagating to each kernel item.
+static bitsetv
+ielr_lookahead_filter (AnnotationList **annotation_lists,
+                       state const *lr0_state)
+{
+  return isocore_ring_get (lr0_state->state_list,
+                           annotation_lists[lr0_state->number])
+    ->filter;
+}
+
+static void
+isocore_rings_free (state_number nstates_lr0)
+{
+  for (state_number i = 0; i < nstates_lr0; ++i)
+    {
+      isocore_ring *ring = &isocore_rings[i];
+      AnnotationFlatList__free (ring->annotations);
+      if (ring->filter)
+        bitsetv_free (ring->filter);
+      free (ring->order);
+      free (ring->slots);
+      free (ring->clashes);
+      free (ring->alone);
+      free (ring->stale);
+    }
+  free (isocore_rings);
+  isocore_rings = nullptr;
+  free (isocore_dominants);
+  isocore_dominants = nullptr;
+  free (isocore_select);
+  isocore_select = nullptr;
+}
+
+// Whether no annotation has a dominant contribution in both DOMINANTS and
+// WORK that differ.
+static bool
+ielr_dominants_agree (ContributionIndex const *dominants,
+                      ContributionIndex const *work, AnnotationIndex n)
+{
+  ContributionIndex const none = ContributionIndex__none;
+  // Blocks without a branch inside, so that they run on whole vectors.
+  enum { block = 16 };
+  AnnotationIndex ai = 0;
+  for (; ai + block <= n; ai += block)
+    {
+      int clash = 0;
+      for (AnnotationIndex i = ai; i < ai + block; ++i)
+        clash |= (work[i] != none) & (dominants[i] != none)
+                 & (dominants[i] != work[i]);
+      if (clash)
+        return false;
+    }
+  int clash = 0;
+  for (; ai < n; ++ai)
+    clash |= (work[ai] != none) & (dominants[ai] != none)
+             & (dominants[ai] != work[ai]);
+  return !clash;
+}
+
+// The first isocore of RING (that of LR0), in ring order from the one in
+// slot FROM on, whose dominant contributions agree with WORK, or null.
+static state_list *
+isocore_ring_find (isocore_ring *ring, state_list *lr0, size_t from,
+                   ContributionIndex const work[])
+{
+  if (!ring->count)
+    isocore_ring_add (ring, 0, lr0, nullptr);
+  ContributionIndex *dominants = isocore_dominants;
+  for (size_t i = 0; i < ring->nstale; ++i)
+    {
+      AnnotationFlatList__computeDominantContributions (
+        ring->annotations, ring->slots[ring->stale[i]].node->lookaheads,
+        dominants);
+      isocore_ring_file (ring, ring->stale[i], dominants);
+    }
+  ring->nstale = 0;
+
+  if (!ring->clashes)
+    return ielr_dominants_agree (ring->alone, work, ring->nannotations)
+             ? ring->slots[0].node
+             : nullptr;
+
+  // The words the propagated contributions select.
+  size_t *select = isocore_select;
+  size_t nselect = 0;
+  for (AnnotationIndex ai = 0; ai < ring->nannotations; ++ai)
+    if (work[ai] != ContributionIndex__none)
+      select[nselect++]
+        = isocore_ring_word (ring, ai) + isocore_word_of (work[ai]);
+
+  size_t const start = ring->slots[from].position;
+  size_t best = ring->count;
+  size_t best_distance = ring->count;
+  size_t const nblocks
+    = (ring->count + BITSET_WORD_BITS - 1) / BITSET_WORD_BITS;
+  for (size_t b = 0; b < nblocks; ++b)
+    {
+      bitset_word const *block = ring->clashes + b * ring->nwords;
+      size_t const rest = ring->count - b * BITSET_WORD_BITS;
+      bitset_word agree = rest < BITSET_WORD_BITS
+                            ? (bitset_word (1) << rest) - 1
+                            : ~bitset_word (0);
+      for (size_t i = 0; agree && i < nselect; ++i)
+        agree &= ~block[select[i]];
+      for (; agree; agree &= agree - 1)
+        {
+          size_t const slot
+            = b * BITSET_WORD_BITS + size_t (__builtin_ctzll (agree));
+          size_t const pos = ring->slots[slot].position;
+          size_t const distance
+            = pos < start ? pos + ring->count - start : pos - start;
+          if (distance < best_distance)
+            {
+              best = slot;
+              best_distance = distance;
+            }
+        }
+    }
+  return best == ring->count ? nullptr : ring->slots[best].node;
 }
 
 // Make *STATEP (a transition slot currently leading to T) lead to the
@@ -616,75 +912,30 @@ ielr_compute_state (bitsetv follow_kernel_items, bitsetv always_follows,
   state_list *lr0_isocore = t->state_list->lr0Isocore;
   size_t const nitems = lr0_isocore->state->nitems;
 
-  if (annotation_lists)
-    {
-      AnnotationIndex ai = 0;
-      for (AnnotationList *a = annotation_lists[lr0_isocore->state->number];
-           a; ++ai, a = a->next)
-        work[ai] = AnnotationList__computeDominantContribution (
-          a, nitems, lookaheads, false);
-    }
-
-  // Walk the ring from T's node; THIS_ISOCOREP is the link to the node
-  // under consideration.  Canonical LR(1) looks the node up instead.
-  state_list **this_isocorep = &t->state_list;
+  // The ring of isocores grows only once its LR(0) node has been resolved
+  // to: before, the LR(0) node is the only one, and it takes any
+  // lookaheads.
   state_list *chosen = nullptr;
   size_t hash = 0;
   if (!annotation_lists)
+    hash = ielr_lookaheads_hash (lr0_isocore->state->number, nitems,
+                                 lookaheads);
+  if (!lr0_isocore->recomputedAsSuccessor)
     {
-      hash = ielr_lookaheads_hash (lr0_isocore->state->number, nitems,
-                                   lookaheads);
-      // The ring grows only once its LR(0) node has been resolved to.
-      if (!lr0_isocore->recomputedAsSuccessor)
-        {
-          assert (t->state_list == lr0_isocore);
-          chosen = lr0_isocore;
-        }
-      else
-        chosen = isocore_table_lookup (lr0_isocore, hash, lookaheads);
+      assert (t->state_list == lr0_isocore);
+      chosen = lr0_isocore;
     }
+  else if (!annotation_lists)
+    chosen = isocore_table_lookup (lr0_isocore, hash, lookaheads);
   else
-    for (;
-         this_isocorep == &t->state_list || *this_isocorep != t->state_list;
-         this_isocorep = &(*this_isocorep)->nextIsocore)
-      {
-        state_list *node = *this_isocorep;
-        if (!node->recomputedAsSuccessor)
-          {
-            chosen = node;
-            break;
-          }
-        AnnotationList *const annotations
-          = annotation_lists[lr0_isocore->state->number];
-        // A node's lookaheads change far less often than the walk passes
-        // it: keep its dominant contributions.
-        if (!node->dominantContributions && annotations)
-          {
-            AnnotationIndex count = 0;
-            for (AnnotationList *a = annotations; a; a = a->next)
-              ++count;
-            node->dominantContributions = XNMALLOC (count, ContributionIndex);
-            count = 0;
-            for (AnnotationList *a = annotations; a; a = a->next)
-              node->dominantContributions[count++]
-                = AnnotationList__computeDominantContribution (
-                  a, nitems, node->lookaheads, false);
-          }
-        AnnotationIndex ai = 0;
-        AnnotationList *a;
-        for (a = annotations; a; ++ai, a = a->next)
-          if (work[ai] != ContributionIndex__none)
-            {
-              ContributionIndex ci = node->dominantContributions[ai];
-              if (ci != ContributionIndex__none && work[ai] != ci)
-                break;
-            }
-        if (!a)
-          {
-            chosen = node;
-            break;
-          }
-      }
+    {
+      isocore_ring *ring = isocore_ring_get (
+        lr0_isocore, annotation_lists[lr0_isocore->state->number]);
+      AnnotationFlatList__computeDominantContributions (ring->annotations,
+                                                        lookaheads, work);
+      chosen = isocore_ring_find (ring, lr0_isocore, t->state_list->ringSlot,
+                                  work);
+    }
 
   bool has_lookaheads = false;
   for (size_t i = 0; i < nitems; ++i)
@@ -715,11 +966,11 @@ ielr_compute_state (bitsetv follow_kernel_items, bitsetv always_follows,
                 if (!bitset_empty_p (lookaheads[i]))
                   new_lookaheads = true;
               }
-          if (new_lookaheads)
-            {
-              free (chosen->dominantContributions);
-              chosen->dominantContributions = nullptr;
-            }
+          // A ring not searched yet files its LR(0) node when it is.
+          if (new_lookaheads && annotation_lists
+              && isocore_rings[lr0_isocore->state->number].count)
+            isocore_ring_touch (&isocore_rings[lr0_isocore->state->number],
+                                chosen->ringSlot);
         }
 
       if (!chosen->recomputedAsSuccessor)
@@ -756,14 +1007,8 @@ ielr_compute_state (bitsetv follow_kernel_items, bitsetv always_follows,
     }
   else
     {
-      // A new isocore, in the ring right before T's node and last in the
-      // processing list.  Canonical LR(1) never walks the ring: any place
-      // in it will do.
-      if (!annotation_lists)
-        this_isocorep = &lr0_isocore->nextIsocore;
-      state_list *old_isocore = *this_isocorep;
+      // A new isocore, last in the processing list.
       state_list *node = XMALLOC (state_list);
-      *this_isocorep = node;
       (*last_statep)->next = node;
       *last_statep = node;
       node->state = *statep = state_new_isocore (t);
@@ -771,7 +1016,6 @@ ielr_compute_state (bitsetv follow_kernel_items, bitsetv always_follows,
       node->recomputedAsSuccessor = true;
       node->next = nullptr;
       node->lookaheads = nullptr;
-      node->dominantContributions = nullptr;
       if (has_lookaheads)
         {
           node->lookaheads = XNMALLOC (nitems, bitset);
@@ -786,9 +1030,18 @@ ielr_compute_state (bitsetv follow_kernel_items, bitsetv always_follows,
               }
         }
       node->lr0Isocore = lr0_isocore;
-      node->nextIsocore = old_isocore;
+      node->ringSlot = 0;
       if (!annotation_lists)
         isocore_table_insert (node, hash);
+      else
+        {
+          // Right before T's node: at the end when T's node opens the
+          // order.
+          isocore_ring *ring = &isocore_rings[lr0_isocore->state->number];
+          size_t pos = ring->slots[t->state_list->ringSlot].position;
+          // The propagated lookaheads are its own.
+          isocore_ring_add (ring, pos ? pos : ring->count, node, work);
+        }
     }
 }
 
@@ -811,9 +1064,8 @@ ielr_split_states (bitsetv follow_kernel_items, bitsetv always_follows,
         node->state = states[i];
         node->recomputedAsSuccessor = false;
         node->lookaheads = nullptr;
-        node->dominantContributions = nullptr;
         node->lr0Isocore = node;
-        node->nextIsocore = node;
+        node->ringSlot = 0;
         nodep = &node->next;
         if (states[i]->nitems > max_nitems)
           max_nitems = states[i]->nitems;
@@ -824,7 +1076,7 @@ ielr_split_states (bitsetv follow_kernel_items, bitsetv always_follows,
 
   state_number const nstates_lr0 = nstates;
   if (annotation_lists)
-    lookahead_filters = XCALLOC (nstates_lr0, bitsetv);
+    isocore_rings_new (max_annotations);
   else
     isocore_table_new (nstates_lr0);
   {
@@ -852,14 +1104,8 @@ ielr_split_states (bitsetv follow_kernel_items, bitsetv always_follows,
     free (work);
   }
 
-  if (lookahead_filters)
-    {
-      for (state_number i = 0; i < nstates_lr0; ++i)
-        if (lookahead_filters[i])
-          bitsetv_free (lookahead_filters[i]);
-      free (lookahead_filters);
-      lookahead_filters = nullptr;
-    }
+  if (annotation_lists)
+    isocore_rings_free (nstates_lr0);
   isocore_table_free ();
   bitsetv_free (lookaheads);
 
@@ -917,7 +1163,6 @@ ielr_split_states (bitsetv follow_kernel_items, bitsetv always_follows,
               bitset_free (node->lookaheads[i]);
           free (node->lookaheads);
         }
-      free (node->dominantContributions);
       node->state->state_list = nullptr;
       first_state = node->next;
       free (node);
