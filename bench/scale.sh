@@ -85,8 +85,9 @@ run () {
 }
 
 # phase LABEL PHASE COMMAND...: the median wall time of the timing
-# phase PHASE (as --trace=time names it) over RUNS runs of COMMAND,
-# which gets --trace=time as its first option.
+# phase PHASE (as --trace=time names it; several, separated by commas,
+# count together) over RUNS runs of COMMAND, which gets --trace=time as
+# its first option.  The median is left in phase_median.
 phase () {
   label=$1
   name=$2
@@ -96,12 +97,16 @@ phase () {
   i=0
   while [ $i -lt "$runs" ]; do
     "$prog" --trace=time "$@" 2>&1 >/dev/null \
-      | awk -v name="$name" '
-          index ($0, " " name " ") == 1 && / wall$/ {
-            sub (/ *\( *[0-9]+%\) wall$/, ""); print $NF }' >> times || true
+      | awk -v names="$name" '
+          BEGIN { n = split (names, name, ",") }
+          / wall$/ { for (k = 1; k <= n; ++k)
+                       if (index ($0, " " name[k] " ") == 1) {
+                         sub (/ *\( *[0-9]+%\) wall$/, ""); s += $NF; seen = 1 } }
+          END { if (seen) print s }' >> times || true
     i=$((i + 1))
   done
-  printf '%-28s %8.2f s  (%s)\n' "$label" "$(median < times)" "$name"
+  phase_median=$(median < times)
+  printf '%-28s %8.2f s  (%s)\n' "$label" "$phase_median" "$name"
 }
 
 # The 20,000-rule grammar of the reader and output-stage goals.
@@ -180,10 +185,125 @@ wl_closure () {
   run "closure-$1: whole run" "$gorsk" -o "closure$1.c" "closure$1.y"
 }
 
+# lr_phases LABEL STATES COMMAND...: the median time of the lookahead and
+# splitting phases of COMMAND, and that time per state of an automaton of
+# STATES states.
+lr_phases () {
+  label=$1
+  states=$2
+  shift 2
+  phase "$label" \
+    "LALR(1),IELR(1) Phase 1,IELR(1) Phase 2,IELR(1) Phase 3,IELR(1) Phase 4" \
+    "$@"
+  printf '%-28s %8.1f us a state (%d states)\n' "$label" \
+    "$(awk "BEGIN { print $phase_median * 1e6 / $states }")" "$states"
+}
+
+# The states of the parser in the generated file $1.
+nstates () {
+  sed -n 's/^#define YYNSTATES *//p' "$1"
+}
+
+# Canonical LR(1) on gen-grammar.py's 100-rule shape (--nvars 10 --tokens
+# 20), from about 24,000 to 188,000 states: whole runs, and the
+# construction's time per state.  RULES:SEED pairs; the last is the goal's
+# grammar.  The first has 6 transitions a state, the others about 11, as
+# the goal's: they measure the growth with the size alone.
+wl_canonical () {
+  for rs in 53:1 90:6 85:6 80:5 100:1; do
+    c=clr-${rs%:*}-${rs#*:}
+    [ -f $c.y ] || {
+      echo '%define lr.type canonical-lr'
+      python3 "$here/gen-grammar.py" --rules ${rs%:*} --seed ${rs#*:} \
+        --nvars 10 --tokens 20
+    } > $c.y
+    "$gorsk" -o $c.c $c.y > /dev/null 2>&1 || true
+    run "canonical $rs: whole run" "$gorsk" -o $c.c $c.y
+    lr_phases "canonical $rs: construction" "$(nstates $c.c)" \
+      "$gorsk" -o $c.c $c.y
+  done
+}
+
+# IELR(1) against LALR(1) on the grammar $1.y: whole runs of both, and the
+# IELR(1) phases.
+ielr_and_lalr () {
+  { echo '%define lr.type ielr'; cat "$1.y"; } > "$1-ielr.y"
+  run "$1, LALR(1): whole run" "$gorsk" -o "$1.c" "$1.y"
+  run "$1, IELR(1): whole run" "$gorsk" -o "$1-ielr.c" "$1-ielr.y"
+  lr_phases "$1, IELR(1): phases" "$(nstates "$1-ielr.c")" \
+    "$gorsk" -o "$1-ielr.c" "$1-ielr.y"
+}
+
+# A grammar of the mid grammar's size (3,412 rules, 7,283 LALR(1) states)
+# that IELR(1) splits by one state, as real grammars of that size do: 92
+# blocks of statements and expressions with precedence, whose 460,000
+# annotations (about 63 a state) are decided alike in every context, and
+# one pair of contexts that LALR(1) merges.
+wl_ielr () {
+  python3 - 92 > ielr-one.y <<'EOF'
+import sys
+n = int(sys.argv[1])
+ops = [("%left", ["'|'"]), ("%left", ["'^'"]), ("%left", ["'&'"]),
+       ("%left", ["EQ", "NE"]), ("%left", ["'<'", "'>'", "LE", "GE"]),
+       ("%left", ["SHL", "SHR"]), ("%left", ["'+'", "'-'"]),
+       ("%left", ["'*'", "'/'", "'%'"]), ("%right", ["POW"]),
+       ("%precedence", ["NEG", "'!'", "'~'"])]
+print("%token NUM ID IF ELSE WHILE RETURN EQ NE LE GE SHL SHR POW")
+print("%token " + " ".join("K%d" % i for i in range(n)))
+print("%precedence THEN\n%precedence ELSE")
+for kind, toks in ops:
+    print(kind, " ".join(toks))
+print("%%")
+print("prog: %empty | prog item ;")
+print("item: " + " | ".join("K%d m%d" % (i, i) for i in range(n)) + " ;")
+binops = [t for _, toks in ops[:-1] for t in toks]
+for i in range(n):
+    e = "e%d" % i
+    print("m%d: s%d | m%d s%d ;" % (i, i, i, i))
+    print("s%d: %s ';' | IF '(' %s ')' s%d %%prec THEN"
+          " | IF '(' %s ')' s%d ELSE s%d | WHILE '(' %s ')' s%d"
+          " | RETURN %s ';' | '{' m%d '}' | ID '=' %s ';' ;"
+          % (i, e, e, i, e, i, i, e, i, e, i, e))
+    alts = ["%s %s %s" % (e, op, e) for op in binops]
+    alts += ["'-' %s %%prec NEG" % e, "'!' %s" % e, "'~' %s" % e,
+             "'(' %s ')'" % e, "NUM", "ID", "ID '(' args%d ')'" % i]
+    print("%s: %s ;" % (e, "\n  | ".join(alts)))
+    print("args%d: %%empty | %s | args%d ',' %s ;" % (i, e, i, e))
+print("item: 'a' A 'd' | 'b' B 'd' | 'a' B 'e' | 'b' A 'e' ;")
+print("A: 'c' ;\nB: 'c' ;")
+EOF
+  ielr_and_lalr ielr-one
+}
+
+# The small grammar, which IELR(1) splits from 1,237 states into 93,595:
+# the speed of the splitting itself.
+wl_ielr_small () {
+  [ -f small.y ] || gen small.y --rules 500 --tokens 170 --nvars 140 --actions
+  cp small.y ielr-small.y
+  ielr_and_lalr ielr-small
+}
+
+# The mid grammar under IELR(1), the goal's workload, is not in "all":
+# its mid-rule actions give LALR(1) about 2,000 reduce/reduce conflicts
+# whose lookaheads depend on the context, and IELR(1) splits its 9,645
+# states into millions (five million after ten minutes and 8 GB, still
+# growing).  This runs it once, for IELR_LIMIT seconds (default 60).
+wl_ielr_mid () {
+  [ -f mid.y ] || gen mid.y --rules 3400 --tokens 540 --nvars 700 --actions
+  run "mid, LALR(1): whole run" "$gorsk" -o mid.c mid.y
+  { echo '%define lr.type ielr'; cat mid.y; } > mid-ielr.y
+  if timeout "${IELR_LIMIT:-60}" "$gorsk" -o mid-ielr.c mid-ielr.y \
+       > /dev/null 2>&1; then
+    echo "mid, IELR(1): $(nstates mid-ielr.c) states"
+  else
+    echo "mid, IELR(1): not done after ${IELR_LIMIT:-60} s"
+  fi
+}
+
 # Every workload, in the order "all" runs them.
 workloads="big mid small one-rule reader output pack-250000 pack-300000
 pack-1300000 mem-20000 mem-40000 mem-80000 closure-20000 closure-40000
-closure-80000"
+closure-80000 canonical ielr ielr-small"
 
 workload () {
   case $1 in
@@ -196,6 +316,10 @@ workload () {
     pack-250000 | pack-300000 | pack-1300000) wl_pack "${1#pack-}" ;;
     mem-20000 | mem-40000 | mem-80000) wl_mem "${1#mem-}" ;;
     closure-20000 | closure-40000 | closure-80000) wl_closure "${1#closure-}" ;;
+    canonical) wl_canonical ;;
+    ielr) wl_ielr ;;
+    ielr-small) wl_ielr_small ;;
+    ielr-mid) wl_ielr_mid ;;
     *) echo "$0: unknown workload: $1" >&2; exit 2 ;;
   esac
 }

@@ -259,11 +259,6 @@ struct list_contributions
   AnnotationList const *self;
   size_t nitems;
   bitset *lookaheads;
-  bitset actions;
-  reductions *reds;
-  // The reduction of the last contribution asked for.
-  mutable ContributionIndex ci = -1;
-  mutable bitset_bindex ruleno = 0;
 
   bool
   always (ContributionIndex i) const
@@ -281,10 +276,7 @@ struct list_contributions
   int
   rule_prec (ContributionIndex i) const
   {
-    for (; ci < i; ++ci)
-      ruleno = ci < 0 ? bitset_first (actions) : bitset_next (actions, ruleno + 1);
-    rule const *r = reds->rules[ruleno];
-    return r->prec ? r->prec->prec : 0;
+    return self->inadequacyNode->rulePrecs[i];
   }
 };
 
@@ -307,8 +299,7 @@ AnnotationList__computeStableDominantContribution (AnnotationList const *self,
   };
   InadequacyList const *node = self->inadequacyNode;
   symbol const *token = node->inadequacy.conflict.token;
-  own_items c{{self, nitems, nullptr, node->inadequacy.conflict.actions,
-               node->manifestingState->reductions}};
+  own_items c{{self, nitems, nullptr}};
   return dominant_contribution (
     InadequacyList__getShiftContributionIndex (node), node->contributionCount,
     token->prec, token->assoc, true, c);
@@ -606,9 +597,7 @@ AnnotationList__computeDominantContribution (AnnotationList const *self,
 {
   InadequacyList const *node = self->inadequacyNode;
   symbol const *token = node->inadequacy.conflict.token;
-  list_contributions c{self, nitems, lookaheads,
-                       node->inadequacy.conflict.actions,
-                       node->manifestingState->reductions};
+  list_contributions c{self, nitems, lookaheads};
   return dominant_contribution (
     InadequacyList__getShiftContributionIndex (node), node->contributionCount,
     token->prec, token->assoc, require_split_stable, c);
@@ -703,9 +692,6 @@ AnnotationFlatList__new (AnnotationList const *list, size_t nitems)
       f->token = uint32_t (node->inadequacy.conflict.token->number);
       f->shift = shift != ContributionIndex__none;
       f->contributions = uint32_t (ncontributions);
-      list_contributions c{a, nitems, nullptr,
-                           node->inadequacy.conflict.actions,
-                           node->manifestingState->reductions};
       for (ContributionIndex ci = 0; ci < node->contributionCount; ++ci)
         {
           flat_reserve (&res->contributions, &contributions_alloc,
@@ -714,7 +700,7 @@ AnnotationFlatList__new (AnnotationList const *list, size_t nitems)
             = &res->contributions[ncontributions++];
           fc->items = uint32_t (nitems_total);
           fc->always = !a->contributions[ci];
-          fc->rule_prec = ci == shift ? 0 : c.rule_prec (ci);
+          fc->rule_prec = node->rulePrecs[ci];
           if (a->contributions[ci])
             sbitset_for_each (a->contributions[ci], nitems, [&] (size_t i) {
               flat_reserve (&res->items, &items_alloc, nitems_total);

@@ -2,6 +2,7 @@
 // queries on their contributions.
 #include "InadequacyList.hh"
 
+#include "gram.hh"
 #include "system.hh"
 
 InadequacyList *
@@ -9,16 +10,33 @@ InadequacyList__new_conflict (state *manifesting_state, symbol *token,
                               bitset actions,
                               InadequacyListNodeCount *node_count)
 {
-  InadequacyList *res = XMALLOC (InadequacyList);
+  ContributionIndex const count = bitset_count (actions);
+  InadequacyList *res = static_cast<InadequacyList *> (
+    xmalloc (offsetof (InadequacyList, rulePrecs) + count * sizeof (int)));
   res->id = *node_count;
   ++*node_count;
   // Serial numbers order the annotation lists; a wrap would break it.
   assert (*node_count != 0);
   res->next = nullptr;
   res->manifestingState = manifesting_state;
-  res->contributionCount = bitset_count (actions);
+  res->contributionCount = count;
   res->inadequacy.conflict.token = token;
   res->inadequacy.conflict.actions = actions;
+  reductions const *reds = manifesting_state->reductions;
+  res->shiftContribution = bitset_test (actions, reds->num)
+                             ? count - 1
+                             : ContributionIndex__none;
+  bitset_iterator biter;
+  bitset_bindex r;
+  ContributionIndex ci = 0;
+  BITSET_FOR_EACH (biter, actions, r, 0)
+    {
+      // The last bit stands for the shift.
+      rule const *the_rule
+        = r == bitset_bindex (reds->num) ? nullptr : reds->rules[r];
+      res->rulePrecs[ci++]
+        = the_rule && the_rule->prec ? the_rule->prec->prec : 0;
+    }
   return res;
 }
 

@@ -36,6 +36,12 @@ struct InadequacyList
   {
     Conflict conflict;
   } inadequacy;
+  // Read from `actions` once: the splitting asks for them on every
+  // transition, through annotations of thousands of states.
+  ContributionIndex shiftContribution; // or ContributionIndex__none
+  // Per contribution, the precedence of its reduction's rule (0 for none,
+  // and for the shift).
+  int rulePrecs[];
 };
 
 // A new node that owns ACTIONS; its id is *NODE_COUNT, which advances.
@@ -51,10 +57,7 @@ void InadequacyList__delete (InadequacyList *self);
 inline ContributionIndex
 InadequacyList__getShiftContributionIndex (InadequacyList const *self)
 {
-  if (!bitset_test (self->inadequacy.conflict.actions,
-                    self->manifestingState->reductions->num))
-    return ContributionIndex__none;
-  return self->contributionCount - 1;
+  return self->shiftContribution;
 }
 
 symbol *InadequacyList__getContributionToken (InadequacyList const *self,
