@@ -121,7 +121,7 @@ protected:
         location l = loc (line, col, col + 2);
         if (!strcmp (rhs[i], "%empty"))
           grammar_current_rule_empty_set (l);
-        else if (!strcmp (rhs[i], "%prec"))
+        else if (!strcmp (rhs[i], "%prec") && i + 1 < rhs.size ())
           grammar_current_rule_prec_set (symbol_get (rhs[++i], l), l);
         else
           grammar_current_rule_symbol_append (symbol_get (rhs[i], l), l,

@@ -456,7 +456,6 @@ ielr_compute_lookaheads (bitsetv follow_kernel_items, bitsetv always_follows,
     }
 }
 
-
 /*-------------------------------------------------------------------.
 | The isocore table of canonical LR(1).  There a node is reused only  |
 | when its kernel lookaheads equal the propagated ones, and a node's  |
