@@ -396,60 +396,164 @@ ielr_compute_annotation_lists (bitsetv follow_kernel_items,
 | Splitting.  |
 `------------*/
 
-// RESULT = the Follow set of the goto on N from the LR(0) isocore of S,
+// Where each kernel item of a successor takes its lookaheads from, the
+// same for every isocore of the source and of the target: the splitting
+// asks on every transition of every isocore, and finding the goto and the
+// source item again each time was a good part of its time.
+struct kernel_source
+{
+  // The goto on the rule's left-hand side when the dot follows the first
+  // symbol, else GOTO_NUMBER_MAXIMUM and the source's kernel item that
+  // reaches it; both GOTO_NUMBER_MAXIMUM and SIZE_MAX for the items of
+  // rule 0, which carry no lookahead.
+  goto_number n_goto;
+  size_t item;
+};
+
+// Per LR(0) state, the index in `kernel_transitions` of its first
+// transition; per transition, the index in `kernel_sources` of the
+// target's first kernel item.  And per goto, the source kernel items
+// whose lookaheads its Follow set takes (the rows of follow_kernel_items
+// as lists).
+static size_t *kernel_first_transition = nullptr;
+static size_t *kernel_transitions = nullptr;
+static kernel_source *kernel_sources = nullptr;
+static size_t *follow_items_first = nullptr;
+static size_t *follow_items = nullptr;
+
+static void
+kernel_sources_new (bitsetv follow_kernel_items)
+{
+  size_t ntransitions = 0;
+  size_t nsources = 0;
+  kernel_first_transition = XNMALLOC (nstates + 1, size_t);
+  for (state_number s = 0; s < nstates; ++s)
+    {
+      kernel_first_transition[s] = ntransitions;
+      transitions const *trans = states[s]->transitions;
+      ntransitions += trans->num;
+      for (int i = 0; i < trans->num; ++i)
+        nsources += trans->states[i]->nitems;
+    }
+  kernel_first_transition[nstates] = ntransitions;
+  kernel_transitions = XNMALLOC (ntransitions + 1, size_t);
+  kernel_sources = XNMALLOC (nsources + 1, kernel_source);
+  nsources = 0;
+  for (state_number s = 0; s < nstates; ++s)
+    {
+      state const *src = states[s];
+      for (int i = 0; i < src->transitions->num; ++i)
+        {
+          state const *t = src->transitions->states[i];
+          kernel_transitions[kernel_first_transition[s] + i] = nsources;
+          size_t s_item = 0;
+          for (size_t t_item = 0; t_item < t->nitems; ++t_item)
+            {
+              kernel_source *k = &kernel_sources[nsources++];
+              k->n_goto = GOTO_NUMBER_MAXIMUM;
+              k->item = SIZE_MAX;
+              // Position 0 starts rule 0, which only state 0 has in its
+              // kernel.
+              assert (t->items[t_item] != 0);
+              // Position 1 follows it: rule 0's items carry no lookahead.
+              if (t->items[t_item] <= 1)
+                continue;
+              if (item_number_is_rule_number (ritem[t->items[t_item] - 2]))
+                k->n_goto = map_goto (
+                  s, rules[item_number_as_rule_number (
+                              *item_rule_end (t->items[t_item]))]
+                       .lhs->number);
+              else
+                {
+                  // Both kernels are ascending: the search goes on from
+                  // the last match.
+                  while (s_item != src->nitems
+                         && src->items[s_item] != t->items[t_item] - 1)
+                    ++s_item;
+                  assert (s_item != src->nitems);
+                  k->item = s_item;
+                }
+            }
+        }
+    }
+
+  follow_items_first = XNMALLOC (ngotos + 1, size_t);
+  size_t nfollow = 0;
+  for (goto_number g = 0; g < ngotos; ++g)
+    nfollow += bitset_count (follow_kernel_items[g]);
+  follow_items = XNMALLOC (nfollow + 1, size_t);
+  nfollow = 0;
+  for (goto_number g = 0; g < ngotos; ++g)
+    {
+      follow_items_first[g] = nfollow;
+      bitset_iterator biter;
+      bitset_bindex item;
+      BITSET_FOR_EACH (biter, follow_kernel_items[g], item, 0)
+        follow_items[nfollow++] = item;
+    }
+  follow_items_first[ngotos] = nfollow;
+}
+
+static void
+kernel_sources_free (void)
+{
+  free (kernel_first_transition);
+  kernel_first_transition = nullptr;
+  free (kernel_transitions);
+  kernel_transitions = nullptr;
+  free (kernel_sources);
+  kernel_sources = nullptr;
+  free (follow_items_first);
+  follow_items_first = nullptr;
+  free (follow_items);
+  follow_items = nullptr;
+}
+
+// The sources of the kernel items of the target of transition I of S.
+static kernel_source const *
+kernel_sources_of (state_list const *s, int i)
+{
+  return kernel_sources
+         + kernel_transitions[kernel_first_transition[s->lr0Isocore->state
+                                                        ->number]
+                              + i];
+}
+
+// RESULT = the Follow set of goto N_GOTO from the LR(0) isocore of S,
 // under S's accumulated kernel lookaheads.
 static void
-ielr_compute_goto_follow_set (bitsetv follow_kernel_items,
-                              bitsetv always_follows, state_list *s,
-                              symbol_number n, bitset result)
+ielr_compute_goto_follow_set (bitsetv always_follows, state_list const *s,
+                              goto_number n_goto, bitset result)
 {
-  goto_number n_goto = map_goto (s->lr0Isocore->state->number, n);
   bitset_copy (result, always_follows[n_goto]);
   if (s->lookaheads)
-    {
-      bitset_iterator biter;
-      bitset_bindex s_item;
-      BITSET_FOR_EACH (biter, follow_kernel_items[n_goto], s_item, 0)
-        if (s->lookaheads[s_item])
-          bitset_or (result, result, s->lookaheads[s_item]);
-    }
+    for (size_t i = follow_items_first[n_goto];
+         i < follow_items_first[n_goto + 1]; ++i)
+      if (s->lookaheads[follow_items[i]])
+        bitset_or (result, result, s->lookaheads[follow_items[i]]);
 }
 
 // The first T->nitems rows of LOOKAHEADS = the kernel lookaheads of T when
-// reached from S, restricted to LOOKAHEAD_FILTER (null: every token, as
-// canonical LR(1) wants).
+// reached from S through the transition whose kernel sources are SOURCES,
+// restricted to LOOKAHEAD_FILTER (null: every token, as canonical LR(1)
+// wants).
 static void
-ielr_compute_lookaheads (bitsetv follow_kernel_items, bitsetv always_follows,
-                         state_list *s, state *t, bitsetv lookahead_filter,
-                         bitsetv lookaheads)
+ielr_compute_lookaheads (bitsetv always_follows, state_list const *s,
+                         state const *t, kernel_source const *sources,
+                         bitsetv lookahead_filter, bitsetv lookaheads)
 {
-  size_t s_item = 0;
   for (size_t t_item = 0; t_item < t->nitems; ++t_item)
     {
       bitset_zero (lookaheads[t_item]);
-      // Position 0 starts rule 0, which only state 0 has in its kernel.
-      assert (t->items[t_item] != 0);
-      // Position 1 follows it: rule 0's items carry no lookahead.
-      if (t->items[t_item] <= 1
+      kernel_source const &k = sources[t_item];
+      if ((k.n_goto == GOTO_NUMBER_MAXIMUM && k.item == SIZE_MAX)
           || (lookahead_filter && bitset_empty_p (lookahead_filter[t_item])))
         continue;
-      if (item_number_is_rule_number (ritem[t->items[t_item] - 2]))
-        ielr_compute_goto_follow_set (
-          follow_kernel_items, always_follows, s,
-          rules[item_number_as_rule_number (*item_rule_end (t->items[t_item]))]
-            .lhs->number,
-          lookaheads[t_item]);
-      else if (s->lookaheads)
-        {
-          // Both kernels are ascending: the search goes on from the last
-          // match.
-          while (s_item != s->state->nitems
-                 && s->state->items[s_item] != t->items[t_item] - 1)
-            ++s_item;
-          assert (s_item != s->state->nitems);
-          if (s->lookaheads[s_item])
-            bitset_copy (lookaheads[t_item], s->lookaheads[s_item]);
-        }
+      if (k.n_goto != GOTO_NUMBER_MAXIMUM)
+        ielr_compute_goto_follow_set (always_follows, s, k.n_goto,
+                                      lookaheads[t_item]);
+      else if (s->lookaheads && s->lookaheads[k.item])
+        bitset_copy (lookaheads[t_item], s->lookaheads[k.item]);
       if (lookahead_filter)
         bitset_and (lookaheads[t_item], lookaheads[t_item],
                     lookahead_filter[t_item]);
@@ -466,50 +570,74 @@ ielr_compute_lookaheads (bitsetv follow_kernel_items, bitsetv always_follows,
 | up, never walked: its order shows nowhere.                          |
 `-------------------------------------------------------------------*/
 
-// Open addressing with the hashes in the slots, so that a probe reads a
-// node only when its hash matches: the nodes are spread over the heap, and
-// a lookup that reads every node of a chain waits on memory.
+// Open addressing with the hashes in the slots, and each node's LR(0)
+// state and kernel lookaheads copied as words into one array: the nodes
+// and their sets lie all over the heap, and a lookup that reads them waits
+// on memory.
 struct isocore_table_entry
 {
   size_t hash;       // of the node's LR(0) state and kernel lookaheads
   state_list *node;  // null for a free slot
+  size_t key;        // index in isocore_table_keys of the node's key
 };
 static isocore_table_entry *isocore_table_entries = nullptr;
 static size_t isocore_table_mask = 0; // the slot count minus one, 2^k - 1
 static size_t isocore_table_count = 0;
+// The keys one after the other: the LR(0) state number, then the kernel
+// lookaheads as isocore_table_row_words words per item.
+static bitset_word *isocore_table_keys = nullptr;
+static size_t isocore_table_keys_used = 0;
+static size_t isocore_table_keys_alloc = 0;
+static size_t isocore_table_row_words = 0;
+// The key of the lookaheads being looked up.
+static bitset_word *isocore_table_query = nullptr;
+static size_t isocore_table_query_words = 0;
 
-// The hash of the kernel lookaheads LOOKAHEADS (NITEMS rows; a null array
-// or a null row is empty) of an isocore of LR0.
-static size_t
-ielr_lookaheads_hash (state_number lr0, size_t nitems,
-                      bitset const *lookaheads)
+// Fill WORDS (isocore_table_row_words of them) with the bits of SET.
+static void
+isocore_table_row (bitset set, bitset_word *words)
 {
-  uint64_t h = uint64_t (lr0) * 0x9e3779b97f4a7c15ULL;
-  if (lookaheads)
-    for (size_t i = 0; i < nitems; ++i)
-      if (lookaheads[i])
-        {
-          bitset_iterator biter;
-          bitset_bindex token;
-          BITSET_FOR_EACH (biter, lookaheads[i], token, 0)
-            h = (h ^ (uint64_t (i) << 32 ^ token)) * 0x9e3779b97f4a7c15ULL;
-        }
-  return h ^ (h >> 29);
+  size_t const n = isocore_table_row_words;
+  // An array set shows its words; any other is listed bit by bit.
+  if (set->b.cindex == 0 && set->b.csize >= n)
+    memcpy (words, set->b.cdata, n * sizeof *words);
+  else
+    {
+      memset (words, 0, n * sizeof *words);
+      bitset_iterator biter;
+      bitset_bindex token;
+      BITSET_FOR_EACH (biter, set, token, 0)
+        words[token / BITSET_WORD_BITS]
+          |= bitset_word (1) << token % BITSET_WORD_BITS;
+    }
 }
 
-// Whether two lookahead sets are equal, a null one being empty.
-static bool
-ielr_lookahead_sets_equal (bitset a, bitset b)
+// Make the query key of the kernel lookaheads LOOKAHEADS (NITEMS rows) of
+// an isocore of LR0, and return its hash.
+static size_t
+isocore_table_key (state_number lr0, size_t nitems, bitsetv lookaheads)
 {
-  if (!a)
-    return !b || bitset_empty_p (b);
-  if (!b)
-    return bitset_empty_p (a);
-  return bitset_equal_p (a, b);
+  isocore_table_query_words = 1 + nitems * isocore_table_row_words;
+  isocore_table_query[0] = bitset_word (lr0);
+  for (size_t i = 0; i < nitems; ++i)
+    isocore_table_row (lookaheads[i],
+                       isocore_table_query + 1 + i * isocore_table_row_words);
+  uint64_t h = 0;
+  for (size_t w = 0; w < isocore_table_query_words; ++w)
+    {
+      h = (h ^ isocore_table_query[w]) * 0x9e3779b97f4a7c15ULL;
+      h ^= h >> 32;
+    }
+  // The slot is taken from the low bits: mix the high ones down.
+  h ^= h >> 30;
+  h *= 0xbf58476d1ce4e5b9ULL;
+  h ^= h >> 27;
+  h *= 0x94d049bb133111ebULL;
+  return h ^ (h >> 31);
 }
 
 static void
-isocore_table_new (size_t size_hint)
+isocore_table_new (size_t size_hint, size_t max_nitems)
 {
   size_t n = 64;
   while (n < 2 * size_hint)
@@ -517,6 +645,13 @@ isocore_table_new (size_t size_hint)
   isocore_table_entries = XCALLOC (n, isocore_table_entry);
   isocore_table_mask = n - 1;
   isocore_table_count = 0;
+  isocore_table_row_words
+    = (size_t (ntokens) + BITSET_WORD_BITS - 1) / BITSET_WORD_BITS;
+  isocore_table_query
+    = XNMALLOC (1 + max_nitems * isocore_table_row_words, bitset_word);
+  isocore_table_keys = nullptr;
+  isocore_table_keys_used = 0;
+  isocore_table_keys_alloc = 0;
 }
 
 static void
@@ -526,33 +661,28 @@ isocore_table_free (void)
   isocore_table_entries = nullptr;
   isocore_table_mask = 0;
   isocore_table_count = 0;
+  free (isocore_table_keys);
+  isocore_table_keys = nullptr;
+  free (isocore_table_query);
+  isocore_table_query = nullptr;
 }
 
-// The isocore of the LR(0) node LR0 whose kernel lookaheads, of hash
-// HASH, equal LOOKAHEADS, or null.
+// The isocore whose key, of hash HASH, is the query key, or null.
 static state_list *
-isocore_table_lookup (state_list const *lr0, size_t hash, bitsetv lookaheads)
+isocore_table_lookup (size_t hash)
 {
-  size_t const nitems = lr0->state->nitems;
+  size_t const bytes = isocore_table_query_words * sizeof (bitset_word);
   for (size_t i = hash & isocore_table_mask; isocore_table_entries[i].node;
        i = (i + 1) & isocore_table_mask)
-    if (isocore_table_entries[i].hash == hash)
-      {
-        state_list *node = isocore_table_entries[i].node;
-        if (node->lr0Isocore != lr0)
-          continue;
-        size_t j = 0;
-        while (j < nitems
-               && ielr_lookahead_sets_equal (
-                 node->lookaheads ? node->lookaheads[j] : nullptr,
-                 lookaheads[j]))
-          ++j;
-        if (j == nitems)
-          return node;
-      }
+    if (isocore_table_entries[i].hash == hash
+        && memcmp (isocore_table_keys + isocore_table_entries[i].key,
+                   isocore_table_query, bytes)
+             == 0)
+      return isocore_table_entries[i].node;
   return nullptr;
 }
 
+// Enter NODE under the query key, of hash HASH.
 static void
 isocore_table_insert (state_list *node, size_t hash)
 {
@@ -573,11 +703,24 @@ isocore_table_insert (state_list *node, size_t hash)
           }
       free (old);
     }
+  if (isocore_table_keys_alloc
+      < isocore_table_keys_used + isocore_table_query_words)
+    {
+      isocore_table_keys_alloc
+        = 2 * (isocore_table_keys_used + isocore_table_query_words);
+      isocore_table_keys = static_cast<bitset_word *> (
+        xnrealloc (isocore_table_keys, isocore_table_keys_alloc,
+                   sizeof *isocore_table_keys));
+    }
+  memcpy (isocore_table_keys + isocore_table_keys_used, isocore_table_query,
+          isocore_table_query_words * sizeof *isocore_table_keys);
   size_t i = hash & isocore_table_mask;
   while (isocore_table_entries[i].node)
     i = (i + 1) & isocore_table_mask;
   isocore_table_entries[i].hash = hash;
   isocore_table_entries[i].node = node;
+  isocore_table_entries[i].key = isocore_table_keys_used;
+  isocore_table_keys_used += isocore_table_query_words;
   ++isocore_table_count;
 }
 
@@ -903,8 +1046,7 @@ isocore_ring_find (isocore_ring *ring, state_list *lr0, size_t from,
 // Make *STATEP (a transition slot currently leading to T) lead to the
 // isocore of T that may take LOOKAHEADS, creating it when none may.
 static void
-ielr_compute_state (bitsetv follow_kernel_items, bitsetv always_follows,
-                    AnnotationList **annotation_lists, state *t,
+ielr_compute_state (bitsetv always_follows, AnnotationList **annotation_lists, state *t,
                     bitsetv lookaheads, state_list **last_statep,
                     ContributionIndex work[], state **statep)
 {
@@ -917,15 +1059,23 @@ ielr_compute_state (bitsetv follow_kernel_items, bitsetv always_follows,
   state_list *chosen = nullptr;
   size_t hash = 0;
   if (!annotation_lists)
-    hash = ielr_lookaheads_hash (lr0_isocore->state->number, nitems,
-                                 lookaheads);
+    hash = isocore_table_key (lr0_isocore->state->number, nitems, lookaheads);
   if (!lr0_isocore->recomputedAsSuccessor)
     {
       assert (t->state_list == lr0_isocore);
       chosen = lr0_isocore;
     }
   else if (!annotation_lists)
-    chosen = isocore_table_lookup (lr0_isocore, hash, lookaheads);
+    {
+      // Only equal lookaheads are reused: nothing to add, nothing to
+      // propagate.
+      chosen = isocore_table_lookup (hash);
+      if (chosen)
+        {
+          *statep = chosen->state;
+          return;
+        }
+    }
   else
     {
       isocore_ring *ring = isocore_ring_get (
@@ -993,13 +1143,12 @@ ielr_compute_state (bitsetv follow_kernel_items, bitsetv always_follows,
               if (!t2->state_list->recomputedAsSuccessor)
                 break;
               ielr_compute_lookaheads (
-                follow_kernel_items, always_follows, chosen, t2,
+                always_follows, chosen, t2, kernel_sources_of (chosen, i),
                 ielr_lookahead_filter (annotation_lists,
                                        t2->state_list->lr0Isocore->state),
                 lookaheads);
-              ielr_compute_state (follow_kernel_items, always_follows,
-                                  annotation_lists, t2, lookaheads,
-                                  last_statep, work,
+              ielr_compute_state (always_follows, annotation_lists, t2,
+                                  lookaheads, last_statep, work,
                                   &(*statep)->transitions->states[i]);
             }
         }
@@ -1052,9 +1201,9 @@ ielr_split_states (bitsetv follow_kernel_items, bitsetv always_follows,
   state_list *first_state;
   state_list *last_state = nullptr;
   bitsetv lookaheads;
+  size_t max_nitems = 0;
 
   {
-    size_t max_nitems = 0;
     state_list **nodep = &first_state;
     for (state_number i = 0; i < nstates; ++i)
       {
@@ -1074,10 +1223,11 @@ ielr_split_states (bitsetv follow_kernel_items, bitsetv always_follows,
   }
 
   state_number const nstates_lr0 = nstates;
+  kernel_sources_new (follow_kernel_items);
   if (annotation_lists)
     isocore_rings_new (max_annotations);
   else
-    isocore_table_new (nstates_lr0);
+    isocore_table_new (nstates_lr0, max_nitems);
   {
     ContributionIndex *work
       = XNMALLOC (max_annotations ? max_annotations : 1, ContributionIndex);
@@ -1089,15 +1239,15 @@ ielr_split_states (bitsetv follow_kernel_items, bitsetv always_follows,
           {
             state *t = s->transitions->states[i];
             ielr_compute_lookaheads (
-              follow_kernel_items, always_follows, this_state, t,
+              always_follows, this_state, t, kernel_sources_of (this_state, i),
               annotation_lists
                 ? ielr_lookahead_filter (annotation_lists,
                                          t->state_list->lr0Isocore->state)
                 : nullptr,
               lookaheads);
-            ielr_compute_state (follow_kernel_items, always_follows,
-                                annotation_lists, t, lookaheads, &last_state,
-                                work, &s->transitions->states[i]);
+            ielr_compute_state (always_follows, annotation_lists, t,
+                                lookaheads, &last_state, work,
+                                &s->transitions->states[i]);
           }
       }
     free (work);
@@ -1129,10 +1279,11 @@ ielr_split_states (bitsetv follow_kernel_items, bitsetv always_follows,
                 bitset lookahead_set
                   = node->state->reductions->lookahead_tokens[r];
                 if (item_number_is_rule_number (*this_rule->rhs))
-                  ielr_compute_goto_follow_set (follow_kernel_items,
-                                                always_follows, node,
-                                                this_rule->lhs->number,
-                                                lookahead_set);
+                  ielr_compute_goto_follow_set (
+                    always_follows, node,
+                    map_goto (node->lr0Isocore->state->number,
+                              this_rule->lhs->number),
+                    lookahead_set);
                 else if (node->lookaheads)
                   {
                     // Reductions and the kernel's reduce items are both in
@@ -1151,6 +1302,7 @@ ielr_split_states (bitsetv follow_kernel_items, bitsetv always_follows,
           }
       timevar_pop (TV_IELR_PHASE4);
     }
+  kernel_sources_free ();
 
   while (first_state)
     {
