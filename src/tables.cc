@@ -48,6 +48,44 @@ static unsigned **conflict_tos;
 static size_t *tally;
 static base_number *width;
 
+// The entries of the vectors, each vector's keys, values and conflict-list
+// indices side by side, carved from large chunks: hundreds of thousands of
+// small blocks cost more to allocate and free than to fill, and the
+// packing reads each vector's keys and values together.
+static base_number **vector_chunks;
+static size_t vector_nchunks;
+static size_t vector_chunk_used;
+static size_t vector_chunk_size;
+
+static base_number *
+vector_entries_new (size_t count)
+{
+  if (!vector_nchunks || vector_chunk_size - vector_chunk_used < count)
+    {
+      vector_chunk_size = count < 65536 ? 65536 : count;
+      vector_chunks = (base_number **) xnrealloc (
+        vector_chunks, vector_nchunks + 1, sizeof *vector_chunks);
+      vector_chunks[vector_nchunks++]
+        = (base_number *) xnmalloc (vector_chunk_size, sizeof **vector_chunks);
+      vector_chunk_used = 0;
+    }
+  base_number *res = vector_chunks[vector_nchunks - 1] + vector_chunk_used;
+  vector_chunk_used += count;
+  return res;
+}
+
+static void
+vector_entries_free (void)
+{
+  for (size_t i = 0; i < vector_nchunks; ++i)
+    free (vector_chunks[i]);
+  free (vector_chunks);
+  vector_chunks = nullptr;
+  vector_nchunks = 0;
+  vector_chunk_used = 0;
+  vector_chunk_size = 0;
+}
+
 // The non-empty vectors in packing order.
 static vector_number *order;
 static int nentries;
@@ -265,11 +303,12 @@ save_row (state_number s)
   if (!count)
     return;
 
-  base_number *sp1 = froms[s] = (base_number *) xnmalloc (count, sizeof *sp1);
-  base_number *sp2 = tos[s] = (base_number *) xnmalloc (count, sizeof *sp2);
+  base_number *sp1 = froms[s]
+    = vector_entries_new ((nondeterministic_parser ? 3 : 2) * count);
+  base_number *sp2 = tos[s] = sp1 + count;
   unsigned *sp3 = nullptr;
   if (nondeterministic_parser)
-    sp3 = conflict_tos[s] = (unsigned *) xnmalloc (count, sizeof *sp3);
+    sp3 = conflict_tos[s] = (unsigned *) (sp2 + count);
 
   for (int k = 0; k < ntouched; ++k)
     {
@@ -383,9 +422,8 @@ save_column (symbol_number sym, state_number default_state)
     return;
 
   vector_number symno = symbol_number_to_vector_number (sym);
-  base_number *sp1 = froms[symno]
-    = (base_number *) xnmalloc (count, sizeof *sp1);
-  base_number *sp2 = tos[symno] = (base_number *) xnmalloc (count, sizeof *sp2);
+  base_number *sp1 = froms[symno] = vector_entries_new (2 * count);
+  base_number *sp2 = tos[symno] = sp1 + count;
   for (goto_number i = begin; i < end; i++)
     if (to_state[i] != default_state)
       {
@@ -1113,12 +1151,7 @@ tables_generate (void)
 
   free (tally);
   free (width);
-  for (int i = 0; i < nvectors; i++)
-    {
-      free (froms[i]);
-      free (tos[i]);
-      free (conflict_tos[i]);
-    }
+  vector_entries_free ();
   free (froms);
   free (tos);
   free (conflict_tos);
