@@ -36,8 +36,8 @@ AnnotationList__isContributionAlways (AnnotationList const *self,
 // serial numbers and then by contributions, unless an equal annotation is
 // there already: then nothing changes and the result is false.
 static bool
-AnnotationList__insertInto (AnnotationList *self, AnnotationList **list,
-                            size_t nitems)
+AnnotationList__insertIntoList (AnnotationList *self, AnnotationList **list,
+                                size_t nitems)
 {
   AnnotationList **node;
   for (node = list; *node; node = &(*node)->next)
@@ -82,6 +82,46 @@ AnnotationList__insertInto (AnnotationList *self, AnnotationList **list,
   self->next = nullptr;
   *node = self;
   return true;
+}
+
+// Add to *FILTERP (made on the first call) the conflict's token on the
+// items of SELF's contributions: the tokens worth propagating to each
+// kernel item of the state.  Made here while the annotation is at hand:
+// the lists lie all over the annotations obstack, and walking them again
+// for every state costs more than the splitting that reads the filter.
+static void
+AnnotationList__addToFilter (AnnotationList const *self, size_t nitems,
+                             bitsetv *filterp)
+{
+  if (!*filterp)
+    // At least one row, so that an empty kernel still gets a vector.
+    *filterp = bitsetv_create (nitems ? nitems : 1, ntokens,
+                               BITSET_ATTR_FIXED);
+  symbol_number const token
+    = self->inadequacyNode->inadequacy.conflict.token->number;
+  for (ContributionIndex ci = 0;
+       ci < self->inadequacyNode->contributionCount; ++ci)
+    if (self->contributions[ci])
+      {
+        Sbitset sbiter;
+        Sbitset__Index item;
+        SBITSET__FOR_EACH (self->contributions[ci], nitems, sbiter, item)
+          bitset_set ((*filterp)[item], token);
+      }
+}
+
+// Insert SELF in the list at *LIST, kept in descending order of conflict
+// serial numbers and then by contributions, unless an equal annotation is
+// there already: then nothing changes and the result is false.  SELF's
+// tokens join the filter *FILTERP when it is inserted.
+static bool
+AnnotationList__insertInto (AnnotationList *self, AnnotationList **list,
+                            size_t nitems, bitsetv *filterp)
+{
+  bool res = AnnotationList__insertIntoList (self, list, nitems);
+  if (res)
+    AnnotationList__addToFilter (self, nitems, filterp);
+  return res;
 }
 
 static bitset
@@ -310,7 +350,8 @@ AnnotationList__computePredecessorAnnotations (
   AnnotationList *self, state *s, bitsetv follow_kernel_items,
   bitsetv always_follows, state ***predecessors,
   bitset **item_lookahead_sets, AnnotationList **annotation_lists,
-  AnnotationIndex *annotation_counts, struct obstack *annotations_obstackp)
+  AnnotationIndex *annotation_counts, bitsetv *lookahead_filters,
+  struct obstack *annotations_obstackp)
 {
   for (state **predecessor = predecessors[s->number]; *predecessor;
        ++predecessor)
@@ -401,13 +442,14 @@ AnnotationList__computePredecessorAnnotations (
         {
           if (AnnotationList__insertInto (annotation_node,
                                           &annotation_lists[p->number],
-                                          p->nitems))
+                                          p->nitems,
+                                          &lookahead_filters[p->number]))
             {
               ++annotation_counts[p->number];
               AnnotationList__computePredecessorAnnotations (
                 annotation_node, p, follow_kernel_items, always_follows,
                 predecessors, item_lookahead_sets, annotation_lists,
-                annotation_counts, annotations_obstackp);
+                annotation_counts, lookahead_filters, annotations_obstackp);
             }
           else
             obstack_free (annotations_obstackp, annotation_node);
@@ -430,7 +472,7 @@ AnnotationList__compute_from_inadequacies (
   state *s, bitsetv follow_kernel_items, bitsetv always_follows,
   state ***predecessors, bitset **item_lookahead_sets,
   InadequacyList **inadequacy_lists, AnnotationList **annotation_lists,
-  AnnotationIndex *annotation_counts,
+  AnnotationIndex *annotation_counts, bitsetv *lookahead_filters,
   ContributionIndex *max_contributionsp,
   struct obstack *annotations_obstackp,
   InadequacyListNodeCount *inadequacy_list_node_count)
@@ -528,7 +570,8 @@ AnnotationList__compute_from_inadequacies (
                                      &inadequacy_lists[s->number]);
           {
             [[maybe_unused]] bool b = AnnotationList__insertInto (
-              annotation_node, &annotation_lists[s->number], s->nitems);
+              annotation_node, &annotation_lists[s->number], s->nitems,
+              &lookahead_filters[s->number]);
             assert (b);
           }
           // A shifted token without precedence makes the shift win always.
@@ -540,7 +583,7 @@ AnnotationList__compute_from_inadequacies (
           AnnotationList__computePredecessorAnnotations (
             annotation_node, s, follow_kernel_items, always_follows,
             predecessors, item_lookahead_sets, annotation_lists,
-            annotation_counts, annotations_obstackp);
+            annotation_counts, lookahead_filters, annotations_obstackp);
         }
     }
 
@@ -667,19 +710,26 @@ flat_reserve (T **array, size_t *alloc, size_t n)
     }
 }
 
+// Where the copies are made before they get their own room: sized for the
+// largest list so far, so that a copy grows nothing.
+static AnnotationFlat *flat_scratch_annotations = nullptr;
+static AnnotationFlatContribution *flat_scratch_contributions = nullptr;
+static uint32_t *flat_scratch_items = nullptr;
+static size_t flat_scratch_annotations_alloc = 0;
+static size_t flat_scratch_contributions_alloc = 0;
+static size_t flat_scratch_items_alloc = 0;
+// The copies alive: the scratch goes with the last.
+static size_t flat_lists_alive = 0;
+
 AnnotationFlatList *
 AnnotationFlatList__new (AnnotationList const *list, size_t nitems)
 {
   // One walk: the nodes lie all over the annotations obstack, and
   // reading them is what this costs.
-  AnnotationFlatList *res = XMALLOC (AnnotationFlatList);
-  res->count = 0;
-  res->annotations = nullptr;
-  res->contributions = nullptr;
-  res->items = nullptr;
-  size_t annotations_alloc = 0;
-  size_t contributions_alloc = 0;
-  size_t items_alloc = 0;
+  AnnotationFlat *&annotations = flat_scratch_annotations;
+  AnnotationFlatContribution *&contributions = flat_scratch_contributions;
+  uint32_t *&items = flat_scratch_items;
+  size_t count = 0;
   size_t ncontributions = 0;
   size_t nitems_total = 0;
   for (AnnotationList const *a = list; a; a = a->next)
@@ -687,60 +737,83 @@ AnnotationFlatList__new (AnnotationList const *list, size_t nitems)
       InadequacyList const *node = a->inadequacyNode;
       ContributionIndex const shift
         = InadequacyList__getShiftContributionIndex (node);
-      flat_reserve (&res->annotations, &annotations_alloc, res->count);
-      AnnotationFlat *f = &res->annotations[res->count++];
+      flat_reserve (&annotations, &flat_scratch_annotations_alloc, count);
+      AnnotationFlat *f = &annotations[count++];
       f->token = uint32_t (node->inadequacy.conflict.token->number);
       f->shift = shift != ContributionIndex__none;
       f->contributions = uint32_t (ncontributions);
       for (ContributionIndex ci = 0; ci < node->contributionCount; ++ci)
         {
-          flat_reserve (&res->contributions, &contributions_alloc,
+          flat_reserve (&contributions, &flat_scratch_contributions_alloc,
                         ncontributions);
-          AnnotationFlatContribution *fc
-            = &res->contributions[ncontributions++];
+          AnnotationFlatContribution *fc = &contributions[ncontributions++];
           fc->items = uint32_t (nitems_total);
           fc->always = !a->contributions[ci];
           fc->rule_prec = node->rulePrecs[ci];
           if (a->contributions[ci])
             sbitset_for_each (a->contributions[ci], nitems, [&] (size_t i) {
-              flat_reserve (&res->items, &items_alloc, nitems_total);
-              res->items[nitems_total++] = uint32_t (i);
+              flat_reserve (&items, &flat_scratch_items_alloc, nitems_total);
+              items[nitems_total++] = uint32_t (i);
             });
         }
       // Items and contributions are numbered in 31 bits, tokens too.
       assert (nitems_total < INT32_MAX && ncontributions < INT32_MAX);
     }
   // The ends: an annotation after the last, a contribution after its last.
-  flat_reserve (&res->annotations, &annotations_alloc, res->count);
-  flat_reserve (&res->contributions, &contributions_alloc, ncontributions);
-  flat_reserve (&res->items, &items_alloc, 0);
-  AnnotationFlatContribution *fc = &res->contributions[ncontributions];
+  flat_reserve (&annotations, &flat_scratch_annotations_alloc, count);
+  flat_reserve (&contributions, &flat_scratch_contributions_alloc,
+                ncontributions);
+  AnnotationFlatContribution *fc = &contributions[ncontributions];
   fc->items = uint32_t (nitems_total);
   fc->always = true;
   fc->rule_prec = 0;
-  AnnotationFlat *f = &res->annotations[res->count];
+  AnnotationFlat *f = &annotations[count];
   f->token = 0;
   f->shift = false;
   f->contributions = uint32_t (ncontributions);
-  // Every state of the automaton keeps its copy: no room to spare.
-  res->annotations = static_cast<AnnotationFlat *> (
-    xnrealloc (res->annotations, res->count + 1, sizeof *res->annotations));
-  res->contributions = static_cast<AnnotationFlatContribution *> (xnrealloc (
-    res->contributions, ncontributions + 1, sizeof *res->contributions));
-  res->items = static_cast<uint32_t *> (
-    xnrealloc (res->items, nitems_total + 1, sizeof *res->items));
+
+  // Every state of the automaton keeps its copy: no room to spare, and
+  // one block for the list and its three arrays.
+  size_t const annotations_bytes = (count + 1) * sizeof *annotations;
+  size_t const contributions_bytes
+    = (ncontributions + 1) * sizeof *contributions;
+  size_t const items_bytes = nitems_total * sizeof *items;
+  char *block = static_cast<char *> (
+    xmalloc (sizeof (AnnotationFlatList) + annotations_bytes
+             + contributions_bytes + items_bytes));
+  AnnotationFlatList *res = reinterpret_cast<AnnotationFlatList *> (block);
+  block += sizeof (AnnotationFlatList);
+  res->count = AnnotationIndex (count);
+  res->annotations = reinterpret_cast<AnnotationFlat *> (block);
+  memcpy (res->annotations, annotations, annotations_bytes);
+  block += annotations_bytes;
+  res->contributions = reinterpret_cast<AnnotationFlatContribution *> (block);
+  memcpy (res->contributions, contributions, contributions_bytes);
+  block += contributions_bytes;
+  res->items = reinterpret_cast<uint32_t *> (block);
+  if (items_bytes)
+    memcpy (res->items, items, items_bytes);
+  ++flat_lists_alive;
   return res;
 }
 
 void
 AnnotationFlatList__free (AnnotationFlatList *self)
 {
-  if (self)
+  if (!self)
+    return;
+  free (self);
+  if (!--flat_lists_alive)
     {
-      free (self->annotations);
-      free (self->contributions);
-      free (self->items);
-      free (self);
+      free (flat_scratch_annotations);
+      flat_scratch_annotations = nullptr;
+      flat_scratch_annotations_alloc = 0;
+      free (flat_scratch_contributions);
+      flat_scratch_contributions = nullptr;
+      flat_scratch_contributions_alloc = 0;
+      free (flat_scratch_items);
+      flat_scratch_items = nullptr;
+      flat_scratch_items_alloc = 0;
     }
 }
 
@@ -811,21 +884,5 @@ AnnotationFlatList__computeDominantContributions (
       result[ai] = dominant_contribution (
         f.shift ? count - 1 : ContributionIndex__none, count, token->prec,
         token->assoc, false, c);
-    }
-}
-
-void
-AnnotationFlatList__computeLookaheadFilter (AnnotationFlatList const *self,
-                                            bitsetv lookahead_filter)
-{
-  bitsetv_zero (lookahead_filter);
-  for (AnnotationIndex ai = 0; ai < self->count; ++ai)
-    {
-      AnnotationFlat const &f = self->annotations[ai];
-      // The items of the annotation's contributions are contiguous.
-      for (uint32_t i = self->contributions[f.contributions].items;
-           i < self->contributions[self->annotations[ai + 1].contributions].items;
-           ++i)
-        bitset_set (lookahead_filter[self->items[i]], f.token);
     }
 }

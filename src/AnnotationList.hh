@@ -21,12 +21,16 @@ struct AnnotationList
 };
 
 // Scan the conflicts of S and annotate them, carrying the annotations to
-// the predecessors.  The tables are those of the auxiliary stage.
+// the predecessors.  The tables are those of the auxiliary stage.  The
+// lookahead filter of a state (LOOKAHEAD_FILTERS, per state, null until
+// its first annotation) holds, per kernel item, the tokens that some
+// annotation of the state looks at: those of the contributions that are
+// not always made.
 void AnnotationList__compute_from_inadequacies (
   state *s, bitsetv follow_kernel_items, bitsetv always_follows,
   state ***predecessors, bitset **item_lookahead_sets,
   InadequacyList **inadequacy_lists, AnnotationList **annotation_lists,
-  AnnotationIndex *annotation_counts,
+  AnnotationIndex *annotation_counts, bitsetv *lookahead_filters,
   ContributionIndex *max_contributionsp,
   struct obstack *annotations_obstackp,
   InadequacyListNodeCount *inadequacy_list_node_count);
@@ -60,8 +64,3 @@ size_t AnnotationFlatList__firstContribution (AnnotationFlatList const *self,
 void AnnotationFlatList__computeDominantContributions (
   AnnotationFlatList const *self, bitset *lookaheads,
   ContributionIndex result[]);
-
-// Per kernel item, the tokens some annotation of SELF looks at: those of
-// the contributions that are not always made.
-void AnnotationFlatList__computeLookaheadFilter (
-  AnnotationFlatList const *self, bitsetv lookahead_filter);

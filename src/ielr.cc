@@ -280,6 +280,19 @@ ielr_compute_auxiliary_tables (bitsetv *follow_kernel_itemsp,
     *predecessorsp = ielr_compute_predecessors ();
 }
 
+// The lookahead sets of the annotation and the splitting stages, many
+// thousands of small sets that live as long as their stage: one obstack
+// instead of as many allocations and releases.
+static struct obstack lookahead_sets_obstack;
+
+static bitset
+lookahead_set_new (void)
+{
+  return bitset_obstack_alloc (&lookahead_sets_obstack, ntokens,
+                               bitset_type_choose (ntokens,
+                                                   BITSET_ATTR_FIXED));
+}
+
 bool
 ielr_item_has_lookahead (state *s, symbol_number lhs, size_t item,
                          symbol_number lookahead, state ***predecessors,
@@ -290,7 +303,7 @@ ielr_item_has_lookahead (state *s, symbol_number lhs, size_t item,
   bitset *setp = &item_lookahead_sets[s->number][item];
   if (!*setp)
     {
-      *setp = bitset_create (ntokens, BITSET_ATTR_FIXED);
+      *setp = lookahead_set_new ();
       // The items of rule 0 before its end see no lookahead.
       if (1 < s->items[item])
         {
@@ -341,9 +354,11 @@ ielr_compute_annotation_lists (bitsetv follow_kernel_items,
                                AnnotationIndex *max_annotationsp,
                                InadequacyList ***inadequacy_listsp,
                                AnnotationList ***annotation_listsp,
+                               bitsetv **lookahead_filtersp,
                                struct obstack *annotations_obstackp)
 {
   bitset **item_lookahead_sets = XCALLOC (nstates, bitset *);
+  obstack_init (&lookahead_sets_obstack);
   AnnotationIndex *annotation_counts = XCALLOC (nstates, AnnotationIndex);
   ContributionIndex max_contributions = 0;
   unsigned total_annotations = 0;
@@ -351,11 +366,12 @@ ielr_compute_annotation_lists (bitsetv follow_kernel_items,
 
   *inadequacy_listsp = XCALLOC (nstates, InadequacyList *);
   *annotation_listsp = XCALLOC (nstates, AnnotationList *);
+  *lookahead_filtersp = XCALLOC (nstates, bitsetv);
   for (state_number i = 0; i < nstates; ++i)
     AnnotationList__compute_from_inadequacies (
       states[i], follow_kernel_items, always_follows, predecessors,
       item_lookahead_sets, *inadequacy_listsp, *annotation_listsp,
-      annotation_counts, &max_contributions, annotations_obstackp,
+      annotation_counts, *lookahead_filtersp, &max_contributions, annotations_obstackp,
       &inadequacy_list_node_count);
   *max_annotationsp = 0;
   for (state_number i = 0; i < nstates; ++i)
@@ -385,10 +401,11 @@ ielr_compute_annotation_lists (bitsetv follow_kernel_items,
       {
         for (size_t j = 0; j < states[i]->nitems; ++j)
           if (item_lookahead_sets[i][j])
-            bitset_free (item_lookahead_sets[i][j]);
+            bitset_obstack_free (item_lookahead_sets[i][j]);
         free (item_lookahead_sets[i]);
       }
   free (item_lookahead_sets);
+  obstack_free (&lookahead_sets_obstack, nullptr);
   free (annotation_counts);
 }
 
@@ -752,7 +769,6 @@ struct isocore_ring
 {
   AnnotationFlatList *annotations;  // of the LR(0) state
   AnnotationIndex nannotations;
-  bitsetv filter;               // the lookahead filter of the annotations
   // Per block, per annotation, one word for ContributionIndex__error_action
   // then one per contribution.
   size_t nwords;
@@ -775,6 +791,10 @@ struct isocore_ring
 static isocore_ring *isocore_rings = nullptr;
 static ContributionIndex *isocore_dominants = nullptr;
 static size_t *isocore_select = nullptr;
+// The lookahead filters of the annotation stage, per LR(0) state, and
+// the empty one of the states without annotations.
+static bitsetv *isocore_filters = nullptr;
+static bitsetv isocore_no_filter = nullptr;
 
 // The word of contribution CI, or of ContributionIndex__error_action,
 // among those of an annotation.
@@ -893,43 +913,40 @@ isocore_ring_add (isocore_ring *ring, size_t pos, state_list *node,
 }
 
 static void
-isocore_rings_new (AnnotationIndex max_annotations)
+isocore_rings_new (AnnotationIndex max_annotations, bitsetv *filters,
+                   size_t max_nitems)
 {
+  isocore_filters = filters;
+  isocore_no_filter = bitsetv_create (max_nitems ? max_nitems : 1, ntokens,
+                                      BITSET_ATTR_FIXED);
   isocore_rings = XCALLOC (nstates, isocore_ring);
   isocore_dominants = XNMALLOC (max_annotations + 1, ContributionIndex);
   isocore_select = XNMALLOC (max_annotations + 1, size_t);
 }
 
 // The ring of the LR(0) node LR0, which has ANNOTATIONS, set up on the
-// first transition into it: until then LR0 is alone in it.
+// first search in it: until then LR0 is alone in it.
 static isocore_ring *
 isocore_ring_get (state_list *lr0, AnnotationList *annotations)
 {
   isocore_ring *ring = &isocore_rings[lr0->state->number];
   if (!ring->annotations)
     {
-      size_t const nitems = lr0->state->nitems;
-      ring->annotations = AnnotationFlatList__new (annotations, nitems);
+      ring->annotations
+        = AnnotationFlatList__new (annotations, lr0->state->nitems);
       ring->nannotations = AnnotationFlatList__count (ring->annotations);
-      // At least one row, so that an empty kernel still gets a vector.
-      ring->filter
-        = bitsetv_create (nitems ? nitems : 1, ntokens, BITSET_ATTR_FIXED);
-      AnnotationFlatList__computeLookaheadFilter (ring->annotations,
-                                                  ring->filter);
       ring->nwords = isocore_ring_word (ring, ring->nannotations);
     }
   return ring;
 }
 
 // The lookahead filter of the annotations of LR0_STATE: the tokens worth
-// propagating to each kernel item.
+// propagating to each kernel item; none for a state without annotations.
 static bitsetv
-ielr_lookahead_filter (AnnotationList **annotation_lists,
-                       state const *lr0_state)
+ielr_lookahead_filter (state const *lr0_state)
 {
-  return isocore_ring_get (lr0_state->state_list,
-                           annotation_lists[lr0_state->number])
-    ->filter;
+  bitsetv res = isocore_filters[lr0_state->number];
+  return res ? res : isocore_no_filter;
 }
 
 static void
@@ -939,8 +956,6 @@ isocore_rings_free (state_number nstates_lr0)
     {
       isocore_ring *ring = &isocore_rings[i];
       AnnotationFlatList__free (ring->annotations);
-      if (ring->filter)
-        bitsetv_free (ring->filter);
       free (ring->order);
       free (ring->slots);
       free (ring->clashes);
@@ -953,6 +968,13 @@ isocore_rings_free (state_number nstates_lr0)
   isocore_dominants = nullptr;
   free (isocore_select);
   isocore_select = nullptr;
+  for (state_number i = 0; i < nstates_lr0; ++i)
+    if (isocore_filters[i])
+      bitsetv_free (isocore_filters[i]);
+  free (isocore_filters);
+  isocore_filters = nullptr;
+  bitsetv_free (isocore_no_filter);
+  isocore_no_filter = nullptr;
 }
 
 // Whether no annotation has a dominant contribution in both DOMINANTS and
@@ -1043,6 +1065,18 @@ isocore_ring_find (isocore_ring *ring, state_list *lr0, size_t from,
   return best == ring->count ? nullptr : ring->slots[best].node;
 }
 
+// Whether the kernel lookaheads of NODE are LOOKAHEADS.
+static bool
+ielr_lookaheads_equal (state_list const *node, bitsetv lookaheads)
+{
+  for (size_t i = 0; i < node->state->nitems; ++i)
+    if (node->lookaheads && node->lookaheads[i]
+          ? !bitset_equal_p (node->lookaheads[i], lookaheads[i])
+          : !bitset_empty_p (lookaheads[i]))
+      return false;
+  return true;
+}
+
 // Make *STATEP (a transition slot currently leading to T) lead to the
 // isocore of T that may take LOOKAHEADS, creating it when none may.
 static void
@@ -1076,6 +1110,15 @@ ielr_compute_state (bitsetv always_follows, AnnotationList **annotation_lists, s
           return;
         }
     }
+  else if (isocore_rings[lr0_isocore->state->number].count <= 1
+           && ielr_lookaheads_equal (lr0_isocore, lookaheads))
+    {
+      // Alone in its ring, the LR(0) node is the one a search would find
+      // for its own lookaheads, and they gain nothing: most transitions
+      // of a grammar that splits little end here, without a search.
+      *statep = lr0_isocore->state;
+      return;
+    }
   else
     {
       isocore_ring *ring = isocore_ring_get (
@@ -1106,8 +1149,7 @@ ielr_compute_state (bitsetv always_follows, AnnotationList **annotation_lists, s
             if (!bitset_empty_p (lookaheads[i]))
               {
                 if (!chosen->lookaheads[i])
-                  chosen->lookaheads[i]
-                    = bitset_create (ntokens, BITSET_ATTR_FIXED);
+                  chosen->lookaheads[i] = lookahead_set_new ();
                 bitset_andn (lookaheads[i], lookaheads[i],
                              chosen->lookaheads[i]);
                 bitset_or (chosen->lookaheads[i], lookaheads[i],
@@ -1144,8 +1186,7 @@ ielr_compute_state (bitsetv always_follows, AnnotationList **annotation_lists, s
                 break;
               ielr_compute_lookaheads (
                 always_follows, chosen, t2, kernel_sources_of (chosen, i),
-                ielr_lookahead_filter (annotation_lists,
-                                       t2->state_list->lr0Isocore->state),
+                ielr_lookahead_filter (t2->state_list->lr0Isocore->state),
                 lookaheads);
               ielr_compute_state (always_follows, annotation_lists, t2,
                                   lookaheads, last_statep, work,
@@ -1172,8 +1213,7 @@ ielr_compute_state (bitsetv always_follows, AnnotationList **annotation_lists, s
               node->lookaheads[i] = nullptr;
             else
               {
-                node->lookaheads[i]
-                  = bitset_create (ntokens, BITSET_ATTR_FIXED);
+                node->lookaheads[i] = lookahead_set_new ();
                 bitset_copy (node->lookaheads[i], lookaheads[i]);
               }
         }
@@ -1193,9 +1233,11 @@ ielr_compute_state (bitsetv always_follows, AnnotationList **annotation_lists, s
     }
 }
 
+// LOOKAHEAD_FILTERS, those of the annotation stage, are freed here.
 static void
 ielr_split_states (bitsetv follow_kernel_items, bitsetv always_follows,
                    AnnotationList **annotation_lists,
+                   bitsetv *lookahead_filters,
                    AnnotationIndex max_annotations)
 {
   state_list *first_state;
@@ -1223,9 +1265,10 @@ ielr_split_states (bitsetv follow_kernel_items, bitsetv always_follows,
   }
 
   state_number const nstates_lr0 = nstates;
+  obstack_init (&lookahead_sets_obstack);
   kernel_sources_new (follow_kernel_items);
   if (annotation_lists)
-    isocore_rings_new (max_annotations);
+    isocore_rings_new (max_annotations, lookahead_filters, max_nitems);
   else
     isocore_table_new (nstates_lr0, max_nitems);
   {
@@ -1241,8 +1284,7 @@ ielr_split_states (bitsetv follow_kernel_items, bitsetv always_follows,
             ielr_compute_lookaheads (
               always_follows, this_state, t, kernel_sources_of (this_state, i),
               annotation_lists
-                ? ielr_lookahead_filter (annotation_lists,
-                                         t->state_list->lr0Isocore->state)
+                ? ielr_lookahead_filter (t->state_list->lr0Isocore->state)
                 : nullptr,
               lookaheads);
             ielr_compute_state (always_follows, annotation_lists, t,
@@ -1311,13 +1353,14 @@ ielr_split_states (bitsetv follow_kernel_items, bitsetv always_follows,
         {
           for (size_t i = 0; i < node->state->nitems; ++i)
             if (node->lookaheads[i])
-              bitset_free (node->lookaheads[i]);
+              bitset_obstack_free (node->lookaheads[i]);
           free (node->lookaheads);
         }
       node->state->state_list = nullptr;
       first_state = node->next;
       free (node);
     }
+  obstack_free (&lookahead_sets_obstack, nullptr);
 }
 
 /*--------.
@@ -1373,6 +1416,7 @@ ielr (void)
 
   AnnotationIndex max_annotations = 0;
   AnnotationList **annotation_lists = nullptr;
+  bitsetv *lookahead_filters = nullptr;
   InadequacyList **inadequacy_lists = nullptr;
   struct obstack annotations_obstack;
   timevar_push (TV_IELR_PHASE2);
@@ -1382,6 +1426,7 @@ ielr (void)
       ielr_compute_annotation_lists (follow_kernel_items, always_follows,
                                      predecessors, &max_annotations,
                                      &inadequacy_lists, &annotation_lists,
+                                     &lookahead_filters,
                                      &annotations_obstack);
       for (state_number i = 0; i < nstates; ++i)
         free (predecessors[i]);
@@ -1396,7 +1441,7 @@ ielr (void)
   {
     state_number nstates_lr0 = nstates;
     ielr_split_states (follow_kernel_items, always_follows, annotation_lists,
-                       max_annotations);
+                       lookahead_filters, max_annotations);
     if (inadequacy_lists)
       for (state_number i = 0; i < nstates_lr0; ++i)
         InadequacyList__delete (inadequacy_lists[i]);
