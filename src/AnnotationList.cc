@@ -159,17 +159,16 @@ AnnotationList__compute_conflicted_tokens (bitset shift_tokens,
   return conflicted_tokens;
 }
 
-// Whether CONFLICTED_TOKEN follows the left-hand side of THE_RULE from S
-// in every context (true, nothing allocated); otherwise false, and *ITEMS
-// becomes the kernel items of S whose lookaheads carry the token there.
+// Whether CONFLICTED_TOKEN follows the goto LHS_GOTO from S in every
+// context (true, nothing allocated); otherwise false, and *ITEMS becomes
+// the kernel items of S whose lookaheads carry the token there.
 static bool
-AnnotationList__compute_lhs_contributions (
-  state *s, const rule *the_rule, symbol_number conflicted_token,
+AnnotationList__compute_goto_contributions (
+  state *s, goto_number lhs_goto, symbol_number conflicted_token,
   bitsetv follow_kernel_items, bitsetv always_follows,
   state ***predecessors, bitset **item_lookahead_sets, Sbitset *items,
   struct obstack *annotations_obstackp)
 {
-  goto_number lhs_goto = map_goto (s->number, the_rule->lhs->number);
   if (bitset_test (always_follows[lhs_goto], conflicted_token))
     return true;
   *items = Sbitset__new_on_obstack (s->nitems, annotations_obstackp);
@@ -182,14 +181,20 @@ AnnotationList__compute_lhs_contributions (
   return false;
 }
 
-// The rule whose right-hand side holds item position POS.
-static rule *
-item_rule (item_number pos)
+// Whether CONFLICTED_TOKEN follows the left-hand side of THE_RULE from S
+// in every context (true, nothing allocated); otherwise false, and *ITEMS
+// becomes the kernel items of S whose lookaheads carry the token there.
+static bool
+AnnotationList__compute_lhs_contributions (
+  state *s, const rule *the_rule, symbol_number conflicted_token,
+  bitsetv follow_kernel_items, bitsetv always_follows,
+  state ***predecessors, bitset **item_lookahead_sets, Sbitset *items,
+  struct obstack *annotations_obstackp)
 {
-  item_number const *p = ritem + pos;
-  while (!item_number_is_rule_number (*p))
-    ++p;
-  return &rules[item_number_as_rule_number (*p)];
+  return AnnotationList__compute_goto_contributions (
+    s, map_goto (s->number, the_rule->lhs->number), conflicted_token,
+    follow_kernel_items, always_follows, predecessors, item_lookahead_sets,
+    items, annotations_obstackp);
 }
 
 // The splitting asks this for every annotation on every transition: the
@@ -357,6 +362,8 @@ AnnotationList__computePredecessorAnnotations (
        ++predecessor)
     {
       state *p = *predecessor;
+      ielr_kernel_source const *sources
+        = ielr_kernel_sources (s, predecessor - predecessors[s->number]);
       AnnotationList *annotation_node = AnnotationList__alloc_on_obstack (
         self->inadequacyNode->contributionCount, annotations_obstackp);
       annotation_node->inadequacyNode = self->inadequacyNode;
@@ -375,23 +382,22 @@ AnnotationList__computePredecessorAnnotations (
             }
           annotation_node->contributions[ci]
             = Sbitset__new_on_obstack (p->nitems, annotations_obstackp);
-          size_t predecessor_item = 0;
           Sbitset sbiter;
           Sbitset__Index self_item;
           SBITSET__FOR_EACH (self->contributions[ci], s->nitems, sbiter,
                              self_item)
             {
+              ielr_kernel_source const &k = sources[self_item];
               // Kernel items of rule 0 carry no lookaheads, so no
               // contribution lists them.
-              assert (s->items[self_item] > 1);
-              if (item_number_is_rule_number (ritem[s->items[self_item] - 2]))
+              assert (k.n_goto != GOTO_NUMBER_MAXIMUM || k.item != SIZE_MAX);
+              if (k.n_goto != GOTO_NUMBER_MAXIMUM)
                 {
                   // The dot is right after the first symbol: the lookahead
                   // comes from the goto on the rule's left-hand side in P.
                   Sbitset items;
-                  if (AnnotationList__compute_lhs_contributions (
-                        p, item_rule (s->items[self_item]),
-                        contribution_token, follow_kernel_items,
+                  if (AnnotationList__compute_goto_contributions (
+                        p, k.n_goto, contribution_token, follow_kernel_items,
                         always_follows, predecessors, item_lookahead_sets,
                         &items, annotations_obstackp))
                     {
@@ -405,20 +411,11 @@ AnnotationList__computePredecessorAnnotations (
                                p->nitems);
                   obstack_free (annotations_obstackp, items);
                 }
-              else
-                {
-                  while (predecessor_item != p->nitems
-                         && p->items[predecessor_item]
-                              != s->items[self_item] - 1)
-                    ++predecessor_item;
-                  assert (predecessor_item != p->nitems);
-                  if (ielr_item_has_lookahead (p, 0, predecessor_item,
-                                               contribution_token,
-                                               predecessors,
-                                               item_lookahead_sets))
-                    Sbitset__set (annotation_node->contributions[ci],
-                                  predecessor_item);
-                }
+              else if (ielr_item_has_lookahead (p, 0, k.item,
+                                                contribution_token,
+                                                predecessors,
+                                                item_lookahead_sets))
+                Sbitset__set (annotation_node->contributions[ci], k.item);
             }
           if (annotation_node->contributions[ci]
               && !Sbitset__isEmpty (annotation_node->contributions[ci],

@@ -413,19 +413,6 @@ ielr_compute_annotation_lists (bitsetv follow_kernel_items,
 | Splitting.  |
 `------------*/
 
-// Where each kernel item of a successor takes its lookaheads from, the
-// same for every isocore of the source and of the target: the splitting
-// asks on every transition of every isocore, and finding the goto and the
-// source item again each time was a good part of its time.
-struct kernel_source
-{
-  // The goto on the rule's left-hand side when the dot follows the first
-  // symbol, else GOTO_NUMBER_MAXIMUM and the source's kernel item that
-  // reaches it; both GOTO_NUMBER_MAXIMUM and SIZE_MAX for the items of
-  // rule 0, which carry no lookahead.
-  goto_number n_goto;
-  size_t item;
-};
 
 // Per LR(0) state, the index in `kernel_transitions` of its first
 // transition; per transition, the index in `kernel_sources` of the
@@ -434,7 +421,12 @@ struct kernel_source
 // as lists).
 static size_t *kernel_first_transition = nullptr;
 static size_t *kernel_transitions = nullptr;
-static kernel_source *kernel_sources = nullptr;
+// Per LR(0) state, the index in `kernel_predecessors` of its first
+// predecessor; per predecessor, in the order of the predecessor lists,
+// the index in `kernel_sources` of the state's first kernel item.
+static size_t *kernel_first_predecessor = nullptr;
+static size_t *kernel_predecessors = nullptr;
+static ielr_kernel_source *kernel_sources = nullptr;
 static size_t *follow_items_first = nullptr;
 static size_t *follow_items = nullptr;
 
@@ -454,7 +446,20 @@ kernel_sources_new (bitsetv follow_kernel_items)
     }
   kernel_first_transition[nstates] = ntransitions;
   kernel_transitions = XNMALLOC (ntransitions + 1, size_t);
-  kernel_sources = XNMALLOC (nsources + 1, kernel_source);
+  // The predecessor lists hold the sources of the transitions in
+  // ascending order, as the walk below meets them.
+  kernel_first_predecessor = XCALLOC (nstates + 1, size_t);
+  for (state_number s = 0; s < nstates; ++s)
+    for (int i = 0; i < states[s]->transitions->num; ++i)
+      ++kernel_first_predecessor[states[s]->transitions->states[i]->number
+                                 + 1];
+  for (state_number s = 0; s < nstates; ++s)
+    kernel_first_predecessor[s + 1] += kernel_first_predecessor[s];
+  kernel_predecessors = XNMALLOC (ntransitions + 1, size_t);
+  size_t *next_predecessor = XNMALLOC (nstates + 1, size_t);
+  memcpy (next_predecessor, kernel_first_predecessor,
+          nstates * sizeof *next_predecessor);
+  kernel_sources = XNMALLOC (nsources + 1, ielr_kernel_source);
   nsources = 0;
   for (state_number s = 0; s < nstates; ++s)
     {
@@ -463,10 +468,11 @@ kernel_sources_new (bitsetv follow_kernel_items)
         {
           state const *t = src->transitions->states[i];
           kernel_transitions[kernel_first_transition[s] + i] = nsources;
+          kernel_predecessors[next_predecessor[t->number]++] = nsources;
           size_t s_item = 0;
           for (size_t t_item = 0; t_item < t->nitems; ++t_item)
             {
-              kernel_source *k = &kernel_sources[nsources++];
+              ielr_kernel_source *k = &kernel_sources[nsources++];
               k->n_goto = GOTO_NUMBER_MAXIMUM;
               k->item = SIZE_MAX;
               // Position 0 starts rule 0, which only state 0 has in its
@@ -494,6 +500,8 @@ kernel_sources_new (bitsetv follow_kernel_items)
         }
     }
 
+  free (next_predecessor);
+
   follow_items_first = XNMALLOC (ngotos + 1, size_t);
   size_t nfollow = 0;
   for (goto_number g = 0; g < ngotos; ++g)
@@ -518,6 +526,10 @@ kernel_sources_free (void)
   kernel_first_transition = nullptr;
   free (kernel_transitions);
   kernel_transitions = nullptr;
+  free (kernel_first_predecessor);
+  kernel_first_predecessor = nullptr;
+  free (kernel_predecessors);
+  kernel_predecessors = nullptr;
   free (kernel_sources);
   kernel_sources = nullptr;
   free (follow_items_first);
@@ -526,8 +538,15 @@ kernel_sources_free (void)
   follow_items = nullptr;
 }
 
+ielr_kernel_source const *
+ielr_kernel_sources (state const *s, size_t n)
+{
+  return kernel_sources
+         + kernel_predecessors[kernel_first_predecessor[s->number] + n];
+}
+
 // The sources of the kernel items of the target of transition I of S.
-static kernel_source const *
+static ielr_kernel_source const *
 kernel_sources_of (state_list const *s, int i)
 {
   return kernel_sources
@@ -556,13 +575,13 @@ ielr_compute_goto_follow_set (bitsetv always_follows, state_list const *s,
 // wants).
 static void
 ielr_compute_lookaheads (bitsetv always_follows, state_list const *s,
-                         state const *t, kernel_source const *sources,
+                         state const *t, ielr_kernel_source const *sources,
                          bitsetv lookahead_filter, bitsetv lookaheads)
 {
   for (size_t t_item = 0; t_item < t->nitems; ++t_item)
     {
       bitset_zero (lookaheads[t_item]);
-      kernel_source const &k = sources[t_item];
+      ielr_kernel_source const &k = sources[t_item];
       if ((k.n_goto == GOTO_NUMBER_MAXIMUM && k.item == SIZE_MAX)
           || (lookahead_filter && bitset_empty_p (lookahead_filter[t_item])))
         continue;
@@ -1235,8 +1254,7 @@ ielr_compute_state (bitsetv always_follows, AnnotationList **annotation_lists, s
 
 // LOOKAHEAD_FILTERS, those of the annotation stage, are freed here.
 static void
-ielr_split_states (bitsetv follow_kernel_items, bitsetv always_follows,
-                   AnnotationList **annotation_lists,
+ielr_split_states (bitsetv always_follows, AnnotationList **annotation_lists,
                    bitsetv *lookahead_filters,
                    AnnotationIndex max_annotations)
 {
@@ -1266,7 +1284,6 @@ ielr_split_states (bitsetv follow_kernel_items, bitsetv always_follows,
 
   state_number const nstates_lr0 = nstates;
   obstack_init (&lookahead_sets_obstack);
-  kernel_sources_new (follow_kernel_items);
   if (annotation_lists)
     isocore_rings_new (max_annotations, lookahead_filters, max_nitems);
   else
@@ -1412,6 +1429,7 @@ ielr (void)
   ielr_compute_auxiliary_tables (
     &follow_kernel_items, &always_follows,
     lr_type == LR_TYPE__CANONICAL_LR ? nullptr : &predecessors);
+  kernel_sources_new (follow_kernel_items);
   timevar_pop (TV_IELR_PHASE1);
 
   AnnotationIndex max_annotations = 0;
@@ -1440,8 +1458,8 @@ ielr (void)
   timevar_push (TV_IELR_PHASE3);
   {
     state_number nstates_lr0 = nstates;
-    ielr_split_states (follow_kernel_items, always_follows, annotation_lists,
-                       lookahead_filters, max_annotations);
+    ielr_split_states (always_follows, annotation_lists, lookahead_filters,
+                       max_annotations);
     if (inadequacy_lists)
       for (state_number i = 0; i < nstates_lr0; ++i)
         InadequacyList__delete (inadequacy_lists[i]);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "bitset.hh"
+#include "lalr.hh"
 #include "state.hh"
 #include "symtab.hh"
 
@@ -18,3 +19,22 @@ void ielr (void);
 bool ielr_item_has_lookahead (state *s, symbol_number lhs, size_t item,
                               symbol_number lookahead, state ***predecessors,
                               bitset **item_lookahead_sets);
+
+// Where each kernel item of a successor takes its lookaheads from, the
+// same for every isocore of the source and of the target: the annotation
+// and splitting stages ask on every transition, and finding the goto and
+// the source item again each time was a good part of their time.
+struct ielr_kernel_source
+{
+  // The goto on the rule's left-hand side when the dot follows the first
+  // symbol, else GOTO_NUMBER_MAXIMUM and the source's kernel item that
+  // reaches it; both GOTO_NUMBER_MAXIMUM and SIZE_MAX for the items of
+  // rule 0, which carry no lookahead.
+  goto_number n_goto;
+  size_t item;
+};
+
+// The sources of the kernel items of the LR(0) state S, reached from its
+// predecessor number N (in its list of predecessors, which holds them in
+// ascending order); only while IELR(1) annotates and splits.
+ielr_kernel_source const *ielr_kernel_sources (state const *s, size_t n);
