@@ -391,6 +391,9 @@ AnnotationList__computePredecessorAnnotations (
               // Kernel items of rule 0 carry no lookaheads, so no
               // contribution lists them.
               assert (k.n_goto != GOTO_NUMBER_MAXIMUM || k.item != SIZE_MAX);
+              // The sources follow the order of the predecessor lists.
+              assert (k.n_goto != GOTO_NUMBER_MAXIMUM
+                      || p->items[k.item] == s->items[self_item] - 1);
               if (k.n_goto != GOTO_NUMBER_MAXIMUM)
                 {
                   // The dot is right after the first symbol: the lookahead
