@@ -6,6 +6,12 @@
 
 #include "automaton-test.hh"
 
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
 namespace
 {
 
@@ -139,6 +145,244 @@ TEST_F (Lalr, TraceListsEveryRow)
                                  "   on 0 ($end) -> rule 1\n"
                                  "   on 3 ('+') -> rule 1\n"
                                  "Lookahead tokens: END\n");
+}
+
+// The automaton and the lookaheads of random grammars against a second,
+// plain computation: the LR(0) states found breadth first with kernels
+// compared as sorted lists, and the LALR(1) lookaheads propagated item by
+// item to a fixed point (each closure item passes its lookaheads on to
+// the item after its symbol in the goto state, and a dot before B gives
+// the rules of B First of what follows B, plus its own lookaheads when
+// that is nullable).  The lookahead of a reduction is that of its
+// complete item.  Shapes: up to six nonterminals, many empty and unit
+// rules, left and right recursion; every nonterminal derives a string of
+// tokens, so that the reduction only drops unreachable ones.
+class LalrCheck : public Lalr
+{
+protected:
+  typedef std::vector<int> items;
+
+  std::vector<items> kernels;
+  std::map<items, int> state_of;
+  std::vector<std::map<int, int>> gotos;  // per state: symbol -> state
+  std::vector<items> closures;
+
+  items
+  closure_of (const items &kernel)
+  {
+    std::set<int> res (kernel.begin (), kernel.end ());
+    std::vector<int> work (kernel.begin (), kernel.end ());
+    while (!work.empty ())
+      {
+        int i = work.back ();
+        work.pop_back ();
+        if (ritem[i] < ntokens)
+          continue;
+        for (rule_number r = 0; r < nrules; ++r)
+          if (rules[r].lhs->number == ritem[i]
+              && res.insert (int (rules[r].rhs - ritem)).second)
+            work.push_back (int (rules[r].rhs - ritem));
+      }
+    return items (res.begin (), res.end ());
+  }
+
+  void
+  lr0 ()
+  {
+    kernels = { { 0 } };
+    state_of = { { { 0 }, 0 } };
+    for (size_t s = 0; s < kernels.size (); ++s)
+      {
+        items cl = closure_of (kernels[s]);
+        closures.push_back (cl);
+        std::map<int, items> next;
+        for (int i : cl)
+          if (ritem[i] >= 0)
+            next[ritem[i]].push_back (i + 1);
+        gotos.emplace_back ();
+        for (auto &[sym, kernel] : next)
+          {
+            auto it = state_of.find (kernel);
+            int t;
+            if (it != state_of.end ())
+              t = it->second;
+            else
+              {
+                t = int (kernels.size ());
+                state_of[kernel] = t;
+                kernels.push_back (kernel);
+              }
+            gotos[s][sym] = t;
+          }
+      }
+  }
+
+  // The state of LR0 and the naive automaton agree, item for item.
+  void
+  check_lr0 (const char *what)
+  {
+    ASSERT_EQ (size_t (nstates), kernels.size ()) << what;
+    for (state_number s = 0; s < nstates; ++s)
+      {
+        const state *st = states[s];
+        EXPECT_EQ (items (st->items, st->items + st->nitems), kernels[s])
+          << what << " state " << s;
+        std::map<int, int> trans;
+        for (int j = 0; j < st->transitions->num; ++j)
+          trans[TRANSITION_SYMBOL (st->transitions, j)]
+            = st->transitions->states[j]->number;
+        EXPECT_EQ (trans, gotos[s]) << what << " state " << s;
+        items reds;
+        for (int i : closures[s])
+          if (ritem[i] < 0)
+            reds.push_back (item_number_as_rule_number (ritem[i]));
+        items got;
+        for (int j = 0; j < st->reductions->num; ++j)
+          got.push_back (st->reductions->rules[j]->number);
+        EXPECT_EQ (got, reds) << what << " state " << s;
+      }
+  }
+
+  void
+  check_lookaheads (const char *what)
+  {
+    std::vector<bool> nulls (nsyms, false);
+    std::vector<std::set<int>> first (nsyms);
+    for (symbol_number t = 0; t < ntokens; ++t)
+      first[t] = { t };
+    for (bool changed = true; changed;)
+      {
+        changed = false;
+        for (rule_number r = 0; r < nrules; ++r)
+          {
+            int lhs = rules[r].lhs->number;
+            bool all = true;
+            for (item_number *p = rules[r].rhs; *p >= 0 && all; ++p)
+              {
+                for (int t : first[*p])
+                  changed |= first[lhs].insert (t).second;
+                all = nulls[*p];
+              }
+            if (all && !nulls[lhs])
+              changed = nulls[lhs] = true;
+          }
+      }
+
+    // LA[s][i] for every closure item i of state s.
+    std::vector<std::map<int, std::set<int>>> la (kernels.size ());
+    for (bool changed = true; changed;)
+      {
+        changed = false;
+        for (size_t s = 0; s < kernels.size (); ++s)
+          for (int i : closures[s])
+            {
+              int sym = ritem[i];
+              if (sym < 0)
+                continue;
+              std::set<int> l = la[s][i];
+              for (int t : l)
+                changed |= la[gotos[s][sym]][i + 1].insert (t).second;
+              if (sym < ntokens)
+                continue;
+              std::set<int> f;
+              bool all = true;
+              for (int k = i + 1; ritem[k] >= 0 && all; ++k)
+                {
+                  f.insert (first[ritem[k]].begin (), first[ritem[k]].end ());
+                  all = nulls[ritem[k]];
+                }
+              if (all)
+                f.insert (l.begin (), l.end ());
+              for (rule_number r = 0; r < nrules; ++r)
+                if (rules[r].lhs->number == sym)
+                  for (int t : f)
+                    changed
+                      |= la[s][int (rules[r].rhs - ritem)].insert (t).second;
+            }
+      }
+
+    for (state_number s = 0; s < nstates; ++s)
+      {
+        const reductions *rp = states[s]->reductions;
+        if (!rp->lookahead_tokens)
+          continue;
+        for (int j = 0; j < rp->num; ++j)
+          {
+            const ::rule *r = rp->rules[j];
+            int end = int (r->rhs - ritem + rule_rhs_length (r));
+            std::set<int> got;
+            for (symbol_number t = 0; t < ntokens; ++t)
+              if (bitset_test (rp->lookahead_tokens[j], t))
+                got.insert (t);
+            EXPECT_EQ (got, la[s][end])
+              << what << " state " << s << " rule " << r->number;
+          }
+      }
+  }
+
+  // A random grammar of SEED: nonterminal n0 is the start symbol.
+  void
+  random_grammar (unsigned seed)
+  {
+    std::mt19937 gen (seed);
+    auto pick = [&gen] (int n) { return int (gen () % unsigned (n)); };
+    int ntok = 2 + pick (3);
+    int nvar = 2 + pick (5);
+    std::vector<std::string> toks, vars;
+    for (int t = 0; t < ntok; ++t)
+      toks.push_back (std::string ("'") + char ('a' + t) + "'");
+    for (int v = 0; v < nvar; ++v)
+      vars.push_back ("n" + std::to_string (v));
+    for (auto &t : toks)
+      token (t.c_str ());
+    for (int v = 0; v < nvar; ++v)
+      {
+        int nalt = 1 + pick (3);
+        for (int a = 0; a < nalt; ++a)
+          {
+            std::vector<const char *> rhs;
+            int len = pick (4);
+            for (int k = 0; k < len; ++k)
+              rhs.push_back (pick (2) ? toks[pick (ntok)].c_str ()
+                                      : vars[pick (nvar)].c_str ());
+            if (rhs.empty ())
+              rhs.push_back ("%empty");
+            rule (vars[v].c_str (), rhs);
+          }
+        // Something made of tokens only, so that n derives a sentence.
+        if (pick (3))
+          rule (vars[v].c_str (), { toks[pick (ntok)].c_str () });
+        else
+          rule (vars[v].c_str (), { "%empty" });
+      }
+  }
+};
+
+TEST_F (LalrCheck, RandomGrammarsAgreeWithAPlainComputation)
+{
+  for (unsigned seed = 0; seed < 400; ++seed)
+    {
+      if (seed)
+        {
+          TearDown ();
+          SetUp ();
+          kernels.clear ();
+          state_of.clear ();
+          gotos.clear ();
+          closures.clear ();
+        }
+      random_grammar (seed);
+      if (seed % 4 == 3)
+        define ("lr.default-reduction", "accepting");
+      std::string what = "seed " + std::to_string (seed);
+      std::string err = stderr_of ([this] { build (false); });
+      ASSERT_TRUE (built) << what << err;
+      lr0 ();
+      check_lr0 (what.c_str ());
+      check_lookaheads (what.c_str ());
+      if (HasFailure ())
+        break;
+    }
 }
 
 // Hand-made goto map: nonterminal 0 has gotos 0->1 and 2->3, nonterminal

@@ -21,117 +21,99 @@ size_t nLA = 0;
 // Every lookahead row; the reductions of inconsistent states point into it.
 static bitsetv LA = nullptr;
 
-// A goto in the working buffers: half the room of a relation node, which
-// counts for the millions of edges of a large grammar.
-typedef uint32_t goto_index;
-
-// A growable array of gotos, for edge lists whose length is known only
-// once they are built.
+// A growable array of 64-bit numbers (relation nodes, lookahead rows),
+// for lists whose length is known only once they are built.
 struct node_buffer
 {
-  goto_index *nodes;
+  relation_node *nodes;
   size_t size;
   size_t alloc;
 };
 
 static void
-node_buffer_push (node_buffer *b, goto_number n)
+node_buffer_push (node_buffer *b, relation_node n)
 {
   if (b->size == b->alloc)
-    b->nodes = static_cast<goto_index *> (
+    b->nodes = static_cast<relation_node *> (
       x2nrealloc (b->nodes, &b->alloc, sizeof *b->nodes));
-  b->nodes[b->size++] = goto_index (n);
+  b->nodes[b->size++] = n;
 }
+
+/*------------------------------------------------------------------.
+| Flat copies of the automaton.  The lookahead computation walks     |
+| millions of transitions; reading each state record once into       |
+| contiguous arrays of integers is cheaper than chasing the records  |
+| on every walk.                                                     |
+`------------------------------------------------------------------*/
+
+// Slots, gotos and lookahead rows in 32 bits, so that the records the
+// walks jump between are small: no automaton with 2^32 of them fits in
+// memory anyway (its Follow sets alone would take hundreds of GB).
+typedef uint32_t flat_index;
+#define FLAT_NONE UINT32_MAX
+#define FLAT_UNKNOWN (UINT32_MAX - 1)
 
 // The transitions of every state side by side: TRANS_START[s] ..
 // TRANS_START[s + 1] are those of state s in its order, with their symbol
-// and their target.  The path walks of build_relations search these flat
-// arrays (eight bytes per transition) instead of chasing each candidate
-// target state for its symbol.  During lalr only.
+// (-1 for a disabled one) and their target.
 static size_t *trans_start;
 static symbol_number *trans_symbol;
 static state_number *trans_target;
 
-static void
-transitions_flatten (void)
-{
-  trans_start = XNMALLOC (size_t (nstates) + 1, size_t);
-  size_t n = 0;
-  for (state_number s = 0; s < nstates; ++s)
-    {
-      trans_start[s] = n;
-      n += states[s]->transitions->num;
-    }
-  trans_start[nstates] = n;
-  trans_symbol = XNMALLOC (n ? n : 1, symbol_number);
-  trans_target = XNMALLOC (n ? n : 1, state_number);
-  for (state_number s = 0; s < nstates; ++s)
-    {
-      const transitions *sp = states[s]->transitions;
-      for (int j = 0; j < sp->num; ++j)
-        {
-          const state *t = sp->states[j];
-          // Lookaheads are computed before any shift is disabled.
-          assert (t);
-          size_t k = trans_start[s] + j;
-          trans_symbol[k] = t->accessing_symbol;
-          trans_target[k] = t->number;
-        }
-    }
-}
+// The goto numbers of the gotos of state s, in the order of its
+// transitions (whose last ones they are): STATE_GOTOS[GOTO_START[s] ..
+// GOTO_START[s + 1]).  Filled by set_goto_map while the transitions are
+// flat.
+static size_t *goto_start;
+static goto_number *state_gotos;
 
-static void
-transitions_flat_free (void)
+// One item of the kernel of one state (a slot); see the flat kernels
+// below.
+struct kernel_slot
 {
-  free (trans_start);
-  free (trans_symbol);
-  free (trans_target);
-  trans_start = nullptr;
-  trans_symbol = nullptr;
-  trans_target = nullptr;
-}
+  item_number item;
+  flat_index size;  // the number of items of the state's kernel
+  // For an item with a symbol X after the dot: the slot of the next item
+  // in the state X leads to, and for a nonterminal X the goto number of
+  // that transition.
+  flat_index next;
+  flat_index go;
+  // The lookahead row of the reduction at the end of the path (FLAT_NONE
+  // when that state is consistent), and the slot along the path at the
+  // rule's includes_from position (the slot itself when at or past it).
+  flat_index row;
+  flat_index skip;
+};
 
-// The index in the flat arrays of state S's transition on SYM, which must
-// exist.  Transitions are sorted by accessing symbol, so a halving search
-// finds it: the paths of long right-hand sides cross states with many
-// transitions.
+// The kernel of state s is the KERN[KERN_START[s]].size slots from
+// KERN[KERN_START[s]].
+static size_t *kern_start;
+static kernel_slot *kern;
+// Per state, its first lookahead row, FLAT_NONE when it is consistent,
+// and the numbers of its reductions' rules:
+// RED_RULE[RED_START[s] .. RED_START[s + 1]), ascending.
+static flat_index *la_first;
+static size_t *red_start;
+static rule_number *red_rule;
+
+// The room for USED + N entries in an array of ALLOC entries: ALLOC when
+// they fit, else at least twice ALLOC.
 static size_t
-transition_find (state_number s, symbol_number sym)
+room_for (size_t alloc, size_t used, size_t n)
 {
-  size_t low = trans_start[s];
-  size_t high = trans_start[s + 1];
-  while (low < high)
-    {
-      size_t middle = low + (high - low) / 2;
-      if (trans_symbol[middle] < sym)
-        low = middle + 1;
-      else
-        high = middle;
-    }
-  assert (low < trans_start[s + 1] && trans_symbol[low] == sym);
-  return low;
+  if (alloc - used >= n)
+    return alloc;
+  return used + n < 2 * alloc ? 2 * alloc : used + n;
 }
 
-// The index of rule R among the reductions of S, which hold it; they are
-// in ascending rule number.
-static int
-reduction_index (const state *s, const rule *r)
+// Whether default reductions are only for accepting states.
+static bool
+default_reduction_only_for_accept (void)
 {
-  const reductions *rp = s->reductions;
-  int low = 0;
-  int high = rp->num - 1;
-  for (;;)
-    {
-      assert (low <= high);
-      int middle = low + (high - low) / 2;
-      rule_number n = rp->rules[middle]->number;
-      if (n == r->number)
-        return middle;
-      if (n < r->number)
-        low = middle + 1;
-      else
-        high = middle - 1;
-    }
+  char *value = muscle_percent_define_get ("lr.default-reduction");
+  bool res = STREQ (value, "accepting");
+  free (value);
+  return res;
 }
 
 // How many lookahead rows S needs: one per reduction when its action
@@ -153,20 +135,146 @@ state_lookahead_tokens_count (state *s, bool default_reduction_only_for_accept)
   return 0;
 }
 
-void
-initialize_LA (void)
+// Copy the transitions into the flat arrays.  With ROWS, also the kernels
+// and the reductions, and decide which states are consistent, ROWS[s]
+// receiving the number of lookahead rows of state s: every record of a
+// state is then read once, here.
+static void
+automaton_flatten (int *rows)
 {
-  bool default_reduction_only_for_accept;
-  {
-    char *value = muscle_percent_define_get ("lr.default-reduction");
-    default_reduction_only_for_accept = STREQ (value, "accepting");
-    free (value);
-  }
+  bool accept_only = rows && default_reduction_only_for_accept ();
+  size_t ntrans = 0, trans_alloc = 0;
+  size_t nkern = 0, kern_alloc = 0;
+  size_t nred = 0, red_alloc = 0;
+  trans_start = XNMALLOC (size_t (nstates) + 1, size_t);
+  trans_symbol = nullptr;
+  trans_target = nullptr;
+  if (rows)
+    {
+      kern_start = XNMALLOC (size_t (nstates) + 1, size_t);
+      red_start = XNMALLOC (size_t (nstates) + 1, size_t);
+      kern = nullptr;
+      red_rule = nullptr;
+    }
+  for (state_number s = 0; s < nstates; ++s)
+    {
+      state *st = states[s];
+      const transitions *sp = st->transitions;
+      size_t room = room_for (trans_alloc, ntrans, sp->num);
+      if (room != trans_alloc)
+        {
+          trans_alloc = room;
+          trans_symbol = static_cast<symbol_number *> (
+            xnrealloc (trans_symbol, room, sizeof *trans_symbol));
+          trans_target = static_cast<state_number *> (
+            xnrealloc (trans_target, room, sizeof *trans_target));
+        }
+      trans_start[s] = ntrans;
+      for (int j = 0; j < sp->num; ++j, ++ntrans)
+        {
+          const state *t = sp->states[j];
+          trans_symbol[ntrans] = t ? t->accessing_symbol : -1;
+          trans_target[ntrans] = t ? t->number : -1;
+        }
+      if (!rows)
+        continue;
 
+      room = room_for (kern_alloc, nkern, st->nitems);
+      if (room != kern_alloc)
+        {
+          kern_alloc = room;
+          kern = static_cast<kernel_slot *> (
+            xnrealloc (kern, room, sizeof *kern));
+        }
+      kern_start[s] = nkern;
+      for (size_t k = 0; k < st->nitems; ++k, ++nkern)
+        {
+          kern[nkern].item = st->items[k];
+          kern[nkern].size = flat_index (st->nitems);
+        }
+      const reductions *rp = st->reductions;
+      room = room_for (red_alloc, nred, rp->num);
+      if (room != red_alloc)
+        {
+          red_alloc = room;
+          red_rule = static_cast<rule_number *> (
+            xnrealloc (red_rule, room, sizeof *red_rule));
+        }
+      red_start[s] = nred;
+      for (int k = 0; k < rp->num; ++k, ++nred)
+        red_rule[nred] = rule_number (rp->rules[k] - rules);
+      rows[s] = state_lookahead_tokens_count (st, accept_only);
+    }
+  trans_start[nstates] = ntrans;
+  if (rows)
+    {
+      kern_start[nstates] = nkern;
+      red_start[nstates] = nred;
+    }
+  goto_start = XNMALLOC (size_t (nstates) + 1, size_t);
+  state_gotos = nullptr;
+}
+
+static void
+automaton_flat_free (void)
+{
+  free (trans_start);
+  free (trans_symbol);
+  free (trans_target);
+  free (goto_start);
+  free (state_gotos);
+  free (kern_start);
+  free (kern);
+  free (la_first);
+  free (red_start);
+  free (red_rule);
+  trans_start = goto_start = kern_start = red_start = nullptr;
+  trans_symbol = nullptr;
+  trans_target = nullptr;
+  state_gotos = nullptr;
+  kern = nullptr;
+  la_first = nullptr;
+  red_rule = nullptr;
+}
+
+// The index in the flat arrays of state S's transition on SYM, which must
+// exist.  Transitions are sorted by accessing symbol, so a halving search
+// finds it.
+static size_t
+transition_find (state_number s, symbol_number sym)
+{
+  size_t low = trans_start[s];
+  size_t high = trans_start[s + 1];
+  while (low < high)
+    {
+      size_t middle = low + (high - low) / 2;
+      if (trans_symbol[middle] < sym)
+        low = middle + 1;
+      else
+        high = middle;
+    }
+  assert (low < trans_start[s + 1] && trans_symbol[low] == sym);
+  return low;
+}
+
+// The goto number of transition T of state S, which must be a goto.
+static goto_number
+transition_goto (state_number s, size_t t)
+{
+  size_t from_end = trans_start[s + 1] - t;
+  assert (0 < from_end && from_end <= goto_start[s + 1] - goto_start[s]);
+  return state_gotos[goto_start[s + 1] - from_end];
+}
+
+// Create LA and give each state S the ROWS[s] rows it needs, in state
+// order; with FIRST, note there each state's first row (FLAT_NONE for
+// none).
+static void
+lookahead_rows_attach (const int *rows, flat_index *first)
+{
   nLA = 0;
   for (state_number i = 0; i < nstates; ++i)
-    nLA += state_lookahead_tokens_count (states[i],
-                                         default_reduction_only_for_accept);
+    nLA += rows[i];
   if (!nLA)
     nLA = 1;
 
@@ -174,36 +282,46 @@ initialize_LA (void)
   bitset *pLA = LA;
   for (state_number i = 0; i < nstates; ++i)
     {
-      int count = state_lookahead_tokens_count (
-        states[i], default_reduction_only_for_accept);
-      if (count)
+      if (first)
+        first[i] = rows[i] ? flat_index (pLA - LA) : FLAT_NONE;
+      if (rows[i])
         {
           states[i]->reductions->lookahead_tokens = pLA;
-          pLA += count;
+          pLA += rows[i];
         }
     }
 }
 
 void
-set_goto_map (void)
+initialize_LA (void)
 {
-  // Count the gotos of each nonterminal; they trail each state's
-  // transitions, behind the token shifts.
+  bool accept_only = default_reduction_only_for_accept ();
+  int *rows = XNMALLOC (nstates ? nstates : 1, int);
+  for (state_number i = 0; i < nstates; ++i)
+    rows[i] = state_lookahead_tokens_count (states[i], accept_only);
+  lookahead_rows_attach (rows, nullptr);
+  free (rows);
+}
+
+// The goto map from the flat transitions.  The gotos trail each state's
+// transitions, behind the token shifts; a disabled transition ends them.
+static void
+goto_map_build (void)
+{
   goto_map = XCALLOC (nvars + 1, goto_number);
   ngotos = 0;
   for (state_number s = 0; s < nstates; ++s)
     {
-      const transitions *sp = states[s]->transitions;
-      for (int i = sp->num - 1;
-           i >= 0 && !TRANSITION_IS_DISABLED (sp, i)
-             && TRANSITION_IS_GOTO (sp, i);
-           --i)
+      goto_start[s] = ngotos;
+      for (size_t t = trans_start[s + 1];
+           t > trans_start[s] && trans_symbol[t - 1] >= ntokens; --t)
         {
           ++ngotos;
           assert (ngotos != GOTO_NUMBER_MAXIMUM);
-          ++goto_map[TRANSITION_SYMBOL (sp, i) - ntokens];
+          ++goto_map[trans_symbol[t - 1] - ntokens];
         }
     }
+  goto_start[nstates] = ngotos;
 
   // Counts become starting positions; temp_map tracks the next free one.
   goto_number *temp_map = XNMALLOC (nvars + 1, goto_number);
@@ -222,21 +340,31 @@ set_goto_map (void)
 
   from_state = XCALLOC (ngotos + 1, state_number);
   to_state = XCALLOC (ngotos + 1, state_number);
+  state_gotos = XNMALLOC (ngotos ? ngotos : 1, goto_number);
   for (state_number s = 0; s < nstates; ++s)
     {
-      const transitions *sp = states[s]->transitions;
-      for (int i = sp->num - 1;
-           i >= 0 && !TRANSITION_IS_DISABLED (sp, i)
-             && TRANSITION_IS_GOTO (sp, i);
-           --i)
+      size_t first = trans_start[s + 1] - (goto_start[s + 1] - goto_start[s]);
+      for (size_t t = trans_start[s + 1]; t > first; --t)
         {
-          goto_number k = temp_map[TRANSITION_SYMBOL (sp, i) - ntokens]++;
+          goto_number k = temp_map[trans_symbol[t - 1] - ntokens]++;
           from_state[k] = s;
-          to_state[k] = sp->states[i]->number;
+          to_state[k] = trans_target[t - 1];
+          state_gotos[goto_start[s] + (t - 1 - first)] = k;
         }
     }
 
   free (temp_map);
+}
+
+void
+set_goto_map (void)
+{
+  bool flat = trans_start;
+  if (!flat)
+    automaton_flatten (nullptr);
+  goto_map_build ();
+  if (!flat)
+    automaton_flat_free ();
 }
 
 goto_number
@@ -259,27 +387,240 @@ map_goto (state_number s0, symbol_number sym)
     }
 }
 
+/*------------------------------------------------------------------.
+| Flat kernels.  The path of a rule A: X1 ... Xn from a state p      |
+| crosses, after X1, states whose kernels hold the rule's items with |
+| the dot moved on: the state after Xk holds A: X1 ... Xk . ...      |
+| Each kernel item (a slot) knows the slot of the next item in the   |
+| state its symbol leads to, so a path is a walk from slot to slot.  |
+| What build_relations needs from a path depends only on its slot    |
+| after X1 and is computed once per slot.                            |
+`------------------------------------------------------------------*/
+
+// TRANS_KERNEL[t] is the first slot of the target of transition t.
+static flat_index *trans_kernel;
+
+// The lookahead row of the reduction by rule R in state S, which must be
+// inconsistent and reduce R.
+static flat_index
+reduction_row (state_number s, rule_number r)
+{
+  size_t low = red_start[s];
+  size_t high = red_start[s + 1];
+  while (low < high)
+    {
+      size_t middle = low + (high - low) / 2;
+      if (red_rule[middle] < r)
+        low = middle + 1;
+      else
+        high = middle;
+    }
+  assert (la_first[s] != FLAT_NONE && low < red_start[s + 1]
+          && red_rule[low] == r);
+  return la_first[s] + flat_index (low - red_start[s]);
+}
+
+// Per rule number: the first position k such that the goto on the rule's
+// left-hand side includes the goto on X(k+1) from the state before it:
+// X(k+1) ... Xn are nonterminals, all nullable but maybe X(k+1).  The
+// rule's length when there is none.
+static flat_index *includes_from;
+
+// The rules of each nonterminal in derives order with what their paths
+// need, so that the paths of one goto read one stretch of memory:
+// PATHS[PATHS_START[A - ntokens] .. PATHS_START[A - ntokens + 1]).
+struct rule_path
+{
+  symbol_number first;       // X1, -1 for an empty rule
+  item_number second;        // the item with the dot after X1; for an
+                             // empty rule, the rule number
+  flat_index length;
+  flat_index includes_from;
+};
+static size_t *paths_start;
+static rule_path *paths;
+
+static void
+rules_measure (void)
+{
+  includes_from = XNMALLOC (nrules ? nrules : 1, flat_index);
+  flat_index *length = XNMALLOC (nrules ? nrules : 1, flat_index);
+  for (rule_number r = 0; r < nrules; ++r)
+    {
+      const item_number *rhs = rules[r].rhs;
+      flat_index n = 0;
+      while (item_number_is_symbol_number (rhs[n]))
+        ++n;
+      flat_index k = n;
+      while (k > 0 && rhs[k - 1] >= ntokens)
+        {
+          --k;
+          if (!nullable[rhs[k] - ntokens])
+            break;
+        }
+      length[r] = n;
+      includes_from[r] = k;
+    }
+
+  paths_start = XNMALLOC (size_t (nvars) + 1, size_t);
+  paths = XNMALLOC (nrules ? nrules : 1, rule_path);
+  size_t k = 0;
+  for (symbol_number a = 0; a < nvars; ++a)
+    {
+      paths_start[a] = k;
+      for (rule **rp = derives[a]; *rp; ++rp, ++k)
+        {
+          const rule *r = *rp;
+          rule_number n = r->number;
+          if (length[n])
+            paths[k] = { r->rhs[0], item_number (r->rhs - ritem + 1),
+                         length[n], includes_from[n] };
+          else
+            paths[k] = { -1, n, 0, 0 };
+        }
+    }
+  paths_start[nvars] = k;
+  free (length);
+}
+
+// The slot of ITEM in the kernel that starts at slot FIRST, which holds it.
+static flat_index
+kernel_slot_find (flat_index first, item_number item)
+{
+  flat_index low = first;
+  flat_index high = first + kern[first].size;
+  while (low < high)
+    {
+      flat_index middle = low + (high - low) / 2;
+      if (kern[middle].item < item)
+        low = middle + 1;
+      else
+        high = middle;
+    }
+  assert (low < first + kern[first].size && kern[low].item == item);
+  return low;
+}
+
+// The rule whose right-hand side holds each item position, to find the
+// rule and position of a slot.
+static rule_number *
+item_rules_new (void)
+{
+  size_t positions = 0;
+  for (rule_number r = 0; r < nrules; ++r)
+    {
+      size_t end = rules[r].rhs - ritem + rule_rhs_length (&rules[r]) + 1;
+      if (positions < end)
+        positions = end;
+    }
+  rule_number *res = XNMALLOC (positions ? positions : 1, rule_number);
+  for (rule_number r = 0; r < nrules; ++r)
+    {
+      size_t k = rules[r].rhs - ritem;
+      do
+        res[k] = r;
+      while (item_number_is_symbol_number (ritem[k++]));
+    }
+  return res;
+}
+
+// Link the slots; needs the flat automaton, the goto map and the
+// lookahead rows.
+static void
+kernels_link (void)
+{
+  size_t n = kern_start[nstates];
+  if (FLAT_UNKNOWN <= n || FLAT_UNKNOWN <= ngotos || FLAT_UNKNOWN <= nLA)
+    xalloc_die ();
+  size_t ntrans = trans_start[nstates];
+  trans_kernel = XNMALLOC (ntrans ? ntrans : 1, flat_index);
+  for (size_t t = 0; t < ntrans; ++t)
+    trans_kernel[t] = flat_index (kern_start[trans_target[t]]);
+
+  for (state_number s = 0; s < nstates; ++s)
+    for (size_t j = kern_start[s]; j < kern_start[s + 1]; ++j)
+      {
+        kernel_slot *k = &kern[j];
+        item_number sym = ritem[k->item];
+        k->go = 0;
+        k->skip = flat_index (j);
+        if (item_number_is_symbol_number (sym))
+          {
+            size_t t = transition_find (s, sym);
+            k->next = kernel_slot_find (trans_kernel[t], k->item + 1);
+            if (sym >= ntokens)
+              k->go = flat_index (transition_goto (s, t));
+            k->row = FLAT_UNKNOWN;
+          }
+        else
+          {
+            k->next = FLAT_NONE;
+            k->row = la_first[s] == FLAT_NONE
+                       ? FLAT_NONE
+                       : reduction_row (s, item_number_as_rule_number (sym));
+          }
+      }
+
+  // Each slot takes the row and the skip of its successor; the walk to a
+  // slot already done is at most a right-hand side long.
+  rule_number *item_rule = item_rules_new ();
+  flat_index *stack = XNMALLOC (ritem_longest_rhs () + 1, flat_index);
+  for (size_t j = 0; j < n; ++j)
+    {
+      size_t depth = 0;
+      for (flat_index c = flat_index (j); kern[c].row == FLAT_UNKNOWN;
+           c = kern[c].next)
+        stack[depth++] = c;
+      while (depth)
+        {
+          flat_index d = stack[--depth];
+          kernel_slot *slot = &kern[d];
+          const kernel_slot *next = &kern[slot->next];
+          rule_number r = item_rule[slot->item];
+          size_t pos = slot->item - (rules[r].rhs - ritem);
+          slot->row = next->row;
+          slot->skip = pos >= includes_from[r] ? d : next->skip;
+        }
+    }
+  free (stack);
+  free (item_rule);
+}
+
+static void
+kernels_flat_free (void)
+{
+  free (trans_kernel);
+  free (includes_from);
+  free (paths_start);
+  free (paths);
+  trans_kernel = includes_from = nullptr;
+  paths_start = nullptr;
+  paths = nullptr;
+}
+
 // The relation of N nodes whose node i has the successors
-// EDGES[START[i] .. START[i + 1]): the rows point into one buffer, stored
-// in *BUFFER, each nonempty one ended by RELATION_NODE_END; an empty row is
+// EDGES[BEGIN[i] .. END[i]): the rows point into one buffer, stored in
+// *BUFFER, each nonempty one ended by RELATION_NODE_END; an empty row is
 // null.  One allocation for all rows instead of one per node.
 static relation
-relation_from_edges (const size_t *start, const goto_index *edges,
-                     size_t n, relation_node **buffer)
+relation_from_edges (const size_t *begin, const size_t *end,
+                     const relation_node *edges, size_t n,
+                     relation_node **buffer)
 {
-  size_t nonempty = 0;
+  size_t total = 0;
   for (size_t i = 0; i < n; ++i)
-    nonempty += start[i] != start[i + 1];
-  relation_node *nodes = XNMALLOC (start[n] + nonempty + 1, relation_node);
+    if (begin[i] != end[i])
+      total += end[i] - begin[i] + 1;
+  relation_node *nodes = XNMALLOC (total + 1, relation_node);
   relation r = XNMALLOC (n ? n : 1, relation_nodes);
   relation_node *p = nodes;
   for (size_t i = 0; i < n; ++i)
-    if (start[i] == start[i + 1])
+    if (begin[i] == end[i])
       r[i] = nullptr;
     else
       {
         r[i] = p;
-        for (size_t k = start[i]; k < start[i + 1]; ++k)
+        for (size_t k = begin[i]; k < end[i]; ++k)
           *p++ = edges[k];
         *p++ = RELATION_NODE_END;
       }
@@ -293,8 +634,6 @@ relation_from_edges (const size_t *start, const goto_index *edges,
 static void
 initialize_F (void)
 {
-  // Goto numbers fit the working buffers.
-  assert (ngotos <= UINT32_MAX);
   goto_follows = bitsetv_create (ngotos, ntokens, BITSET_ATTR_FIXED);
 
   size_t *start = XNMALLOC (ngotos + 1, size_t);
@@ -305,15 +644,20 @@ initialize_F (void)
       state_number t = to_state[i];
       size_t j = trans_start[t];
       for (; j < trans_start[t + 1] && trans_symbol[j] < ntokens; ++j)
-        bitset_set (goto_follows[i], trans_symbol[j]);
+        {
+          // Lookaheads are computed before any shift is disabled.
+          assert (trans_symbol[j] >= 0);
+          bitset_set (goto_follows[i], trans_symbol[j]);
+        }
       for (; j < trans_start[t + 1]; ++j)
         if (nullable[trans_symbol[j] - ntokens])
-          node_buffer_push (&edges, map_goto (t, trans_symbol[j]));
+          node_buffer_push (&edges, transition_goto (t, j));
     }
   start[ngotos] = edges.size;
 
   relation_node *nodes;
-  relation reads = relation_from_edges (start, edges.nodes, ngotos, &nodes);
+  relation reads
+    = relation_from_edges (start, start + 1, edges.nodes, ngotos, &nodes);
   free (edges.nodes);
   free (start);
   relation_digraph (reads, ngotos, &goto_follows);
@@ -321,134 +665,189 @@ initialize_F (void)
   free (nodes);
 }
 
-// The reductions fed by the gotos, as (lookahead row, goto) pairs: the row
-// takes the goto's Follow set once it is complete.  During lalr only.
-struct lookback_edge
-{
-  uint32_t row;
-  goto_index value;
-};
-static lookback_edge *lookback = nullptr;
-static size_t nlookback = 0;
-static size_t lookback_alloc = 0;
-
-// Row of reduction by R in state S receives the Follow set of goto G.
-static void
-add_lookback_edge (const state *s, const rule *r, goto_number g)
-{
-  size_t row = (s->reductions->lookahead_tokens - LA) + reduction_index (s, r);
-  assert (row <= UINT32_MAX);
-  if (nlookback == lookback_alloc)
-    lookback = static_cast<lookback_edge *> (
-      x2nrealloc (lookback, &lookback_alloc, sizeof *lookback));
-  lookback[nlookback++] = { uint32_t (row), goto_index (g) };
-}
+// The lookahead rows fed by each goto: the LOOKBACK_COUNT[i] rows from
+// LOOKBACK[LOOKBACK_START[i]] take the Follow set of goto i once it is
+// complete; goto i has room for one per rule of its nonterminal.  During
+// lalr only.
+static flat_index *lookback;
+static size_t *lookback_start;
+static flat_index *lookback_count;
 
 // The includes relation, transposed (a goto points to the gotos whose
 // Follow sets it receives), built flat; its buffer is INCLUDES_NODES.
 static relation includes;
 static relation_node *includes_nodes;
 
-// The transpose of the relation of N nodes given by START and EDGES, laid
-// out as relation_from_edges does, each node's list in ascending order of
-// its sources; the buffer is stored in *BUFFER.
-static relation
-relation_transposed_from_edges (const size_t *start, const goto_index *edges,
-                                size_t n, relation_node **buffer)
+// Transpose the relation of N nodes whose node i has the successors
+// EDGES[START[i] .. START[i + 1]) into *TSTART and *TEDGES, each node's
+// new list in ascending order of its sources.
+static void
+edges_transpose (const size_t *start, const relation_node *edges, size_t n,
+                 size_t **tstart, relation_node **tedges)
 {
-  // Per node, its number of sources, then where its list goes.
-  size_t *next = XCALLOC (n ? n : 1, size_t);
+  size_t *count = XCALLOC (n + 1, size_t);
   for (size_t k = 0; k < start[n]; ++k)
-    ++next[edges[k]];
-  size_t nonempty = 0;
+    ++count[edges[k] + 1];
   for (size_t i = 0; i < n; ++i)
-    nonempty += next[i] != 0;
-  relation_node *nodes = XNMALLOC (start[n] + nonempty + 1, relation_node);
-  relation r = XNMALLOC (n ? n : 1, relation_nodes);
-  relation_node *p = nodes;
+    count[i + 1] += count[i];
+  relation_node *res = XNMALLOC (start[n] ? start[n] : 1, relation_node);
+  size_t *next = XNMALLOC (n ? n : 1, size_t);
   for (size_t i = 0; i < n; ++i)
-    if (!next[i])
-      r[i] = nullptr;
-    else
-      {
-        r[i] = p;
-        p += next[i];
-        *p++ = RELATION_NODE_END;
-        next[i] = r[i] - nodes;
-      }
+    next[i] = count[i];
   for (size_t i = 0; i < n; ++i)
     for (size_t k = start[i]; k < start[i + 1]; ++k)
-      nodes[next[edges[k]]++] = i;
+      res[next[edges[k]]++] = i;
   free (next);
-  *buffer = nodes;
-  return r;
+  *tstart = count;
+  *tedges = res;
 }
 
 // For every goto i on A from p and every rule A: X1 ... Xn, follow the
 // path p X1 ... Xn to q: the reduction by the rule in q looks back to i,
 // and i is included in the goto on Xk from the state before it for each
 // trailing nonterminal Xk whose successors Xk+1 ... Xn are all nullable.
+// The gotos are taken state by state, so that the transition on X1 from
+// p is found through a map of p's transitions by symbol; after X1 the
+// slots give the end row and the path's trailing gotos.  How many
+// includes edges a rule gives depends on the rule alone, so every goto's
+// edges have their place, in goto order, before the walk: those of goto
+// i are EDGES[START[i] .. START[i + 1]), in the order of the rules and,
+// within a rule, from its end.
 static void
 build_relations (void)
 {
-  // PATH[k] is the state before the k-th symbol of the rule.
-  state_number *path = XNMALLOC (ritem_longest_rhs () + 1, state_number);
-  size_t *start = XNMALLOC (ngotos + 1, size_t);
-  node_buffer edges = { nullptr, 0, 0 };
+  rules_measure ();
+  kernels_link ();
 
-  for (goto_number i = 0; i < ngotos; ++i)
+  // The places of the edges and the lookback rows of every goto.  The
+  // gotos on one nonterminal have the same number of each, so the place
+  // of goto i on A is A's base plus (i - goto_map[A]) times A's count.
+  size_t *edges_base = XNMALLOC (size_t (nvars) + 1, size_t);
+  size_t *edges_each = XNMALLOC (nvars ? nvars : 1, size_t);
+  size_t *rows_base = XNMALLOC (size_t (nvars) + 1, size_t);
+  {
+    size_t nedges = 0;
+    size_t nrows = 0;
+    for (symbol_number a = 0; a < nvars; ++a)
+      {
+        size_t edges_of_a = 0;
+        for (size_t k = paths_start[a]; k < paths_start[a + 1]; ++k)
+          edges_of_a += paths[k].length - paths[k].includes_from;
+        edges_base[a] = nedges;
+        edges_each[a] = edges_of_a;
+        rows_base[a] = nrows;
+        nedges += edges_of_a * (goto_map[a + 1] - goto_map[a]);
+        nrows += (paths_start[a + 1] - paths_start[a])
+                 * (goto_map[a + 1] - goto_map[a]);
+      }
+    edges_base[nvars] = nedges;
+    rows_base[nvars] = nrows;
+  }
+  relation_node *edges = XNMALLOC (edges_base[nvars] ? edges_base[nvars] : 1,
+                                   relation_node);
+  lookback = XNMALLOC (rows_base[nvars] ? rows_base[nvars] : 1, flat_index);
+  lookback_start = XNMALLOC (ngotos + 1, size_t);
+  lookback_count = XCALLOC (ngotos ? ngotos : 1, flat_index);
+
+  size_t *sym_trans = XNMALLOC (nsyms ? nsyms : 1, size_t);
+  for (state_number p = 0; p < nstates; ++p)
     {
-      start[i] = edges.size;
-      symbol_number lhs = states[to_state[i]]->accessing_symbol;
-
-      for (rule **rulep = derives[lhs - ntokens]; *rulep; ++rulep)
+      if (goto_start[p] == goto_start[p + 1])
+        continue;
+      for (size_t t = trans_start[p]; t < trans_start[p + 1]; ++t)
+        sym_trans[trans_symbol[t]] = t;
+      size_t first_goto
+        = trans_start[p + 1] - (goto_start[p + 1] - goto_start[p]);
+      for (size_t tg = first_goto; tg < trans_start[p + 1]; ++tg)
         {
-          const rule *r = *rulep;
-          state_number s = from_state[i];
-          int length = 0;
-          for (const item_number *rp = r->rhs;
-               item_number_is_symbol_number (*rp); ++rp)
+          goto_number i = state_gotos[goto_start[p] + (tg - first_goto)];
+          symbol_number lhs = trans_symbol[tg];
+          symbol_number a = lhs - ntokens;
+          relation_node *out
+            = edges + edges_base[a] + (i - goto_map[a]) * edges_each[a];
+          flat_index *rows
+            = lookback + rows_base[a]
+              + (i - goto_map[a]) * (paths_start[a + 1] - paths_start[a]);
+          flat_index nrows = 0;
+          for (size_t k = paths_start[lhs - ntokens];
+               k < paths_start[lhs - ntokens + 1]; ++k)
             {
-              path[length++] = s;
-              s = trans_target[transition_find (
-                s, item_number_as_symbol_number (*rp))];
-            }
+              const rule_path *rp = &paths[k];
+              if (rp->first < 0)
+                {
+                  if (la_first[p] != FLAT_NONE)
+                    rows[nrows++] = reduction_row (p, rp->second);
+                  continue;
+                }
 
-          if (!states[s]->consistent)
-            add_lookback_edge (states[s], r, i);
+              size_t t = sym_trans[rp->first];
+              assert (trans_start[p] <= t && t < trans_start[p + 1]
+                      && trans_symbol[t] == rp->first);
+              flat_index slot = kernel_slot_find (trans_kernel[t], rp->second);
+              if (kern[slot].row != FLAT_NONE)
+                rows[nrows++] = kern[slot].row;
 
-          for (int k = length - 1; k >= 0; --k)
-            {
-              symbol_number sym = item_number_as_symbol_number (r->rhs[k]);
-              if (sym < ntokens)
-                break;
-              node_buffer_push (&edges, map_goto (path[k], sym));
-              if (!nullable[sym - ntokens])
-                break;
+              // The edge of position pos goes to OUT[length - 1 - pos].
+              flat_index from = rp->includes_from;
+              flat_index length = rp->length;
+              if (from == length)
+                continue;
+              if (from == 0)
+                out[length - 1] = transition_goto (p, t);
+              else if (from > 1)
+                slot = kern[slot].skip;
+              for (flat_index pos = from ? from : 1; pos < length; ++pos)
+                {
+                  out[length - 1 - pos] = kern[slot].go;
+                  slot = kern[slot].next;
+                }
+              out += length - from;
             }
+          assert (out == edges + edges_base[a]
+                           + (i + 1 - goto_map[a]) * edges_each[a]);
+          lookback_count[i] = nrows;
         }
     }
-  start[ngotos] = edges.size;
-  free (path);
-  // The walks are over; what follows is the largest allocation of the
-  // stage, so the flat transitions go first.
-  transitions_flat_free ();
+  free (sym_trans);
+
+  // The places in goto order, for the transposition and the lookaheads.
+  size_t *start = XNMALLOC (ngotos + 1, size_t);
+  for (symbol_number a = 0; a < nvars; ++a)
+    for (goto_number i = goto_map[a]; i < goto_map[a + 1]; ++i)
+      {
+        start[i] = edges_base[a] + (i - goto_map[a]) * edges_each[a];
+        lookback_start[i]
+          = rows_base[a]
+            + (i - goto_map[a]) * (paths_start[a + 1] - paths_start[a]);
+      }
+  start[ngotos] = edges_base[nvars];
+  lookback_start[ngotos] = rows_base[nvars];
+  free (edges_base);
+  free (edges_each);
+  free (rows_base);
+  kernels_flat_free ();
 
   // The tracing shows the relation before and after its transposition.
   if (trace_flag & trace_sets)
     {
       relation_node *nodes;
-      relation r = relation_from_edges (start, edges.nodes, ngotos, &nodes);
+      relation r = relation_from_edges (start, start + 1, edges, ngotos,
+                                        &nodes);
       fputs ("relation_transpose: input\n", stderr);
       relation_print (r, ngotos, stderr);
       free (r);
       free (nodes);
     }
 
-  includes = relation_transposed_from_edges (start, edges.nodes, ngotos,
-                                             &includes_nodes);
+  size_t *tstart;
+  relation_node *tedges;
+  edges_transpose (start, edges, ngotos, &tstart, &tedges);
   free (start);
-  free (edges.nodes);
+  free (edges);
+  includes = relation_from_edges (tstart, tstart + 1, tedges, ngotos,
+                                  &includes_nodes);
+  free (tstart);
+  free (tedges);
 
   if (trace_flag & trace_sets)
     {
@@ -469,16 +868,23 @@ compute_FOLLOWS (void)
   includes_nodes = nullptr;
 }
 
+// In goto order, so that the Follow sets, the larger table, are read in
+// order.
 static void
 compute_lookahead_tokens (void)
 {
-  for (size_t i = 0; i < nlookback; ++i)
-    bitset_or (LA[lookback[i].row], LA[lookback[i].row],
-               goto_follows[lookback[i].value]);
+  for (goto_number i = 0; i < ngotos; ++i)
+    for (size_t k = 0; k < lookback_count[i]; ++k)
+      {
+        bitset row = LA[lookback[lookback_start[i] + k]];
+        bitset_or (row, row, goto_follows[i]);
+      }
   free (lookback);
+  free (lookback_start);
+  free (lookback_count);
   lookback = nullptr;
-  nlookback = 0;
-  lookback_alloc = 0;
+  lookback_start = nullptr;
+  lookback_count = nullptr;
 }
 
 static void
@@ -509,11 +915,15 @@ lookahead_tokens_print (FILE *out)
 void
 lalr (void)
 {
-  initialize_LA ();
+  int *rows = XNMALLOC (nstates ? nstates : 1, int);
+  automaton_flatten (rows);
+  la_first = XNMALLOC (nstates ? nstates : 1, flat_index);
+  lookahead_rows_attach (rows, la_first);
+  free (rows);
   set_goto_map ();
-  transitions_flatten ();
   initialize_F ();
   build_relations ();
+  automaton_flat_free ();
   compute_FOLLOWS ();
   compute_lookahead_tokens ();
 
