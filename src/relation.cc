@@ -28,13 +28,14 @@ static relation_node *VERTICES;  // the stack of nodes, from 1
 static relation_node top;
 static relation_node infinity;
 
-// One node being visited: its depth when entered and the position of the
+// One node being visited: its depth when entered, its row and the
 // successor it is looking at.
 struct digraph_frame
 {
   relation_node node;
   relation_node height;
-  relation_node pos;
+  relation_nodes succ;
+  bitset row;
 };
 static digraph_frame *frames;
 
@@ -44,47 +45,56 @@ static digraph_frame *frames;
 // component is finished every member of the component receives the root's
 // row.  An explicit stack of frames replaces the recursion, whose depth
 // could reach the number of nodes; the visits, the component roots and the
-// row copies are those of the recursive formulation.
+// row copies are those of the recursive formulation.  The node being
+// visited stays in locals while its successors are taken one after the
+// other: only a descent saves it in its frame.
 static void
 traverse (relation_node start)
 {
   relation_node nframes = 0;
   VERTICES[++top] = start;
   INDEX[start] = top;
-  frames[nframes++] = { start, top, 0 };
+  frames[nframes++] = { start, top, R[start], F[start] };
 
   while (nframes)
     {
       digraph_frame *f = &frames[nframes - 1];
       relation_node i = f->node;
-      relation_nodes succ = R[i];
-      if (succ && succ[f->pos] != RELATION_NODE_END)
+      relation_nodes succ = f->succ;
+      bitset row = f->row;
+      relation_node low = INDEX[i];
+      bool descended = false;
+      for (; succ && *succ != RELATION_NODE_END; ++succ)
         {
-          relation_node j = succ[f->pos];
+          relation_node j = *succ;
           if (INDEX[j] == 0)
             {
               // Descend; the edge is finished when J's frame is popped
-              // and this frame looks at the same position again.
+              // and this frame looks at the same successor again.
+              f->succ = succ;
+              INDEX[i] = low;
               VERTICES[++top] = j;
               INDEX[j] = top;
-              frames[nframes++] = { j, top, 0 };
-              continue;
+              frames[nframes++] = { j, top, R[j], F[j] };
+              descended = true;
+              break;
             }
-          if (INDEX[j] < INDEX[i])
-            INDEX[i] = INDEX[j];
-          bitset_or (F[i], F[i], F[j]);
-          ++f->pos;
-          continue;
+          if (INDEX[j] < low)
+            low = INDEX[j];
+          bitset_or (row, row, F[j]);
         }
+      if (descended)
+        continue;
 
-      if (INDEX[i] == f->height)
+      INDEX[i] = low;
+      if (low == f->height)
         for (;;)
           {
             relation_node j = VERTICES[top--];
             INDEX[j] = infinity;
             if (j == i)
               break;
-            bitset_copy (F[j], F[i]);
+            bitset_copy (F[j], row);
           }
       --nframes;
     }
