@@ -16,9 +16,22 @@
 
 // Per state: it still has a conflict after resolution.
 static char *conflicts;
+// Per state with a conflict, counted once resolution has settled it (it
+// does not change afterwards): its shift/reduce conflicts, the tokens that
+// several reductions claim, and on those tokens the reductions beyond the
+// first.
+struct conflict_counts
+{
+  int sr;
+  int rr;
+  int rr_extra;
+};
+static conflict_counts *counts;
 // Scratch sets of ntokens bits.
 static bitset shift_set;
 static bitset lookahead_set;
+static bitset claimed_set;
+static bitset twice_set;
 // Own every state's solved_conflicts and solved_conflicts_xml.
 static struct obstack solved_conflicts_obstack;
 static struct obstack solved_conflicts_xml_obstack;
@@ -277,12 +290,32 @@ set_conflicts (state *s, symbol **errors, bitset candidates)
     }
 
   // lookahead_set now holds the shifts that survived: a reduction
-  // conflicts when it meets them or an earlier reduction.
+  // conflicts when it meets them or an earlier reduction.  The counts
+  // come out of the same pass: a token of a reduction that an earlier one
+  // claimed is one reduction beyond the first on it.
+  bitset_copy (shift_set, lookahead_set);
+  bitset_zero (claimed_set);
+  bitset_zero (twice_set);
+  int rr_extra = 0;
   for (int i = 0; i < reds->num; ++i)
     {
-      if (!bitset_disjoint_p (reds->lookahead_tokens[i], lookahead_set))
+      bitset la = reds->lookahead_tokens[i];
+      if (!bitset_disjoint_p (la, lookahead_set))
         conflicts[s->number] = 1;
-      bitset_or (lookahead_set, lookahead_set, reds->lookahead_tokens[i]);
+      if (!bitset_disjoint_p (la, claimed_set))
+        {
+          bitset_and (candidates, la, claimed_set);
+          rr_extra += bitset_count (candidates);
+          bitset_or (twice_set, twice_set, candidates);
+        }
+      bitset_or (claimed_set, claimed_set, la);
+      bitset_or (lookahead_set, lookahead_set, la);
+    }
+  if (conflicts[s->number])
+    {
+      bitset_and (candidates, shift_set, claimed_set);
+      counts[s->number] = { int (bitset_count (candidates)),
+                            int (bitset_count (twice_set)), rr_extra };
     }
 }
 
@@ -293,8 +326,11 @@ conflicts_solve (void)
   bitset candidates = bitset_create (ntokens, BITSET_ATTR_FIXED);
 
   conflicts = XCALLOC (nstates, char);
+  counts = XCALLOC (nstates, conflict_counts);
   shift_set = bitset_create (ntokens, BITSET_ATTR_FIXED);
   lookahead_set = bitset_create (ntokens, BITSET_ATTR_FIXED);
+  claimed_set = bitset_create (ntokens, BITSET_ATTR_FIXED);
+  twice_set = bitset_create (ntokens, BITSET_ATTR_FIXED);
   obstack_init (&solved_conflicts_obstack);
   obstack_init (&solved_conflicts_xml_obstack);
   conflicts_allocated = true;
@@ -316,55 +352,10 @@ conflicts_update_state_numbers (state_number old_to_new[],
 {
   for (state_number i = 0; i < nstates_old; ++i)
     if (old_to_new[i] != nstates_old)
-      conflicts[old_to_new[i]] = conflicts[i];
-}
-
-static int
-count_state_sr_conflicts (const state *s)
-{
-  const transitions *trans = s->transitions;
-  const reductions *reds = s->reductions;
-  if (!trans)
-    return 0;
-
-  bitset_zero (lookahead_set);
-  bitset_zero (shift_set);
-  shifts_of (s, shift_set);
-  for (int i = 0; i < reds->num; ++i)
-    bitset_or (lookahead_set, lookahead_set, reds->lookahead_tokens[i]);
-  bitset_and (lookahead_set, lookahead_set, shift_set);
-  return bitset_count (lookahead_set);
-}
-
-// Per token claimed by two reductions or more: 1 with ONE_PER_TOKEN, else
-// the number of reductions beyond the first.
-static int
-count_state_rr_conflicts (const state *s, bool one_per_token)
-{
-  const reductions *reds = s->reductions;
-  int res = 0;
-  // Tokens claimed by earlier reductions (lookahead_set) and those
-  // already counted (shift_set, reused as scratch).
-  bitset_zero (lookahead_set);
-  bitset_zero (shift_set);
-  for (int i = 0; i < reds->num; ++i)
-    {
-      bitset la = reds->lookahead_tokens[i];
-      if (!bitset_disjoint_p (la, lookahead_set))
-        {
-          bitset_iterator iter;
-          bitset_bindex t;
-          BITSET_FOR_EACH (iter, la, t, 0)
-            if (bitset_test (lookahead_set, t))
-              {
-                if (!one_per_token || !bitset_test (shift_set, t))
-                  ++res;
-                bitset_set (shift_set, t);
-              }
-        }
-      bitset_or (lookahead_set, lookahead_set, la);
-    }
-  return res;
+      {
+        conflicts[old_to_new[i]] = conflicts[i];
+        counts[old_to_new[i]] = counts[i];
+      }
 }
 
 static int
@@ -373,17 +364,19 @@ count_sr_conflicts (void)
   int res = 0;
   for (state_number i = 0; i < nstates; ++i)
     if (conflicts[i])
-      res += count_state_sr_conflicts (states[i]);
+      res += counts[i].sr;
   return res;
 }
 
+// Per token claimed by two reductions or more: 1 with ONE_PER_TOKEN, else
+// the number of reductions beyond the first.
 static int
 count_rr_conflicts (bool one_per_token)
 {
   int res = 0;
   for (state_number i = 0; i < nstates; ++i)
     if (conflicts[i])
-      res += count_state_rr_conflicts (states[i], one_per_token);
+      res += one_per_token ? counts[i].rr : counts[i].rr_extra;
   return res;
 }
 
@@ -394,9 +387,8 @@ conflicts_output (FILE *out)
   for (state_number i = 0; i < nstates; ++i)
     if (conflicts[i])
       {
-        const state *s = states[i];
-        int src = count_state_sr_conflicts (s);
-        int rrc = count_state_rr_conflicts (s, true);
+        int src = counts[i].sr;
+        int rrc = counts[i].rr;
         fprintf (out, _("State %d "), i);
         if (src && rrc)
           fprintf (out,
@@ -475,9 +467,13 @@ conflicts_free (void)
     return;
   free (conflicts);
   conflicts = nullptr;
+  free (counts);
+  counts = nullptr;
   bitset_free (shift_set);
   bitset_free (lookahead_set);
-  shift_set = lookahead_set = nullptr;
+  bitset_free (claimed_set);
+  bitset_free (twice_set);
+  shift_set = lookahead_set = claimed_set = twice_set = nullptr;
   obstack_free (&solved_conflicts_obstack, nullptr);
   obstack_free (&solved_conflicts_xml_obstack, nullptr);
   conflicts_allocated = false;
