@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "closure.hh"
 #include "getargs.hh"
@@ -44,6 +45,99 @@ static size_t shift_mark_words = 0;
 // are found by item number, without hashing (every state is still in the
 // state table).  Indexed by item, up to the end of ritem.
 static state **single_item_state = nullptr;
+
+// The states whose kernels hold several items, found by their kernels:
+// open addressing over slots that keep each kernel's hash, size and a
+// copy of its items, so that a lookup compares kernels without loading
+// the state records.  The state table of the state module still holds
+// every state; this one only answers sooner.
+struct kernel_entry
+{
+  uint64_t hash;
+  size_t items;   // position of the copy in kernel_copies
+  size_t size;
+  state *s;       // null for a free slot
+};
+static kernel_entry *kernel_table = nullptr;
+static size_t kernel_table_size = 0;  // a power of two
+static size_t kernel_table_used = 0;
+static item_number *kernel_copies = nullptr;
+static size_t kernel_copies_used = 0;
+static size_t kernel_copies_alloc = 0;
+
+static uint64_t
+kernel_hash (size_t n, const item_number *core)
+{
+  uint64_t h = n;
+  for (size_t i = 0; i < n; ++i)
+    h = (h ^ uint64_t (uint32_t (core[i]))) * 0x9e3779b97f4a7c15ULL;
+  return h ^ (h >> 29);
+}
+
+// The slot of the kernel CORE of N items and hash H: its entry, or the
+// free slot where it belongs.
+static kernel_entry *
+kernel_slot (uint64_t h, size_t n, const item_number *core)
+{
+  size_t mask = kernel_table_size - 1;
+  for (size_t i = h & mask;; i = (i + 1) & mask)
+    {
+      kernel_entry *e = &kernel_table[i];
+      if (!e->s
+          || (e->hash == h && e->size == n
+              && !memcmp (kernel_copies + e->items, core, n * sizeof *core)))
+        return e;
+    }
+}
+
+static void
+kernel_table_grow (void)
+{
+  kernel_entry *old = kernel_table;
+  size_t old_size = kernel_table_size;
+  kernel_table_size = old_size ? 2 * old_size : 1024;
+  kernel_table = static_cast<kernel_entry *> (
+    xcalloc (kernel_table_size, sizeof *kernel_table));
+  for (size_t i = 0; i < old_size; ++i)
+    if (old[i].s)
+      *kernel_slot (old[i].hash, old[i].size, kernel_copies + old[i].items)
+        = old[i];
+  free (old);
+}
+
+// Enter S, whose kernel holds several items, found free at E.
+static void
+kernel_table_insert (kernel_entry *e, uint64_t h, state *s)
+{
+  while (kernel_copies_alloc - kernel_copies_used < s->nitems)
+    kernel_copies = static_cast<item_number *> (x2nrealloc (
+      kernel_copies, &kernel_copies_alloc, sizeof *kernel_copies));
+  memcpy (kernel_copies + kernel_copies_used, s->items,
+          s->nitems * sizeof *s->items);
+  *e = { h, kernel_copies_used, s->nitems, s };
+  kernel_copies_used += s->nitems;
+  if (2 * ++kernel_table_used > kernel_table_size)
+    kernel_table_grow ();
+}
+
+// The closure of a kernel of one item with a nonterminal A after its dot
+// is that item and the rules that A brings in, whatever the item: all such
+// states have the same reductions and the same transitions but the one on
+// A, whose kernel also holds the item with its dot moved over A.  Per A
+// (index A - ntokens), the first such state processed, the position of its
+// transition on A, and the items its closure without the kernel item gives
+// the kernel on A: ON_A_ITEMS[ON_A_START[A] .. ON_A_START[A] + ON_A_COUNT[A]).
+// A later state with such a kernel copies the first one's results and looks
+// up only its transition on A; the successors it shares with the first one
+// exist already, so the states are numbered as if it were processed in
+// full.  Not used while tracing, so that the traces show every step.
+static state **one_item_model = nullptr;
+static int *one_item_goto = nullptr;
+static size_t *on_a_start = nullptr;
+static size_t *on_a_count = nullptr;
+static item_number *on_a_items = nullptr;
+static size_t on_a_size = 0;
+static size_t on_a_alloc = 0;
 
 static state *
 state_list_append (symbol_number sym, size_t core_size,
@@ -102,6 +196,12 @@ allocate_storage (void)
     }
   single_item_state = static_cast<state **> (
     xcalloc (nitem_positions, sizeof *single_item_state));
+  one_item_model = static_cast<state **> (
+    xcalloc (nvars ? nvars : 1, sizeof *one_item_model));
+  one_item_goto = XNMALLOC (nvars ? nvars : 1, int);
+  on_a_start = XNMALLOC (nvars ? nvars : 1, size_t);
+  on_a_count = XNMALLOC (nvars ? nvars : 1, size_t);
+  kernel_table_grow ();
   state_hash_new ();
 }
 
@@ -110,6 +210,16 @@ free_storage (void)
 {
   free (single_item_state);
   single_item_state = nullptr;
+  free (one_item_model);
+  free (one_item_goto);
+  free (on_a_start);
+  free (on_a_count);
+  free (on_a_items);
+  one_item_model = nullptr;
+  one_item_goto = nullptr;
+  on_a_start = on_a_count = nullptr;
+  on_a_items = nullptr;
+  on_a_size = on_a_alloc = 0;
   free (redset);
   free (shiftset);
   free (shift_mark);
@@ -125,19 +235,42 @@ free_storage (void)
   kernel_size = nullptr;
   kernel_items = nullptr;
   kernel_base = nullptr;
+  free (kernel_table);
+  kernel_table = nullptr;
+  kernel_table_size = kernel_table_used = 0;
+  free (kernel_copies);
+  kernel_copies = nullptr;
+  kernel_copies_used = kernel_copies_alloc = 0;
   state_hash_free ();
 }
 
-// The rules that itemset completes, in ascending number since items
-// follow rule order.
+// One pass over itemset gives both the reductions and the successor
+// kernels.  The reductions are the rules that itemset completes, in
+// ascending number since items follow rule order.  The successor kernel on
+// a symbol X after a dot gathers the items with the dot moved over X,
+// ascending.  Most successor kernels hold a single item, whose state
+// get_state then finds in single_item_state: the loads of those entries
+// are started here, well before they are needed.
 static void
-save_reductions (state *s)
+save_reductions_and_new_itemsets (state *s)
 {
+  if (trace_flag & trace_automaton)
+    fprintf (stderr, "Entering new_itemsets, state = %d\n", s->number);
+
   int count = 0;
+  nshifts = 0;
   for (size_t i = 0; i < nitemset; ++i)
     {
       item_number item = ritem[itemset[i]];
-      if (item_number_is_rule_number (item))
+      if (item_number_is_symbol_number (item))
+        {
+          symbol_number sym = item_number_as_symbol_number (item);
+          if (!kernel_size[sym])
+            shift_symbol[nshifts++] = sym;
+          kernel_base[sym][kernel_size[sym]++] = itemset[i] + 1;
+          __builtin_prefetch (&single_item_state[itemset[i] + 1]);
+        }
+      else
         {
           rule_number r = item_number_as_rule_number (item);
           redset[count++] = &rules[r];
@@ -151,28 +284,6 @@ save_reductions (state *s)
   state_reductions_set (s, count, redset);
 }
 
-// Gather, per symbol after a dot in itemset, the kernel of the successor:
-// the items with the dot moved over that symbol, ascending.
-static void
-new_itemsets (state *s)
-{
-  if (trace_flag & trace_automaton)
-    fprintf (stderr, "Entering new_itemsets, state = %d\n", s->number);
-
-  nshifts = 0;
-  for (size_t i = 0; i < nitemset; ++i)
-    {
-      item_number item = ritem[itemset[i]];
-      if (item_number_is_symbol_number (item))
-        {
-          symbol_number sym = item_number_as_symbol_number (item);
-          if (!kernel_size[sym])
-            shift_symbol[nshifts++] = sym;
-          kernel_base[sym][kernel_size[sym]++] = itemset[i] + 1;
-        }
-    }
-}
-
 // The state with the kernel gathered for SYM, made when it is new.
 static state *
 get_state (symbol_number sym, size_t core_size, const item_number *core)
@@ -181,13 +292,24 @@ get_state (symbol_number sym, size_t core_size, const item_number *core)
     fprintf (stderr, "Entering get_state, symbol = %d (%s)\n", sym,
              symbols[sym]->tag);
 
-  state *s = core_size == 1 ? single_item_state[core[0]]
-                            : state_hash_lookup (core_size, core);
-  if (!s)
+  state *s;
+  if (core_size == 1)
     {
-      s = state_list_append (sym, core_size, core);
-      if (core_size == 1)
-        single_item_state[core[0]] = s;
+      s = single_item_state[core[0]];
+      if (!s)
+        s = single_item_state[core[0]]
+          = state_list_append (sym, core_size, core);
+    }
+  else
+    {
+      uint64_t h = kernel_hash (core_size, core);
+      kernel_entry *e = kernel_slot (h, core_size, core);
+      s = e->s;
+      if (!s)
+        {
+          s = state_list_append (sym, core_size, core);
+          kernel_table_insert (e, h, s);
+        }
     }
 
   if (trace_flag & trace_automaton)
@@ -237,22 +359,79 @@ append_states (state *s)
     }
 }
 
+// The queue becomes `states`: every state was processed, so each has its
+// transitions and its reductions, and stands at the index of its number.
 static void
 set_states (void)
 {
-  states = static_cast<state **> (xcalloc (nstates, sizeof *states));
-  for (state_number i = 0; i < nstates; ++i)
-    {
-      state *s = queue[i];
-      if (!s->transitions)
-        state_transitions_set (s, 0, nullptr);
-      if (!s->reductions)
-        state_reductions_set (s, 0, nullptr);
-      states[s->number] = s;
-    }
-  free (queue);
+  states = static_cast<state **> (xnrealloc (queue, nstates ? nstates : 1,
+                                             sizeof *queue));
   queue = nullptr;
   queue_alloc = 0;
+}
+
+// The nonterminal after the dot of S's only kernel item, or -1.
+static symbol_number
+one_item_nonterminal (const state *s)
+{
+  if (s->nitems != 1 || ritem[s->items[0]] < ntokens)
+    return -1;
+  return ritem[s->items[0]];
+}
+
+// S, just processed in full, has a kernel of one item with A after its
+// dot: keep what later states with such kernels can copy.
+static void
+one_item_model_set (state *s, symbol_number a)
+{
+  symbol_number v = a - ntokens;
+  int pos = 0;
+  while (shift_symbol[pos] != a)
+    ++pos;
+  one_item_model[v] = s;
+  one_item_goto[v] = pos;
+  // The kernel on A without the item of S's own kernel.
+  item_number own = s->items[0] + 1;
+  on_a_start[v] = on_a_size;
+  on_a_count[v] = 0;
+  for (int k = 0; k < kernel_size[a]; ++k)
+    if (kernel_base[a][k] != own)
+      {
+        if (on_a_size == on_a_alloc)
+          on_a_items = static_cast<item_number *> (
+            x2nrealloc (on_a_items, &on_a_alloc, sizeof *on_a_items));
+        on_a_items[on_a_size++] = kernel_base[a][k];
+        ++on_a_count[v];
+      }
+}
+
+// S has a kernel of one item with A after its dot, and a model: copy its
+// reductions and transitions, and find the successor on A.
+static void
+one_item_copy (state *s, symbol_number a)
+{
+  symbol_number v = a - ntokens;
+  const state *model = one_item_model[v];
+  state_reductions_set (s, model->reductions->num, model->reductions->rules);
+
+  // The kernel on A: S's item moved over A, merged with the model's others.
+  item_number own = s->items[0] + 1;
+  const item_number *others = on_a_items + on_a_start[v];
+  size_t nothers = on_a_count[v];
+  item_number *core = kernel_base[a];
+  size_t n = 0;
+  size_t k = 0;
+  for (; k < nothers && others[k] < own; ++k)
+    core[n++] = others[k];
+  core[n++] = own;
+  for (; k < nothers; ++k)
+    core[n++] = others[k];
+
+  const transitions *trans = model->transitions;
+  for (int j = 0; j < trans->num; ++j)
+    shiftset[j] = trans->states[j];
+  shiftset[one_item_goto[v]] = get_state (a, n, core);
+  state_transitions_set (s, trans->num, shiftset);
 }
 
 void
@@ -264,18 +443,29 @@ generate_states (void)
 
   item_number initial_core = 0;
   state_list_append (0, 1, &initial_core);
+  bool tracing = trace_flag & (trace_automaton | trace_sets);
 
   for (state_number i = 0; i < nstates; ++i)
     {
       state *s = queue[i];
+      // The next state's record was made long ago: start loading it.
+      if (i + 1 < nstates)
+        __builtin_prefetch (queue[i + 1]);
       if (trace_flag & trace_automaton)
         fprintf (stderr, "Processing state %d (reached by %s)\n", s->number,
                  symbols[s->accessing_symbol]->tag);
+      symbol_number a = tracing ? -1 : one_item_nonterminal (s);
+      if (a >= 0 && one_item_model[a - ntokens])
+        {
+          one_item_copy (s, a);
+          continue;
+        }
       closure (s->items, s->nitems);
-      save_reductions (s);
-      new_itemsets (s);
+      save_reductions_and_new_itemsets (s);
       append_states (s);
       state_transitions_set (s, nshifts, shiftset);
+      if (a >= 0)
+        one_item_model_set (s, a);
       for (int j = 0; j < nshifts; ++j)
         kernel_size[shift_symbol[j]] = 0;
     }
