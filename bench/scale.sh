@@ -109,6 +109,35 @@ phase () {
   printf '%-28s %8.2f s  (%s)\n' "$label" "$phase_median" "$name"
 }
 
+# phases LABEL N PHASE_1 ... PHASE_N COMMAND...: like phase, for N
+# phases of the same RUNS runs.
+phases () {
+  label=$1
+  n=$2
+  shift 2
+  : > phase-names
+  while [ "$n" -gt 0 ]; do
+    echo "$1" >> phase-names
+    shift
+    n=$((n - 1))
+  done
+  prog=$1
+  shift
+  : > phase-times
+  i=0
+  while [ $i -lt "$runs" ]; do
+    "$prog" --trace=time "$@" 2>&1 >/dev/null | grep ' wall$' >> phase-times \
+      || true
+    i=$((i + 1))
+  done
+  while read -r name; do
+    awk -v name="$name" '
+      index ($0, " " name " ") == 1 {
+        sub (/ *\( *[0-9]+%\) wall$/, ""); print $NF }' phase-times > times
+    printf '%-28s %8.2f s  (%s)\n' "$label" "$(median < times)" "$name"
+  done < phase-names
+}
+
 # The 20,000-rule grammar of the reader and output-stage goals.
 big_grammar () {
   [ -f big.y ] || gen big.y --rules 20000 --tokens 600 --nvars 2500 --actions
@@ -300,8 +329,20 @@ wl_ielr_mid () {
   fi
 }
 
+# The automaton stages on the big grammar: the phases from the reduction
+# to conflict resolution, and the final release.  m4 is a sink, since
+# these phases do not depend on it.
+wl_lr () {
+  big_grammar
+  printf '#!/bin/sh\nexec cat > /dev/null\n' > sink
+  chmod +x sink
+  M4=$work/sink phases "lr: phase" 6 "reducing the grammar" \
+    "computing the sets" "LR(0)" "LALR(1)" conflicts freeing \
+    "$gorsk" -o big.c big.y
+}
+
 # Every workload, in the order "all" runs them.
-workloads="big mid small one-rule reader output pack-250000 pack-300000
+workloads="big mid small one-rule reader output lr pack-250000 pack-300000
 pack-1300000 mem-20000 mem-40000 mem-80000 closure-20000 closure-40000
 closure-80000 canonical ielr ielr-small"
 
@@ -320,6 +361,7 @@ workload () {
     ielr) wl_ielr ;;
     ielr-small) wl_ielr_small ;;
     ielr-mid) wl_ielr_mid ;;
+    lr) wl_lr ;;
     *) echo "$0: unknown workload: $1" >&2; exit 2 ;;
   esac
 }
