@@ -584,6 +584,9 @@ kernels_link (void)
     }
   free (stack);
   free (item_rule);
+  // The walks need the targets no more, only the slots they lead to.
+  free (trans_target);
+  trans_target = nullptr;
 }
 
 static void
@@ -599,28 +602,26 @@ kernels_flat_free (void)
 }
 
 // The relation of N nodes whose node i has the successors
-// EDGES[BEGIN[i] .. END[i]): the rows point into one buffer, stored in
-// *BUFFER, each nonempty one ended by RELATION_NODE_END; an empty row is
+// EDGES[START[i] .. START[i + 1]): the rows point into one buffer, stored
+// in *BUFFER, each nonempty one ended by RELATION_NODE_END; an empty row is
 // null.  One allocation for all rows instead of one per node.
 static relation
-relation_from_edges (const size_t *begin, const size_t *end,
-                     const relation_node *edges, size_t n,
-                     relation_node **buffer)
+relation_from_edges (const size_t *start, const relation_node *edges,
+                     size_t n, relation_node **buffer)
 {
-  size_t total = 0;
+  size_t nonempty = 0;
   for (size_t i = 0; i < n; ++i)
-    if (begin[i] != end[i])
-      total += end[i] - begin[i] + 1;
-  relation_node *nodes = XNMALLOC (total + 1, relation_node);
+    nonempty += start[i] != start[i + 1];
+  relation_node *nodes = XNMALLOC (start[n] + nonempty + 1, relation_node);
   relation r = XNMALLOC (n ? n : 1, relation_nodes);
   relation_node *p = nodes;
   for (size_t i = 0; i < n; ++i)
-    if (begin[i] == end[i])
+    if (start[i] == start[i + 1])
       r[i] = nullptr;
     else
       {
         r[i] = p;
-        for (size_t k = begin[i]; k < end[i]; ++k)
+        for (size_t k = start[i]; k < start[i + 1]; ++k)
           *p++ = edges[k];
         *p++ = RELATION_NODE_END;
       }
@@ -657,7 +658,7 @@ initialize_F (void)
 
   relation_node *nodes;
   relation reads
-    = relation_from_edges (start, start + 1, edges.nodes, ngotos, &nodes);
+    = relation_from_edges (start, edges.nodes, ngotos, &nodes);
   free (edges.nodes);
   free (start);
   relation_digraph (reads, ngotos, &goto_follows);
@@ -666,40 +667,54 @@ initialize_F (void)
 }
 
 // The lookahead rows fed by each goto: the LOOKBACK_COUNT[i] rows from
-// LOOKBACK[LOOKBACK_START[i]] take the Follow set of goto i once it is
-// complete; goto i has room for one per rule of its nonterminal.  During
-// lalr only.
+// LOOKBACK[ROWS_BASE[A] + (i - goto_map[A]) * ROWS_EACH[A]], for goto i on
+// A, take the Follow set of goto i once it is complete; goto i has room
+// for one per rule of its nonterminal.  During lalr only.
 static flat_index *lookback;
-static size_t *lookback_start;
 static flat_index *lookback_count;
+static size_t *rows_base;
+static size_t *rows_each;
 
 // The includes relation, transposed (a goto points to the gotos whose
 // Follow sets it receives), built flat; its buffer is INCLUDES_NODES.
 static relation includes;
 static relation_node *includes_nodes;
 
-// Transpose the relation of N nodes whose node i has the successors
-// EDGES[START[i] .. START[i + 1]) into *TSTART and *TEDGES, each node's
-// new list in ascending order of its sources.
-static void
-edges_transpose (const size_t *start, const relation_node *edges, size_t n,
-                 size_t **tstart, relation_node **tedges)
+// The transpose of the relation of N nodes whose node i has the
+// successors EDGES[START[i] .. START[i + 1]): its rows point into one
+// buffer, stored in *BUFFER, each nonempty one holding its sources in
+// ascending order and ended by RELATION_NODE_END; an empty row is null.
+static relation
+relation_transposed (const size_t *start, const relation_node *edges,
+                     size_t n, relation_node **buffer)
 {
-  size_t *count = XCALLOC (n + 1, size_t);
+  // The number of sources of each node, then where its next one goes.
+  size_t *place = XCALLOC (n ? n : 1, size_t);
   for (size_t k = 0; k < start[n]; ++k)
-    ++count[edges[k] + 1];
+    ++place[edges[k]];
+  size_t total = 0;
   for (size_t i = 0; i < n; ++i)
-    count[i + 1] += count[i];
-  relation_node *res = XNMALLOC (start[n] ? start[n] : 1, relation_node);
-  size_t *next = XNMALLOC (n ? n : 1, size_t);
+    if (place[i])
+      total += place[i] + 1;
+  relation_node *nodes = XNMALLOC (total + 1, relation_node);
+  relation r = XNMALLOC (n ? n : 1, relation_nodes);
+  size_t p = 0;
   for (size_t i = 0; i < n; ++i)
-    next[i] = count[i];
+    if (!place[i])
+      r[i] = nullptr;
+    else
+      {
+        r[i] = nodes + p;
+        p += place[i];
+        nodes[p++] = RELATION_NODE_END;
+        place[i] = r[i] - nodes;
+      }
   for (size_t i = 0; i < n; ++i)
     for (size_t k = start[i]; k < start[i + 1]; ++k)
-      res[next[edges[k]]++] = i;
-  free (next);
-  *tstart = count;
-  *tedges = res;
+      nodes[place[edges[k]]++] = i;
+  free (place);
+  *buffer = nodes;
+  return r;
 }
 
 // For every goto i on A from p and every rule A: X1 ... Xn, follow the
@@ -712,7 +727,8 @@ edges_transpose (const size_t *start, const relation_node *edges, size_t n,
 // includes edges a rule gives depends on the rule alone, so every goto's
 // edges have their place, in goto order, before the walk: those of goto
 // i are EDGES[START[i] .. START[i + 1]), in the order of the rules and,
-// within a rule, from its end.
+// within a rule, from its end.  The flat copies of the automaton are
+// released once walked, before the transposition needs its room.
 static void
 build_relations (void)
 {
@@ -724,7 +740,8 @@ build_relations (void)
   // of goto i on A is A's base plus (i - goto_map[A]) times A's count.
   size_t *edges_base = XNMALLOC (size_t (nvars) + 1, size_t);
   size_t *edges_each = XNMALLOC (nvars ? nvars : 1, size_t);
-  size_t *rows_base = XNMALLOC (size_t (nvars) + 1, size_t);
+  rows_base = XNMALLOC (size_t (nvars) + 1, size_t);
+  rows_each = XNMALLOC (nvars ? nvars : 1, size_t);
   {
     size_t nedges = 0;
     size_t nrows = 0;
@@ -736,9 +753,9 @@ build_relations (void)
         edges_base[a] = nedges;
         edges_each[a] = edges_of_a;
         rows_base[a] = nrows;
+        rows_each[a] = paths_start[a + 1] - paths_start[a];
         nedges += edges_of_a * (goto_map[a + 1] - goto_map[a]);
-        nrows += (paths_start[a + 1] - paths_start[a])
-                 * (goto_map[a + 1] - goto_map[a]);
+        nrows += rows_each[a] * (goto_map[a + 1] - goto_map[a]);
       }
     edges_base[nvars] = nedges;
     rows_base[nvars] = nrows;
@@ -746,7 +763,6 @@ build_relations (void)
   relation_node *edges = XNMALLOC (edges_base[nvars] ? edges_base[nvars] : 1,
                                    relation_node);
   lookback = XNMALLOC (rows_base[nvars] ? rows_base[nvars] : 1, flat_index);
-  lookback_start = XNMALLOC (ngotos + 1, size_t);
   lookback_count = XCALLOC (ngotos ? ngotos : 1, flat_index);
 
   size_t *sym_trans = XNMALLOC (nsyms ? nsyms : 1, size_t);
@@ -766,8 +782,7 @@ build_relations (void)
           relation_node *out
             = edges + edges_base[a] + (i - goto_map[a]) * edges_each[a];
           flat_index *rows
-            = lookback + rows_base[a]
-              + (i - goto_map[a]) * (paths_start[a + 1] - paths_start[a]);
+            = lookback + rows_base[a] + (i - goto_map[a]) * rows_each[a];
           flat_index nrows = 0;
           for (size_t k = paths_start[lhs - ntokens];
                k < paths_start[lhs - ntokens + 1]; ++k)
@@ -809,45 +824,32 @@ build_relations (void)
         }
     }
   free (sym_trans);
+  kernels_flat_free ();
+  automaton_flat_free ();
 
-  // The places in goto order, for the transposition and the lookaheads.
+  // The places of the edges in goto order, for the transposition.
   size_t *start = XNMALLOC (ngotos + 1, size_t);
   for (symbol_number a = 0; a < nvars; ++a)
     for (goto_number i = goto_map[a]; i < goto_map[a + 1]; ++i)
-      {
-        start[i] = edges_base[a] + (i - goto_map[a]) * edges_each[a];
-        lookback_start[i]
-          = rows_base[a]
-            + (i - goto_map[a]) * (paths_start[a + 1] - paths_start[a]);
-      }
+      start[i] = edges_base[a] + (i - goto_map[a]) * edges_each[a];
   start[ngotos] = edges_base[nvars];
-  lookback_start[ngotos] = rows_base[nvars];
   free (edges_base);
   free (edges_each);
-  free (rows_base);
-  kernels_flat_free ();
 
   // The tracing shows the relation before and after its transposition.
   if (trace_flag & trace_sets)
     {
       relation_node *nodes;
-      relation r = relation_from_edges (start, start + 1, edges, ngotos,
-                                        &nodes);
+      relation r = relation_from_edges (start, edges, ngotos, &nodes);
       fputs ("relation_transpose: input\n", stderr);
       relation_print (r, ngotos, stderr);
       free (r);
       free (nodes);
     }
 
-  size_t *tstart;
-  relation_node *tedges;
-  edges_transpose (start, edges, ngotos, &tstart, &tedges);
+  includes = relation_transposed (start, edges, ngotos, &includes_nodes);
   free (start);
   free (edges);
-  includes = relation_from_edges (tstart, tstart + 1, tedges, ngotos,
-                                  &includes_nodes);
-  free (tstart);
-  free (tedges);
 
   if (trace_flag & trace_sets)
     {
@@ -873,18 +875,20 @@ compute_FOLLOWS (void)
 static void
 compute_lookahead_tokens (void)
 {
-  for (goto_number i = 0; i < ngotos; ++i)
-    for (size_t k = 0; k < lookback_count[i]; ++k)
+  for (symbol_number a = 0; a < nvars; ++a)
+    for (goto_number i = goto_map[a]; i < goto_map[a + 1]; ++i)
       {
-        bitset row = LA[lookback[lookback_start[i] + k]];
-        bitset_or (row, row, goto_follows[i]);
+        const flat_index *rows
+          = lookback + rows_base[a] + (i - goto_map[a]) * rows_each[a];
+        for (size_t k = 0; k < lookback_count[i]; ++k)
+          bitset_or (LA[rows[k]], LA[rows[k]], goto_follows[i]);
       }
   free (lookback);
-  free (lookback_start);
   free (lookback_count);
-  lookback = nullptr;
-  lookback_start = nullptr;
-  lookback_count = nullptr;
+  free (rows_base);
+  free (rows_each);
+  lookback = lookback_count = nullptr;
+  rows_base = rows_each = nullptr;
 }
 
 static void
@@ -923,7 +927,6 @@ lalr (void)
   set_goto_map ();
   initialize_F ();
   build_relations ();
-  automaton_flat_free ();
   compute_FOLLOWS ();
   compute_lookahead_tokens ();
 
