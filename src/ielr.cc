@@ -318,9 +318,8 @@ ielr_item_has_lookahead (state *s, symbol_number lhs, size_t item,
               assert (lhs != accept->number);
               for (state **predecessor = predecessors[s->number];
                    *predecessor; ++predecessor)
-                bitset_or (*setp, *setp,
-                           goto_follows[map_goto ((*predecessor)->number,
-                                                  lhs)]);
+                lalr_follow_or (*setp,
+                                map_goto ((*predecessor)->number, lhs));
             }
           else
             for (state **predecessor = predecessors[s->number]; *predecessor;
@@ -1415,8 +1414,7 @@ ielr (void)
     lalr ();
   if (lr_type == LR_TYPE__LALR)
     {
-      bitsetv_free (goto_follows);
-      goto_follows = nullptr;
+      lalr_follows_free ();
       timevar_pop (TV_LALR);
       return;
     }
@@ -1449,8 +1447,7 @@ ielr (void)
       for (state_number i = 0; i < nstates; ++i)
         free (predecessors[i]);
       free (predecessors);
-      bitsetv_free (goto_follows);
-      goto_follows = nullptr;
+      lalr_follows_free ();
       lalr_free ();
     }
   timevar_pop (TV_IELR_PHASE2);
@@ -1484,8 +1481,7 @@ ielr (void)
   else
     {
       lalr ();
-      bitsetv_free (goto_follows);
-      goto_follows = nullptr;
+      lalr_follows_free ();
     }
   timevar_pop (TV_IELR_PHASE4);
 }

@@ -320,24 +320,27 @@ protected:
       }
   }
 
-  // A random grammar of SEED: nonterminal n0 is the start symbol.
+  // A random grammar of SEED: nonterminal n0 is the start symbol.  WIDE
+  // gives it more than one word of tokens, so that Follow sets are stored
+  // both as token lists and as words spanning several words.
   void
-  random_grammar (unsigned seed)
+  random_grammar (unsigned seed, bool wide)
   {
     std::mt19937 gen (seed);
     auto pick = [&gen] (int n) { return int (gen () % unsigned (n)); };
-    int ntok = 2 + pick (3);
+    int ntok = wide ? 60 + pick (80) : 2 + pick (3);
     int nvar = 2 + pick (5);
     std::vector<std::string> toks, vars;
     for (int t = 0; t < ntok; ++t)
-      toks.push_back (std::string ("'") + char ('a' + t) + "'");
+      toks.push_back (wide ? "T" + std::to_string (t)
+                           : std::string ("'") + char ('a' + t) + "'");
     for (int v = 0; v < nvar; ++v)
       vars.push_back ("n" + std::to_string (v));
     for (auto &t : toks)
       token (t.c_str ());
     for (int v = 0; v < nvar; ++v)
       {
-        int nalt = 1 + pick (3);
+        int nalt = wide ? 4 + pick (8) : 1 + pick (3);
         for (int a = 0; a < nalt; ++a)
           {
             std::vector<const char *> rhs;
@@ -371,7 +374,7 @@ TEST_F (LalrCheck, RandomGrammarsAgreeWithAPlainComputation)
           gotos.clear ();
           closures.clear ();
         }
-      random_grammar (seed);
+      random_grammar (seed, seed % 8 == 5);
       if (seed % 4 == 3)
         define ("lr.default-reduction", "accepting");
       std::string what = "seed " + std::to_string (seed);

@@ -15,7 +15,6 @@ goto_number *goto_map = nullptr;
 goto_number ngotos = 0;
 state_number *from_state = nullptr;
 state_number *to_state = nullptr;
-bitsetv goto_follows = nullptr;
 size_t nLA = 0;
 
 // Every lookahead row; the reductions of inconsistent states point into it.
@@ -629,14 +628,384 @@ relation_from_edges (const size_t *start, const relation_node *edges,
   return r;
 }
 
+/*------------------------------------------------------------------.
+| The Follow sets.  On large grammars a third of the gotos share a   |
+| few sets of nearly every token and most others have a handful of   |
+| tokens, so every distinct set is stored once, as a token list when |
+| that is smaller than its words; each goto holds the number of its  |
+| set.                                                               |
+`------------------------------------------------------------------*/
+
+// One distinct set: COUNT tokens, at OFFSET in the lists when COUNT is
+// at most list_max, else in the words.  STAMP marks the set taken by the
+// component being closed.
+struct follow_set
+{
+  size_t offset;
+  uint32_t count;
+  uint32_t stamp;
+};
+
+struct follow_slot
+{
+  flat_index set;
+  uint32_t hash;
+};
+
+struct follow_sets
+{
+  size_t nwords;     // words of a set of ntokens bits
+  uint32_t list_max; // the longest list cheaper than the words
+  follow_set *sets;
+  size_t nsets, sets_alloc;
+  uint32_t *lists;
+  size_t lists_size, lists_alloc;
+  uint64_t *words;
+  size_t words_size, words_alloc;
+  // Open addressing on the hashes, each slot with its set's hash so that
+  // a probe reads a set only when the hash matches; FLAT_NONE is an empty
+  // slot.
+  follow_slot *table;
+  size_t table_mask;
+  // Per goto, its set.
+  flat_index *of;
+  // The set being built, ntokens bits.
+  uint64_t *scratch;
+  // The distinct sets taken by the component being closed, and the mark
+  // of that component in their STAMP.
+  flat_index *taken;
+  size_t ntaken, taken_alloc;
+  uint32_t round;
+};
+
+follow_sets *goto_follows = nullptr;
+
+static follow_sets *
+follow_sets_new (void)
+{
+  follow_sets *fs = XCALLOC (1, follow_sets);
+  fs->nwords = (size_t (ntokens) + 63) / 64;
+  fs->list_max = uint32_t (2 * fs->nwords);
+  fs->table_mask = 1023;
+  fs->table = XNMALLOC (fs->table_mask + 1, follow_slot);
+  memset (fs->table, 0xff, (fs->table_mask + 1) * sizeof *fs->table);
+  fs->of = XNMALLOC (ngotos ? ngotos : 1, flat_index);
+  fs->scratch = XCALLOC (fs->nwords ? fs->nwords : 1, uint64_t);
+  return fs;
+}
+
+void
+lalr_follows_free (void)
+{
+  follow_sets *fs = goto_follows;
+  if (!fs)
+    return;
+  free (fs->sets);
+  free (fs->lists);
+  free (fs->words);
+  free (fs->table);
+  free (fs->of);
+  free (fs->scratch);
+  free (fs->taken);
+  free (fs);
+  goto_follows = nullptr;
+}
+
+// SCRATCH |= set H; whether that added a token.
+static bool
+follow_set_or_scratch (follow_sets *fs, flat_index h)
+{
+  const follow_set *f = &fs->sets[h];
+  uint64_t *dst = fs->scratch;
+  uint64_t grew = 0;
+  if (f->count <= fs->list_max)
+    for (const uint32_t *t = fs->lists + f->offset,
+                        *end = t + f->count; t < end; ++t)
+      {
+        uint64_t bit = uint64_t (1) << (*t % 64);
+        grew |= ~dst[*t / 64] & bit;
+        dst[*t / 64] |= bit;
+      }
+  else
+    for (size_t w = 0; w < fs->nwords; ++w)
+      {
+        uint64_t src = fs->words[f->offset + w];
+        grew |= src & ~dst[w];
+        dst[w] |= src;
+      }
+  return grew;
+}
+
+// Whether set H is the scratch set, of COUNT tokens.
+static bool
+follow_set_is_scratch (const follow_sets *fs, flat_index h, uint32_t count)
+{
+  const follow_set *f = &fs->sets[h];
+  if (f->count != count)
+    return false;
+  if (count > fs->list_max)
+    return !memcmp (fs->words + f->offset, fs->scratch,
+                    fs->nwords * sizeof *fs->scratch);
+  // As many tokens: all of them in the scratch set is equality.
+  for (const uint32_t *t = fs->lists + f->offset,
+                      *end = t + count; t < end; ++t)
+    if (!(fs->scratch[*t / 64] >> (*t % 64) & 1))
+      return false;
+  return true;
+}
+
+// The number of the set equal to the scratch set, stored if new; the
+// scratch set is emptied.
+static flat_index
+follow_sets_intern (follow_sets *fs)
+{
+  uint32_t count = 0;
+  uint64_t h = 0;
+  for (size_t w = 0; w < fs->nwords; ++w)
+    if (fs->scratch[w])
+      {
+        count += uint32_t (__builtin_popcountll (fs->scratch[w]));
+        h = (h ^ fs->scratch[w] ^ uint64_t (w) << 56) * 0x9e3779b97f4a7c15ULL;
+      }
+  // The high bits of the products depend on every bit of the words.
+  uint32_t hash = uint32_t (h >> 32);
+
+  size_t i = hash & fs->table_mask;
+  for (; fs->table[i].set != FLAT_NONE; i = (i + 1) & fs->table_mask)
+    if (fs->table[i].hash == hash
+        && follow_set_is_scratch (fs, fs->table[i].set, count))
+      {
+        memset (fs->scratch, 0, fs->nwords * sizeof *fs->scratch);
+        return fs->table[i].set;
+      }
+
+  if (fs->nsets == fs->sets_alloc)
+    fs->sets = static_cast<follow_set *> (
+      x2nrealloc (fs->sets, &fs->sets_alloc, sizeof *fs->sets));
+  assert (fs->nsets < FLAT_UNKNOWN);
+  flat_index res = flat_index (fs->nsets++);
+  follow_set *f = &fs->sets[res];
+  f->count = count;
+  f->stamp = 0;
+  if (count <= fs->list_max)
+    {
+      size_t need = fs->lists_size + count;
+      if (need > fs->lists_alloc)
+        {
+          fs->lists_alloc = room_for (fs->lists_alloc, fs->lists_size, count);
+          fs->lists = static_cast<uint32_t *> (
+            xnrealloc (fs->lists, fs->lists_alloc, sizeof *fs->lists));
+        }
+      f->offset = fs->lists_size;
+      uint32_t *out = fs->lists + fs->lists_size;
+      for (size_t w = 0; w < fs->nwords; ++w)
+        for (uint64_t b = fs->scratch[w]; b; b &= b - 1)
+          *out++ = uint32_t (w * 64 + __builtin_ctzll (b));
+      fs->lists_size = need;
+    }
+  else
+    {
+      if (fs->words_size + fs->nwords > fs->words_alloc)
+        {
+          fs->words_alloc
+            = room_for (fs->words_alloc, fs->words_size, fs->nwords);
+          fs->words = static_cast<uint64_t *> (
+            xnrealloc (fs->words, fs->words_alloc, sizeof *fs->words));
+        }
+      f->offset = fs->words_size;
+      memcpy (fs->words + fs->words_size, fs->scratch,
+              fs->nwords * sizeof *fs->scratch);
+      fs->words_size += fs->nwords;
+    }
+  fs->table[i] = { res, hash };
+  memset (fs->scratch, 0, fs->nwords * sizeof *fs->scratch);
+
+  // At half full, twice the slots.
+  if (2 * fs->nsets > fs->table_mask)
+    {
+      size_t mask = 2 * fs->table_mask + 1;
+      follow_slot *table = XNMALLOC (mask + 1, follow_slot);
+      memset (table, 0xff, (mask + 1) * sizeof *table);
+      for (size_t k = 0; k <= fs->table_mask; ++k)
+        if (fs->table[k].set != FLAT_NONE)
+          {
+            size_t j = fs->table[k].hash & mask;
+            while (table[j].set != FLAT_NONE)
+              j = (j + 1) & mask;
+            table[j] = fs->table[k];
+          }
+      free (fs->table);
+      fs->table = table;
+      fs->table_mask = mask;
+    }
+  return res;
+}
+
+void
+lalr_follow_or (bitset dst, goto_number g)
+{
+  const follow_sets *fs = goto_follows;
+  const follow_set *f = &fs->sets[fs->of[g]];
+  if (f->count <= fs->list_max)
+    for (const uint32_t *t = fs->lists + f->offset,
+                        *end = t + f->count; t < end; ++t)
+      bitset_set (dst, *t);
+  else if (dst->b.cindex == 0 && dst->b.csize >= fs->nwords)
+    // An array set: its words are those of the window.
+    for (size_t w = 0; w < fs->nwords; ++w)
+      dst->b.cdata[w] |= fs->words[f->offset + w];
+  else
+    for (size_t w = 0; w < fs->nwords; ++w)
+      for (uint64_t b = fs->words[f->offset + w]; b; b &= b - 1)
+        bitset_set (dst, w * 64 + __builtin_ctzll (b));
+}
+
+// RESULT[i] := the union of OWN[j] over the nodes j that R (of N nodes)
+// reaches from i, i included: DeRemer and Pennello's digraph closure.
+// The components come out of Tarjan's walk after every component they
+// reach, so each is closed once, from its members' own sets and the
+// results of its edges out, and its members share the result.  An
+// explicit stack of frames replaces the recursion, whose depth could
+// reach the number of nodes.
+static void
+follow_sets_close (follow_sets *fs, relation r, size_t n,
+                   const flat_index *own, flat_index *result)
+{
+  // 0 unvisited, else the depth when entered, lowered to the lowest depth
+  // reached; FLAT_NONE once in a closed component.
+  flat_index *depth = XCALLOC (n ? n : 1, flat_index);
+  flat_index *stack = XNMALLOC (n ? n : 1, flat_index);
+  struct frame
+  {
+    flat_index node;
+    flat_index height;
+    relation_nodes succ;
+  };
+  frame *frames = XNMALLOC (n ? n : 1, frame);
+  size_t top = 0;
+
+  for (size_t start = 0; start < n; ++start)
+    {
+      if (depth[start])
+        continue;
+      if (!r[start])
+        {
+          depth[start] = FLAT_NONE;
+          result[start] = own[start];
+          continue;
+        }
+      size_t nframes = 0;
+      stack[top++] = flat_index (start);
+      depth[start] = flat_index (top);
+      frames[nframes++] = { flat_index (start), flat_index (top), r[start] };
+      while (nframes)
+        {
+          frame *f = &frames[nframes - 1];
+          flat_index i = f->node;
+          flat_index low = depth[i];
+          relation_nodes succ = f->succ;
+          bool descended = false;
+          for (; succ && *succ != RELATION_NODE_END; ++succ)
+            {
+              relation_node j = *succ;
+              if (!depth[j])
+                {
+                  f->succ = succ + 1;
+                  depth[i] = low;
+                  stack[top++] = flat_index (j);
+                  depth[j] = flat_index (top);
+                  frames[nframes++] = { flat_index (j), flat_index (top), r[j] };
+                  descended = true;
+                  break;
+                }
+              if (depth[j] < low)
+                low = depth[j];
+            }
+          if (descended)
+            continue;
+          --nframes;
+          if (low != f->height)
+            {
+              depth[i] = low;
+              // The parent takes the lowest depth of its child.
+              if (nframes && low < depth[frames[nframes - 1].node])
+                depth[frames[nframes - 1].node] = low;
+              continue;
+            }
+
+          // I roots the component STACK[low - 1 .. top): its members'
+          // own sets and the results of its edges out, each distinct set
+          // once.  The union is often the largest of them, which then
+          // needs no search among the sets.
+          size_t base = low - 1;
+          for (size_t k = base; k < top; ++k)
+            depth[stack[k]] = FLAT_NONE;
+          ++fs->round;
+          fs->ntaken = 0;
+          auto take = [fs] (flat_index h) {
+            if (fs->sets[h].stamp == fs->round)
+              return;
+            fs->sets[h].stamp = fs->round;
+            if (fs->ntaken == fs->taken_alloc)
+              fs->taken = static_cast<flat_index *> (
+                x2nrealloc (fs->taken, &fs->taken_alloc, sizeof *fs->taken));
+            fs->taken[fs->ntaken++] = h;
+          };
+          for (size_t k = base; k < top; ++k)
+            result[stack[k]] = FLAT_UNKNOWN;
+          for (size_t k = base; k < top; ++k)
+            {
+              flat_index m = stack[k];
+              take (own[m]);
+              if (r[m])
+                for (relation_nodes s = r[m]; *s != RELATION_NODE_END; ++s)
+                  if (result[*s] != FLAT_UNKNOWN)
+                    take (result[*s]);
+            }
+          flat_index h = fs->taken[0];
+          if (fs->ntaken > 1)
+            {
+              for (size_t k = 1; k < fs->ntaken; ++k)
+                if (fs->sets[fs->taken[k]].count > fs->sets[h].count)
+                  h = fs->taken[k];
+              follow_set_or_scratch (fs, h);
+              bool grew = false;
+              for (size_t k = 0; k < fs->ntaken; ++k)
+                if (fs->taken[k] != h)
+                  grew |= follow_set_or_scratch (fs, fs->taken[k]);
+              if (grew)
+                h = follow_sets_intern (fs);
+              else
+                memset (fs->scratch, 0, fs->nwords * sizeof *fs->scratch);
+            }
+          for (size_t k = base; k < top; ++k)
+            result[stack[k]] = h;
+          top = base;
+        }
+    }
+  free (depth);
+  free (stack);
+  free (frames);
+}
+
+// Per goto, its Read set; from initialize_F to compute_FOLLOWS.
+static flat_index *read_sets;
+
 // Direct reads (the tokens shifted right after each goto) and the reads
 // relation (through the nullable nonterminals after it), closed into the
 // Read sets.
 static void
 initialize_F (void)
 {
-  goto_follows = bitsetv_create (ngotos, ntokens, BITSET_ATTR_FIXED);
+  goto_follows = follow_sets_new ();
+  follow_sets *fs = goto_follows;
 
+  // Per goto, its direct reads, the tokens shifted by its target: per
+  // state, once.
+  flat_index *direct = XNMALLOC (ngotos ? ngotos : 1, flat_index);
+  flat_index *shifts_of = XNMALLOC (nstates ? nstates : 1, flat_index);
+  for (state_number s = 0; s < nstates; ++s)
+    shifts_of[s] = FLAT_NONE;
   size_t *start = XNMALLOC (ngotos + 1, size_t);
   node_buffer edges = { nullptr, 0, 0 };
   for (goto_number i = 0; i < ngotos; ++i)
@@ -648,20 +1017,28 @@ initialize_F (void)
         {
           // Lookaheads are computed before any shift is disabled.
           assert (trans_symbol[j] >= 0);
-          bitset_set (goto_follows[i], trans_symbol[j]);
+          if (shifts_of[t] == FLAT_NONE)
+            fs->scratch[trans_symbol[j] / 64]
+              |= uint64_t (1) << (trans_symbol[j] % 64);
         }
+      if (shifts_of[t] == FLAT_NONE)
+        shifts_of[t] = follow_sets_intern (fs);
+      direct[i] = shifts_of[t];
       for (; j < trans_start[t + 1]; ++j)
         if (nullable[trans_symbol[j] - ntokens])
           node_buffer_push (&edges, transition_goto (t, j));
     }
   start[ngotos] = edges.size;
+  free (shifts_of);
 
   relation_node *nodes;
   relation reads
     = relation_from_edges (start, edges.nodes, ngotos, &nodes);
   free (edges.nodes);
   free (start);
-  relation_digraph (reads, ngotos, &goto_follows);
+  read_sets = XNMALLOC (ngotos ? ngotos : 1, flat_index);
+  follow_sets_close (fs, reads, ngotos, direct, read_sets);
+  free (direct);
   free (reads);
   free (nodes);
 }
@@ -863,7 +1240,10 @@ build_relations (void)
 static void
 compute_FOLLOWS (void)
 {
-  relation_digraph (includes, ngotos, &goto_follows);
+  follow_sets_close (goto_follows, includes, ngotos, read_sets,
+                     goto_follows->of);
+  free (read_sets);
+  read_sets = nullptr;
   free (includes);
   free (includes_nodes);
   includes = nullptr;
@@ -881,7 +1261,7 @@ compute_lookahead_tokens (void)
         const flat_index *rows
           = lookback + rows_base[a] + (i - goto_map[a]) * rows_each[a];
         for (size_t k = 0; k < lookback_count[i]; ++k)
-          bitset_or (LA[rows[k]], LA[rows[k]], goto_follows[i]);
+          lalr_follow_or (LA[rows[k]], i);
       }
   free (lookback);
   free (lookback_count);

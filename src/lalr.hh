@@ -23,9 +23,17 @@ extern goto_number ngotos;
 extern state_number *from_state;
 extern state_number *to_state;
 
-// Per goto, ntokens bits: its Follow set once lalr returns.  Made by lalr,
-// freed by its caller (ielr).
-extern bitsetv goto_follows;
+// The Follow set of every goto once lalr returns, null before and after:
+// equal sets are stored once, small ones as token lists.  Made by lalr,
+// freed by its caller (ielr) with lalr_follows_free.
+struct follow_sets;
+extern follow_sets *goto_follows;
+
+// DST (ntokens bits) |= the Follow set of goto G.
+void lalr_follow_or (bitset dst, goto_number g);
+
+// Release goto_follows; harmless when it is null.
+void lalr_follows_free (void);
 
 // The number of lookahead rows, at least 1; set by initialize_LA.
 extern size_t nLA;
