@@ -55,16 +55,26 @@ static void
 muscle_insert_table (char const *name, Type const *table_data, Type first,
                      int begin, int end)
 {
-  // Written into room for every number at its widest, with its comma
-  // and line break, then copied at its true length.
+  // Written through a buffer of a few pages, flushed when it may not hold
+  // one more number at its widest with its comma and line break: room for
+  // every number of a table of millions would be several times its text.
+  char buf[16384];
+  char *const flush_at = buf + sizeof buf - 32;
+  // Room for six columns and a comma a number and the line breaks, so
+  // that the text is copied to a larger chunk only for wider numbers.
   size_t count = 1 + (end > begin ? size_t (end - begin) : 0);
-  char *base = static_cast<char *> (xnmalloc (count, 24));
-  char *p = base;
+  obstack_make_room (&format_obstack, count * 7 + count / 10 * 3 + 1);
+  char *p = buf;
   Wide min = first;
   Wide max = first;
   p = number6 (p, (Wide) first);
   for (int i = begin, j = 1; i < end; ++i)
     {
+      if (flush_at <= p)
+        {
+          obstack_grow (&format_obstack, buf, p - buf);
+          p = buf;
+        }
       *p++ = ',';
       if (10 <= j)
         {
@@ -82,8 +92,7 @@ muscle_insert_table (char const *name, Type const *table_data, Type first,
         max = v;
     }
   *p++ = '\0';
-  obstack_grow (&format_obstack, base, p - base);
-  free (base);
+  obstack_grow (&format_obstack, buf, p - buf);
   muscle_insert (name, (char const *) obstack_finish (&format_obstack));
 
   obstack_printf (&format_obstack, "%s_min", name);
