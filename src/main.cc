@@ -5,6 +5,9 @@
 
 #include <locale.h>
 #include <stdlib.h>
+#ifdef __GLIBC__
+# include <malloc.h>
+#endif
 
 #include "LR0.hh"
 #include "closeout.hh"
@@ -85,6 +88,11 @@ run_stages ()
 
   timevar_push (TV_ACTIONS);
   tables_generate ();
+#ifdef __GLIBC__
+  // The packer's rows, freed, lie among the automaton's records: their
+  // pages go back to the system before the output formats the tables.
+  malloc_trim (0);
+#endif
   timevar_pop (TV_ACTIONS);
 
   grammar_rules_useless_report (_("rule useless in parser due to conflicts"));
