@@ -3,6 +3,8 @@
 // from reductions to gotos, and the lookahead rows of inconsistent states.
 #include "lalr.hh"
 
+#include <algorithm>
+
 #include "derives.hh"
 #include "getargs.hh"
 #include "gram.hh"
@@ -95,14 +97,17 @@ static flat_index *la_first;
 static size_t *red_start;
 static rule_number *red_rule;
 
-// The room for USED + N entries in an array of ALLOC entries: ALLOC when
-// they fit, else at least twice ALLOC.
-static size_t
-room_for (size_t alloc, size_t used, size_t n)
+// Room in *ARRAY, of *ALLOC entries, for USED + N entries, growing it to
+// at least twice its size when they do not fit; whether it grew.
+template <typename T>
+static bool
+room_make (T **array, size_t *alloc, size_t used, size_t n)
 {
-  if (alloc - used >= n)
-    return alloc;
-  return used + n < 2 * alloc ? 2 * alloc : used + n;
+  if (*alloc - used >= n)
+    return false;
+  *alloc = used + n < 2 * *alloc ? 2 * *alloc : used + n;
+  *array = static_cast<T *> (xnrealloc (*array, *alloc, sizeof **array));
+  return true;
 }
 
 // Whether default reductions are only for accepting states.
@@ -159,15 +164,9 @@ automaton_flatten (int *rows)
     {
       state *st = states[s];
       const transitions *sp = st->transitions;
-      size_t room = room_for (trans_alloc, ntrans, sp->num);
-      if (room != trans_alloc)
-        {
-          trans_alloc = room;
-          trans_symbol = static_cast<symbol_number *> (
-            xnrealloc (trans_symbol, room, sizeof *trans_symbol));
-          trans_target = static_cast<state_number *> (
-            xnrealloc (trans_target, room, sizeof *trans_target));
-        }
+      if (room_make (&trans_symbol, &trans_alloc, ntrans, sp->num))
+        trans_target = static_cast<state_number *> (
+          xnrealloc (trans_target, trans_alloc, sizeof *trans_target));
       trans_start[s] = ntrans;
       for (int j = 0; j < sp->num; ++j, ++ntrans)
         {
@@ -178,13 +177,7 @@ automaton_flatten (int *rows)
       if (!rows)
         continue;
 
-      room = room_for (kern_alloc, nkern, st->nitems);
-      if (room != kern_alloc)
-        {
-          kern_alloc = room;
-          kern = static_cast<kernel_slot *> (
-            xnrealloc (kern, room, sizeof *kern));
-        }
+      room_make (&kern, &kern_alloc, nkern, st->nitems);
       kern_start[s] = nkern;
       for (size_t k = 0; k < st->nitems; ++k, ++nkern)
         {
@@ -192,13 +185,7 @@ automaton_flatten (int *rows)
           kern[nkern].size = flat_index (st->nitems);
         }
       const reductions *rp = st->reductions;
-      room = room_for (red_alloc, nred, rp->num);
-      if (room != red_alloc)
-        {
-          red_alloc = room;
-          red_rule = static_cast<rule_number *> (
-            xnrealloc (red_rule, room, sizeof *red_rule));
-        }
+      room_make (&red_rule, &red_alloc, nred, rp->num);
       red_start[s] = nred;
       for (int k = 0; k < rp->num; ++k, ++nred)
         red_rule[nred] = rule_number (rp->rules[k] - rules);
@@ -242,16 +229,9 @@ automaton_flat_free (void)
 static size_t
 transition_find (state_number s, symbol_number sym)
 {
-  size_t low = trans_start[s];
-  size_t high = trans_start[s + 1];
-  while (low < high)
-    {
-      size_t middle = low + (high - low) / 2;
-      if (trans_symbol[middle] < sym)
-        low = middle + 1;
-      else
-        high = middle;
-    }
+  size_t low = std::lower_bound (trans_symbol + trans_start[s],
+                                 trans_symbol + trans_start[s + 1], sym)
+               - trans_symbol;
   assert (low < trans_start[s + 1] && trans_symbol[low] == sym);
   return low;
 }
@@ -404,16 +384,9 @@ static flat_index *trans_kernel;
 static flat_index
 reduction_row (state_number s, rule_number r)
 {
-  size_t low = red_start[s];
-  size_t high = red_start[s + 1];
-  while (low < high)
-    {
-      size_t middle = low + (high - low) / 2;
-      if (red_rule[middle] < r)
-        low = middle + 1;
-      else
-        high = middle;
-    }
+  size_t low = std::lower_bound (red_rule + red_start[s],
+                                 red_rule + red_start[s + 1], r)
+               - red_rule;
   assert (la_first[s] != FLAT_NONE && low < red_start[s + 1]
           && red_rule[low] == r);
   return la_first[s] + flat_index (low - red_start[s]);
@@ -789,29 +762,17 @@ follow_sets_intern (follow_sets *fs)
   f->stamp = 0;
   if (count <= fs->list_max)
     {
-      size_t need = fs->lists_size + count;
-      if (need > fs->lists_alloc)
-        {
-          fs->lists_alloc = room_for (fs->lists_alloc, fs->lists_size, count);
-          fs->lists = static_cast<uint32_t *> (
-            xnrealloc (fs->lists, fs->lists_alloc, sizeof *fs->lists));
-        }
+      room_make (&fs->lists, &fs->lists_alloc, fs->lists_size, count);
       f->offset = fs->lists_size;
       uint32_t *out = fs->lists + fs->lists_size;
       for (size_t w = 0; w < fs->nwords; ++w)
         for (uint64_t b = fs->scratch[w]; b; b &= b - 1)
           *out++ = uint32_t (w * 64 + __builtin_ctzll (b));
-      fs->lists_size = need;
+      fs->lists_size += count;
     }
   else
     {
-      if (fs->words_size + fs->nwords > fs->words_alloc)
-        {
-          fs->words_alloc
-            = room_for (fs->words_alloc, fs->words_size, fs->nwords);
-          fs->words = static_cast<uint64_t *> (
-            xnrealloc (fs->words, fs->words_alloc, sizeof *fs->words));
-        }
+      room_make (&fs->words, &fs->words_alloc, fs->words_size, fs->nwords);
       f->offset = fs->words_size;
       memcpy (fs->words + fs->words_size, fs->scratch,
               fs->nwords * sizeof *fs->scratch);
