@@ -740,8 +740,11 @@ follow_sets_intern (follow_sets *fs)
         count += uint32_t (__builtin_popcountll (fs->scratch[w]));
         h = (h ^ fs->scratch[w] ^ uint64_t (w) << 56) * 0x9e3779b97f4a7c15ULL;
       }
-  // The high bits of the products depend on every bit of the words.
-  uint32_t hash = uint32_t (h >> 32);
+  // Mixed again, so that every bit of the hash depends on every word.
+  h ^= h >> 33;
+  h *= 0xff51afd7ed558ccdULL;
+  h ^= h >> 33;
+  uint32_t hash = uint32_t (h);
 
   size_t i = hash & fs->table_mask;
   for (; fs->table[i].set != FLAT_NONE; i = (i + 1) & fs->table_mask)
