@@ -874,6 +874,14 @@ yy_syntax_error (char **yymsg, size_t *yymsg_alloc, char *yymsgbuf,
 static YYSTYPE yyval_default;
 static YYLTYPE yylloc_default;
 
+/* The tests of the parse loop that rarely hold, so marked for the
+   compiler's layout of the code.  */
+#if defined __GNUC__
+# define YY_UNLIKELY(E) __builtin_expect (!!(E), 0)
+#else
+# define YY_UNLIKELY(E) (E)
+#endif
+
 int gram_parse (void)
 {
   /* The lookahead token, its value and location.  */
@@ -899,6 +907,9 @@ int gram_parse (void)
   /* The locations an error spans: 1 first, 2 last.  */
   YYLTYPE yyerror_range[3];
   size_t yystacksize;
+  /* The last entry of the state stack: the stacks are full when its top
+     gets there.  */
+  yy_state_t *yysslast;
   /* The scratch stack of lookahead correction.  */
   yy_state_t *yyes;
   size_t yyes_capacity;
@@ -913,10 +924,23 @@ int gram_parse (void)
   char *yymsg = yymsgbuf;
   size_t yymsg_alloc = sizeof yymsgbuf;
 
-  /* Symbols the current reduction pops.  */
+  /* The length and the left-hand side of the current reduction.  */
   int yylen = 0;
+  int yylhs;
+  /* The same, set with constants by the rule's case in the switch over
+     rules, so that the pops and the goto after it wait for no table
+     lookup.  Volatile: kept in registers, a constant per case makes
+     optimizing compilers slow on large grammars.  */
+  volatile struct { int yylen; int yylhs; } yyrule;
 
 #define YYPOPSTACK(N) (yyvsp -= (N), yyssp -= (N), yylsp -= (N))
+/* The length and the left-hand side of rule N - 1, which the compiler
+   reads from the tables when N is a constant, as in the switch over rules.  */
+#define YY_RULE(N)                                                      \
+  do {                                                                  \
+    yyrule.yylen = yyr2[N];                                             \
+    yyrule.yylhs = yyr1[N];                                             \
+  } while (0)
 
   yyss = yyssa;
   yyssp = yyss;
@@ -925,6 +949,7 @@ int gram_parse (void)
   yyls = yylsa;
   yylsp = yyls;
   yystacksize = YYINITDEPTH;
+  yysslast = yyss + yystacksize - 1;
   yylval = yyval_default;
   yylloc = yylloc_default;
   yyes = YY_NULLPTR;
@@ -943,12 +968,12 @@ int gram_parse (void)
   boundary_set (&yylloc.start, current_file, 1, 1);
   yylloc.end = yylloc.start;
 }
-#line 947 "src/parse-gram.cc"
+#line 972 "src/parse-gram.cc"
 
   yylsp[0] = yylloc;
   goto yysetstate;
 
-/* Push a new state; the value and location are already pushed.  */
+/* Push a new state, whose value and location the stacks already hold.  */
 yynewstate:
   yyssp++;
 
@@ -956,50 +981,13 @@ yysetstate:
   YYDPRINTF ((stderr, "Entering state %d\n", yystate));
   *yyssp = (yy_state_t) yystate;
 
-  if (yyss + yystacksize - 1 <= yyssp)
-    {
-      /* The stacks are full: make them twice as large, up to YYMAXDEPTH.  */
-      size_t yysize = (size_t) (yyssp - yyss + 1);
-      yy_state_t *yyss1;
-      YYSTYPE *yyvs1;
-      YYLTYPE *yyls1;
-      if (YYMAXDEPTH <= yystacksize)
-        goto yyexhaustedlab;
-      yystacksize *= 2;
-      if (YYMAXDEPTH < yystacksize)
-        yystacksize = YYMAXDEPTH;
-      yyss1 = (yy_state_t *) YYMALLOC (yystacksize * sizeof *yyss1);
-      yyvs1 = (YYSTYPE *) YYMALLOC (yystacksize * sizeof *yyvs1);
-      yyls1 = (YYLTYPE *) YYMALLOC (yystacksize * sizeof *yyls1);
-      if (!yyss1 || !yyvs1 || !yyls1)
-        {
-          YYFREE (yyss1);
-          YYFREE (yyvs1);
-          YYFREE (yyls1);
-          goto yyexhaustedlab;
-        }
-      memcpy (yyss1, yyss, yysize * sizeof *yyss1);
-      memcpy (yyvs1, yyvs, yysize * sizeof *yyvs1);
-      memcpy (yyls1, yyls, yysize * sizeof *yyls1);
-      if (yyss != yyssa)
-        {
-          YYFREE (yyss);
-          YYFREE (yyvs);
-          YYFREE (yyls);
-        }
-      yyss = yyss1;
-      yyvs = yyvs1;
-      yyls = yyls1;
-      yyssp = yyss + yysize - 1;
-      yyvsp = yyvs + yysize - 1;
-      yylsp = yyls + yysize - 1;
-      YYDPRINTF ((stderr, "Stack size increased to %ld\n", (long) yystacksize));
-    }
-
-  if (yystate == YYFINAL)
+  if (YY_UNLIKELY (yysslast <= yyssp))
+    goto yygrow;
+  if (YY_UNLIKELY (yystate == YYFINAL))
     YYACCEPT;
 
 /* Decide on the action, reading a lookahead token when one is needed.  */
+yybackup:
   yyn = yypact[yystate];
   if (yypact_value_is_default (yyn))
     goto yydefault;
@@ -1010,7 +998,7 @@ yysetstate:
       yychar = yylex (&yylval, &yylloc);
     }
 
-  if (yychar <= YYEOF)
+  if (YY_UNLIKELY (yychar <= YYEOF))
     {
       yychar = yytoken = YYEOF;
       YYDPRINTF ((stderr, "Now at end of input.\n"));
@@ -1042,7 +1030,7 @@ yysetstate:
   yyn = yytable[yyn];
   if (yyn <= 0)
     {
-      if (yytable_value_is_error (yyn))
+      if (YY_UNLIKELY (yytable_value_is_error (yyn)))
         goto yyerrlab;
       {
         int yylac = yy_lac (yyss, yyssp, &yyes, &yyes_capacity, yytoken);
@@ -1060,7 +1048,7 @@ yysetstate:
     }
 
   /* Shift the lookahead.  */
-  if (yyerrstatus)
+  if (YY_UNLIKELY (yyerrstatus))
     yyerrstatus--;
   YY_SYMBOL_PRINT ("Shifting", yytoken, &yylval, &yylloc);
   yystate = yyn;
@@ -1072,7 +1060,7 @@ yysetstate:
 /* The default action of the state.  */
 yydefault:
   yyn = yydefact[yystate];
-  if (yyn == 0)
+  if (YY_UNLIKELY (yyn == 0))
     goto yyerrlab;
   goto yyreduce;
 
@@ -1087,483 +1075,693 @@ yyreduce:
   YY_REDUCE_PRINT (yyn);
   switch (yyn)
     {
-  case 6:
+    case 2: YY_RULE (2); break;
+    case 3: YY_RULE (3); break;
+    case 4: YY_RULE (4); break;
+    case 5: YY_RULE (5); break;
+
+    case 6:
+      YY_RULE (6);
 #line 217 "src/parse-gram.y"
     { gram_prologue_grow ((yyvsp[0].code), (yylsp[0])); }
-    break;
+#line 1088 "src/parse-gram.cc"
+      break;
 
-  case 7:
+    case 7:
+      YY_RULE (7);
 #line 218 "src/parse-gram.y"
     { muscle_percent_define_ensure ((yyvsp[0].uniqstr), (yylsp[0]), true); }
-    break;
+#line 1095 "src/parse-gram.cc"
+      break;
 
-  case 8:
+    case 8:
+      YY_RULE (8);
 #line 220 "src/parse-gram.y"
     {
       muscle_percent_define_insert ((yyvsp[-1].uniqstr), (yylsp[-1]), (yyvsp[0].value).kind, (yyvsp[0].value).chars,
                                     MUSCLE_PERCENT_DEFINE_GRAMMAR_FILE);
     }
-    break;
+#line 1105 "src/parse-gram.cc"
+      break;
 
-  case 9:
+    case 9:
+      YY_RULE (9);
 #line 224 "src/parse-gram.y"
     { defines_flag = true; }
-    break;
+#line 1112 "src/parse-gram.cc"
+      break;
 
-  case 10:
+    case 10:
+      YY_RULE (10);
 #line 225 "src/parse-gram.y"
     { gram_defines_file_set ((yyvsp[0].code)); }
-    break;
+#line 1119 "src/parse-gram.cc"
+      break;
 
-  case 11:
+    case 11:
+      YY_RULE (11);
 #line 227 "src/parse-gram.y"
     {
       muscle_percent_define_insert ("parse.error", (yylsp[0]), muscle_keyword,
                                     "verbose",
                                     MUSCLE_PERCENT_DEFINE_GRAMMAR_FILE);
     }
-    break;
+#line 1130 "src/parse-gram.cc"
+      break;
 
-  case 12:
+    case 12:
+      YY_RULE (12);
 #line 232 "src/parse-gram.y"
     { expected_sr_conflicts = (yyvsp[0].integer); }
-    break;
+#line 1137 "src/parse-gram.cc"
+      break;
 
-  case 13:
+    case 13:
+      YY_RULE (13);
 #line 233 "src/parse-gram.y"
     { expected_rr_conflicts = (yyvsp[0].integer); }
-    break;
+#line 1144 "src/parse-gram.cc"
+      break;
 
-  case 14:
+    case 14:
+      YY_RULE (14);
 #line 234 "src/parse-gram.y"
     { spec_file_prefix = (yyvsp[0].code); }
-    break;
+#line 1151 "src/parse-gram.cc"
+      break;
 
-  case 15:
+    case 15:
+      YY_RULE (15);
 #line 236 "src/parse-gram.y"
     {
       nondeterministic_parser = true;
       glr_parser = true;
     }
-    break;
+#line 1161 "src/parse-gram.cc"
+      break;
 
-  case 16:
+    case 16:
+      YY_RULE (16);
 #line 240 "src/parse-gram.y"
     { gram_initial_action_grow ((yyvsp[0].code), (yylsp[0])); }
-    break;
+#line 1168 "src/parse-gram.cc"
+      break;
 
-  case 17:
+    case 17:
+      YY_RULE (17);
 #line 241 "src/parse-gram.y"
     { language_argmatch ((yyvsp[0].code), grammar_prio, (yylsp[-1])); }
-    break;
+#line 1175 "src/parse-gram.cc"
+      break;
 
-  case 18:
+    case 18:
+      YY_RULE (18);
 #line 242 "src/parse-gram.y"
     { spec_name_prefix = (yyvsp[0].code); }
-    break;
+#line 1182 "src/parse-gram.cc"
+      break;
 
-  case 19:
+    case 19:
+      YY_RULE (19);
 #line 243 "src/parse-gram.y"
     { no_lines_flag = true; }
-    break;
+#line 1189 "src/parse-gram.cc"
+      break;
 
-  case 20:
+    case 20:
+      YY_RULE (20);
 #line 244 "src/parse-gram.y"
     { nondeterministic_parser = true; }
-    break;
+#line 1196 "src/parse-gram.cc"
+      break;
 
-  case 21:
+    case 21:
+      YY_RULE (21);
 #line 245 "src/parse-gram.y"
     { spec_outfile = (yyvsp[0].code); }
-    break;
+#line 1203 "src/parse-gram.cc"
+      break;
 
-  case 22:
+    case 22:
+      YY_RULE (22);
 #line 246 "src/parse-gram.y"
     { gram_param_begin ((yyvsp[0].param)); }
-    break;
+#line 1210 "src/parse-gram.cc"
+      break;
 
-  case 23:
+    case 23:
+      YY_RULE (23);
 #line 246 "src/parse-gram.y"
     { gram_param_end (); }
-    break;
+#line 1217 "src/parse-gram.cc"
+      break;
 
-  case 24:
+    case 24:
+      YY_RULE (24);
 #line 247 "src/parse-gram.y"
     { version_check (&(yylsp[0]), (yyvsp[0].code)); }
-    break;
+#line 1224 "src/parse-gram.cc"
+      break;
 
-  case 25:
+    case 25:
+      YY_RULE (25);
 #line 248 "src/parse-gram.y"
     { gram_skeleton_set ((yyvsp[0].code), (yylsp[-1])); }
-    break;
+#line 1231 "src/parse-gram.cc"
+      break;
 
-  case 26:
+    case 26:
+      YY_RULE (26);
 #line 249 "src/parse-gram.y"
     { token_table_flag = true; }
-    break;
+#line 1238 "src/parse-gram.cc"
+      break;
 
-  case 27:
+    case 27:
+      YY_RULE (27);
 #line 250 "src/parse-gram.y"
     { report_flag |= report_states; }
-    break;
+#line 1245 "src/parse-gram.cc"
+      break;
 
-  case 28:
+    case 28:
+      YY_RULE (28);
 #line 251 "src/parse-gram.y"
     { yacc_flag = true; }
-    break;
+#line 1252 "src/parse-gram.cc"
+      break;
 
-  case 30:
+    case 29: YY_RULE (29); break;
+
+    case 30:
+      YY_RULE (30);
 #line 256 "src/parse-gram.y"
     { gram_param_add ((yyvsp[0].code), (yylsp[0])); }
-    break;
+#line 1261 "src/parse-gram.cc"
+      break;
 
-  case 31:
+    case 31:
+      YY_RULE (31);
 #line 257 "src/parse-gram.y"
     { gram_param_add ((yyvsp[0].code), (yylsp[0])); }
-    break;
+#line 1268 "src/parse-gram.cc"
+      break;
 
-  case 34:
+    case 32: YY_RULE (32); break;
+    case 33: YY_RULE (33); break;
+
+    case 34:
+      YY_RULE (34);
 #line 266 "src/parse-gram.y"
     { grammar_start_symbol_set ((yyvsp[0].symbol), (yylsp[0])); }
-    break;
+#line 1278 "src/parse-gram.cc"
+      break;
 
-  case 35:
+    case 35:
+      YY_RULE (35);
 #line 268 "src/parse-gram.y"
     { gram_code_props_declare ((yyvsp[-2].code_type), (yyvsp[-1].code), (yylsp[-1]), (yyvsp[0].list)); }
-    break;
+#line 1285 "src/parse-gram.cc"
+      break;
 
-  case 36:
+    case 36:
+      YY_RULE (36);
 #line 269 "src/parse-gram.y"
     { default_prec = true; }
-    break;
+#line 1292 "src/parse-gram.cc"
+      break;
 
-  case 37:
+    case 37:
+      YY_RULE (37);
 #line 270 "src/parse-gram.y"
     { default_prec = false; }
-    break;
+#line 1299 "src/parse-gram.cc"
+      break;
 
-  case 38:
+    case 38:
+      YY_RULE (38);
 #line 271 "src/parse-gram.y"
     { gram_code_grow ((yyvsp[0].code), (yylsp[0])); }
-    break;
+#line 1306 "src/parse-gram.cc"
+      break;
 
-  case 39:
+    case 39:
+      YY_RULE (39);
 #line 273 "src/parse-gram.y"
     { gram_code_qualified_grow ((yyvsp[-1].uniqstr), (yylsp[-1]), (yyvsp[0].code), (yylsp[0])); }
-    break;
+#line 1313 "src/parse-gram.cc"
+      break;
 
-  case 40:
+    case 40:
+      YY_RULE (40);
 #line 277 "src/parse-gram.y"
     { (yyval.code_type) = destructor; }
-    break;
+#line 1320 "src/parse-gram.cc"
+      break;
 
-  case 41:
+    case 41:
+      YY_RULE (41);
 #line 278 "src/parse-gram.y"
     { (yyval.code_type) = printer; }
-    break;
+#line 1327 "src/parse-gram.cc"
+      break;
 
-  case 43:
+    case 42: YY_RULE (42); break;
+
+    case 43:
+      YY_RULE (43);
 #line 284 "src/parse-gram.y"
     { muscle_code_grow ("union_name", (yyvsp[0].uniqstr), (yylsp[0])); }
-    break;
+#line 1336 "src/parse-gram.cc"
+      break;
 
-  case 44:
+    case 44:
+      YY_RULE (44);
 #line 288 "src/parse-gram.y"
     { gram_union_grow ((yyvsp[0].code), (yylsp[0])); }
-    break;
+#line 1343 "src/parse-gram.cc"
+      break;
 
-  case 45:
+    case 45:
+      YY_RULE (45);
 #line 293 "src/parse-gram.y"
     { gram_symbol_declaration_begin (nterm_sym); }
-    break;
+#line 1350 "src/parse-gram.cc"
+      break;
 
-  case 46:
+    case 46:
+      YY_RULE (46);
 #line 294 "src/parse-gram.y"
     { gram_symbol_declaration_end (); }
-    break;
+#line 1357 "src/parse-gram.cc"
+      break;
 
-  case 47:
+    case 47:
+      YY_RULE (47);
 #line 295 "src/parse-gram.y"
     { gram_symbol_declaration_begin (token_sym); }
-    break;
+#line 1364 "src/parse-gram.cc"
+      break;
 
-  case 48:
+    case 48:
+      YY_RULE (48);
 #line 296 "src/parse-gram.y"
     { gram_symbol_declaration_end (); }
-    break;
+#line 1371 "src/parse-gram.cc"
+      break;
 
-  case 49:
+    case 49:
+      YY_RULE (49);
 #line 297 "src/parse-gram.y"
     { gram_type_declare ((yyvsp[-1].uniqstr), (yylsp[-1]), (yyvsp[0].list)); }
-    break;
+#line 1378 "src/parse-gram.cc"
+      break;
 
-  case 50:
+    case 50:
+      YY_RULE (50);
 #line 302 "src/parse-gram.y"
     { gram_precedence_declare ((yyvsp[-2].assoc), (yylsp[-2]), (yylsp[-1]), (yyvsp[0].list)); }
-    break;
+#line 1385 "src/parse-gram.cc"
+      break;
 
-  case 51:
+    case 51:
+      YY_RULE (51);
 #line 306 "src/parse-gram.y"
     { (yyval.assoc) = left_assoc; }
-    break;
+#line 1392 "src/parse-gram.cc"
+      break;
 
-  case 52:
+    case 52:
+      YY_RULE (52);
 #line 307 "src/parse-gram.y"
     { (yyval.assoc) = right_assoc; }
-    break;
+#line 1399 "src/parse-gram.cc"
+      break;
 
-  case 53:
+    case 53:
+      YY_RULE (53);
 #line 308 "src/parse-gram.y"
     { (yyval.assoc) = non_assoc; }
-    break;
+#line 1406 "src/parse-gram.cc"
+      break;
 
-  case 54:
+    case 54:
+      YY_RULE (54);
 #line 309 "src/parse-gram.y"
     { (yyval.assoc) = precedence_assoc; }
-    break;
+#line 1413 "src/parse-gram.cc"
+      break;
 
-  case 55:
+    case 55:
+      YY_RULE (55);
 #line 313 "src/parse-gram.y"
     { gram_current_type_set (NULL); }
-    break;
+#line 1420 "src/parse-gram.cc"
+      break;
 
-  case 56:
+    case 56:
+      YY_RULE (56);
 #line 314 "src/parse-gram.y"
     { gram_current_type_set ((yyvsp[0].uniqstr)); }
-    break;
+#line 1427 "src/parse-gram.cc"
+      break;
 
-  case 57:
+    case 57:
+      YY_RULE (57);
 #line 319 "src/parse-gram.y"
     { (yyval.list) = symbol_list_sym_new ((yyvsp[0].symbol), (yylsp[0])); }
-    break;
+#line 1434 "src/parse-gram.cc"
+      break;
 
-  case 58:
+    case 58:
+      YY_RULE (58);
 #line 321 "src/parse-gram.y"
     { (yyval.list) = symbol_list_append ((yyvsp[-1].list), symbol_list_sym_new ((yyvsp[0].symbol), (yylsp[0]))); }
-    break;
+#line 1441 "src/parse-gram.cc"
+      break;
 
-  case 59:
+    case 59:
+      YY_RULE (59);
 #line 326 "src/parse-gram.y"
     {
       (yyval.symbol) = (yyvsp[0].symbol);
       symbol_class_set ((yyvsp[0].symbol), token_sym, (yylsp[0]), false);
     }
-    break;
+#line 1451 "src/parse-gram.cc"
+      break;
 
-  case 60:
+    case 60:
+      YY_RULE (60);
 #line 331 "src/parse-gram.y"
     {
       (yyval.symbol) = (yyvsp[-1].symbol);
       symbol_user_token_number_set ((yyvsp[-1].symbol), (yyvsp[0].integer), (yylsp[0]));
       symbol_class_set ((yyvsp[-1].symbol), token_sym, (yylsp[-1]), false);
     }
-    break;
+#line 1462 "src/parse-gram.cc"
+      break;
 
-  case 61:
+    case 61:
+      YY_RULE (61);
 #line 339 "src/parse-gram.y"
     { (yyval.list) = symbol_list_sym_new ((yyvsp[0].symbol), (yylsp[0])); }
-    break;
+#line 1469 "src/parse-gram.cc"
+      break;
 
-  case 62:
+    case 62:
+      YY_RULE (62);
 #line 340 "src/parse-gram.y"
     { (yyval.list) = symbol_list_append ((yyvsp[-1].list), symbol_list_sym_new ((yyvsp[0].symbol), (yylsp[0]))); }
-    break;
+#line 1476 "src/parse-gram.cc"
+      break;
 
-  case 63:
+    case 63:
+      YY_RULE (63);
 #line 344 "src/parse-gram.y"
     { (yyval.list) = (yyvsp[0].list); }
-    break;
+#line 1483 "src/parse-gram.cc"
+      break;
 
-  case 64:
+    case 64:
+      YY_RULE (64);
 #line 345 "src/parse-gram.y"
     { (yyval.list) = symbol_list_append ((yyvsp[-1].list), (yyvsp[0].list)); }
-    break;
+#line 1490 "src/parse-gram.cc"
+      break;
 
-  case 65:
+    case 65:
+      YY_RULE (65);
 #line 349 "src/parse-gram.y"
     { (yyval.list) = symbol_list_sym_new ((yyvsp[0].symbol), (yylsp[0])); }
-    break;
+#line 1497 "src/parse-gram.cc"
+      break;
 
-  case 66:
+    case 66:
+      YY_RULE (66);
 #line 350 "src/parse-gram.y"
     { (yyval.list) = symbol_list_type_new ((yyvsp[0].uniqstr), (yylsp[0])); }
-    break;
+#line 1504 "src/parse-gram.cc"
+      break;
 
-  case 68:
+    case 67: YY_RULE (67); break;
+
+    case 68:
+      YY_RULE (68);
 #line 355 "src/parse-gram.y"
     { (yyval.uniqstr) = uniqstr_new ("*"); }
-    break;
+#line 1513 "src/parse-gram.cc"
+      break;
 
-  case 69:
+    case 69:
+      YY_RULE (69);
 #line 356 "src/parse-gram.y"
     { (yyval.uniqstr) = uniqstr_new (""); }
-    break;
+#line 1520 "src/parse-gram.cc"
+      break;
 
-  case 70:
+    case 70:
+      YY_RULE (70);
 #line 361 "src/parse-gram.y"
     { gram_current_type_set ((yyvsp[0].uniqstr)); }
-    break;
+#line 1527 "src/parse-gram.cc"
+      break;
 
-  case 71:
+    case 71:
+      YY_RULE (71);
 #line 362 "src/parse-gram.y"
     { gram_symbol_def ((yyvsp[0].symbol), (yylsp[0])); }
-    break;
+#line 1534 "src/parse-gram.cc"
+      break;
 
-  case 72:
+    case 72:
+      YY_RULE (72);
 #line 364 "src/parse-gram.y"
     {
       gram_symbol_def ((yyvsp[-1].symbol), (yylsp[-1]));
       symbol_user_token_number_set ((yyvsp[-1].symbol), (yyvsp[0].integer), (yylsp[0]));
     }
-    break;
+#line 1544 "src/parse-gram.cc"
+      break;
 
-  case 73:
+    case 73:
+      YY_RULE (73);
 #line 369 "src/parse-gram.y"
     {
       gram_symbol_def ((yyvsp[-1].symbol), (yylsp[-1]));
       symbol_make_alias ((yyvsp[-1].symbol), (yyvsp[0].symbol), (yyloc));
     }
-    break;
+#line 1554 "src/parse-gram.cc"
+      break;
 
-  case 74:
+    case 74:
+      YY_RULE (74);
 #line 374 "src/parse-gram.y"
     {
       gram_symbol_def ((yyvsp[-2].symbol), (yylsp[-2]));
       symbol_user_token_number_set ((yyvsp[-2].symbol), (yyvsp[-1].integer), (yylsp[-1]));
       symbol_make_alias ((yyvsp[-2].symbol), (yyvsp[0].symbol), (yyloc));
     }
-    break;
+#line 1565 "src/parse-gram.cc"
+      break;
 
-  case 81:
+    case 75: YY_RULE (75); break;
+    case 76: YY_RULE (76); break;
+    case 77: YY_RULE (77); break;
+    case 78: YY_RULE (78); break;
+    case 79: YY_RULE (79); break;
+    case 80: YY_RULE (80); break;
+
+    case 81:
+      YY_RULE (81);
 #line 399 "src/parse-gram.y"
     { yyerrok; }
-    break;
+#line 1579 "src/parse-gram.cc"
+      break;
 
-  case 82:
+    case 82:
+      YY_RULE (82);
 #line 403 "src/parse-gram.y"
     { current_lhs ((yyvsp[-1].symbol), (yylsp[-1]), (yyvsp[0].named_ref)); }
-    break;
+#line 1586 "src/parse-gram.cc"
+      break;
 
-  case 83:
+    case 83:
+      YY_RULE (83);
 #line 404 "src/parse-gram.y"
     { current_lhs (NULL, (yylsp[-3]), NULL); }
-    break;
+#line 1593 "src/parse-gram.cc"
+      break;
 
-  case 84:
+    case 84:
+      YY_RULE (84);
 #line 408 "src/parse-gram.y"
     { grammar_current_rule_end ((yylsp[0])); }
-    break;
+#line 1600 "src/parse-gram.cc"
+      break;
 
-  case 85:
+    case 85:
+      YY_RULE (85);
 #line 409 "src/parse-gram.y"
     { grammar_current_rule_end ((yylsp[0])); }
-    break;
+#line 1607 "src/parse-gram.cc"
+      break;
 
-  case 87:
+    case 86: YY_RULE (86); break;
+
+    case 87:
+      YY_RULE (87);
 #line 414 "src/parse-gram.y"
     { gram_rule_begin (); }
-    break;
+#line 1616 "src/parse-gram.cc"
+      break;
 
-  case 88:
+    case 88:
+      YY_RULE (88);
 #line 416 "src/parse-gram.y"
     { grammar_current_rule_symbol_append ((yyvsp[-1].symbol), (yylsp[-1]), (yyvsp[0].named_ref)); }
-    break;
+#line 1623 "src/parse-gram.cc"
+      break;
 
-  case 89:
+    case 89:
+      YY_RULE (89);
 #line 418 "src/parse-gram.y"
     { grammar_current_rule_action_append ((yyvsp[-1].code), (yylsp[-1]), (yyvsp[0].named_ref), false); }
-    break;
+#line 1630 "src/parse-gram.cc"
+      break;
 
-  case 90:
+    case 90:
+      YY_RULE (90);
 #line 420 "src/parse-gram.y"
     { grammar_current_rule_action_append ((yyvsp[0].code), (yylsp[0]), NULL, true); }
-    break;
+#line 1637 "src/parse-gram.cc"
+      break;
 
-  case 91:
+    case 91:
+      YY_RULE (91);
 #line 421 "src/parse-gram.y"
     { grammar_current_rule_empty_set ((yylsp[0])); }
-    break;
+#line 1644 "src/parse-gram.cc"
+      break;
 
-  case 92:
+    case 92:
+      YY_RULE (92);
 #line 422 "src/parse-gram.y"
     { grammar_current_rule_prec_set ((yyvsp[0].symbol), (yylsp[0])); }
-    break;
+#line 1651 "src/parse-gram.cc"
+      break;
 
-  case 93:
+    case 93:
+      YY_RULE (93);
 #line 423 "src/parse-gram.y"
     { grammar_current_rule_dprec_set ((yyvsp[0].integer), (yylsp[0])); }
-    break;
+#line 1658 "src/parse-gram.cc"
+      break;
 
-  case 94:
+    case 94:
+      YY_RULE (94);
 #line 424 "src/parse-gram.y"
     { grammar_current_rule_merge_set ((yyvsp[0].uniqstr), (yylsp[0])); }
-    break;
+#line 1665 "src/parse-gram.cc"
+      break;
 
-  case 95:
+    case 95:
+      YY_RULE (95);
 #line 428 "src/parse-gram.y"
     { (yyval.named_ref) = NULL; }
-    break;
+#line 1672 "src/parse-gram.cc"
+      break;
 
-  case 96:
+    case 96:
+      YY_RULE (96);
 #line 429 "src/parse-gram.y"
     { (yyval.named_ref) = named_ref_new ((yyvsp[0].uniqstr), (yylsp[0])); }
-    break;
+#line 1679 "src/parse-gram.cc"
+      break;
 
-  case 98:
+    case 97: YY_RULE (97); break;
+
+    case 98:
+      YY_RULE (98);
 #line 437 "src/parse-gram.y"
     { (yyval.uniqstr) = uniqstr_new ((yyvsp[0].code)); }
-    break;
+#line 1688 "src/parse-gram.cc"
+      break;
 
-  case 99:
+    case 99:
+      YY_RULE (99);
 #line 441 "src/parse-gram.y"
     { (yyval.value).kind = muscle_keyword; (yyval.value).chars = ""; }
-    break;
+#line 1695 "src/parse-gram.cc"
+      break;
 
-  case 100:
+    case 100:
+      YY_RULE (100);
 #line 442 "src/parse-gram.y"
     { (yyval.value).kind = muscle_keyword; (yyval.value).chars = (yyvsp[0].uniqstr); }
-    break;
+#line 1702 "src/parse-gram.cc"
+      break;
 
-  case 101:
+    case 101:
+      YY_RULE (101);
 #line 443 "src/parse-gram.y"
     { (yyval.value).kind = muscle_string;  (yyval.value).chars = (yyvsp[0].code); }
-    break;
+#line 1709 "src/parse-gram.cc"
+      break;
 
-  case 102:
+    case 102:
+      YY_RULE (102);
 #line 444 "src/parse-gram.y"
     { (yyval.value).kind = muscle_code;    (yyval.value).chars = strip_braces ((yyvsp[0].code)); }
-    break;
+#line 1716 "src/parse-gram.cc"
+      break;
 
-  case 103:
+    case 103:
+      YY_RULE (103);
 #line 452 "src/parse-gram.y"
     { (yyval.symbol) = symbol_from_uniqstr ((yyvsp[0].uniqstr), (yylsp[0])); }
-    break;
+#line 1723 "src/parse-gram.cc"
+      break;
 
-  case 104:
+    case 104:
+      YY_RULE (104);
 #line 453 "src/parse-gram.y"
     { (yyval.symbol) = gram_char_symbol ((yyvsp[0].character), (yylsp[0])); }
-    break;
+#line 1730 "src/parse-gram.cc"
+      break;
 
-  case 105:
+    case 105:
+      YY_RULE (105);
 #line 457 "src/parse-gram.y"
     { (yyval.symbol) = symbol_from_uniqstr ((yyvsp[0].uniqstr), (yylsp[0])); }
-    break;
+#line 1737 "src/parse-gram.cc"
+      break;
 
-  case 108:
+    case 106: YY_RULE (106); break;
+    case 107: YY_RULE (107); break;
+
+    case 108:
+      YY_RULE (108);
 #line 468 "src/parse-gram.y"
     { (yyval.symbol) = gram_string_symbol ((yyvsp[0].code), (yylsp[0])); }
-    break;
+#line 1747 "src/parse-gram.cc"
+      break;
 
-  case 110:
+    case 109: YY_RULE (109); break;
+
+    case 110:
+      YY_RULE (110);
 #line 473 "src/parse-gram.y"
     { gram_epilogue_grow ((yyvsp[0].code), (yylsp[0])); }
-    break;
+#line 1756 "src/parse-gram.cc"
+      break;
 
     default:
+      YY_RULE (yyn);
       break;
     }
-#line 1566 "src/parse-gram.cc"
-  YY_SYMBOL_PRINT ("-> $$ =", yyr1[yyn], &yyval, &yyloc);
+  yylen = yyrule.yylen;
+  yylhs = yyrule.yylhs;
+  YY_SYMBOL_PRINT ("-> $$ =", yylhs, &yyval, &yyloc);
 
   YYPOPSTACK (yylen);
   yylen = 0;
@@ -1572,14 +1770,64 @@ yyreduce:
   *++yyvsp = yyval;
   *++yylsp = yyloc;
 
-  /* The goto on the rule's left-hand side from the state now on top.  */
+  /* The goto on the rule's left-hand side from the state now on top.  It
+     is pushed here, as the final state, which only the end of input leads
+     to, is never entered by a goto.  */
   {
-    const int yylhs = yyr1[yyn] - YYNTOKENS;
-    const int yyi = yypgoto[yylhs] + *yyssp;
+    const int yyi = yypgoto[yylhs - YYNTOKENS] + *yyssp;
     yystate = (0 <= yyi && yyi <= YYLAST && yycheck[yyi] == *yyssp
-               ? yytable[yyi] : yydefgoto[yylhs]);
+               ? yytable[yyi] : yydefgoto[yylhs - YYNTOKENS]);
   }
-  goto yynewstate;
+  yyssp++;
+  YYDPRINTF ((stderr, "Entering state %d\n", yystate));
+  *yyssp = (yy_state_t) yystate;
+  if (YY_UNLIKELY (yysslast <= yyssp))
+    goto yygrow;
+  goto yybackup;
+
+/* The stacks are full: make them twice as large, up to YYMAXDEPTH.  */
+yygrow:
+  {
+    size_t yysize = (size_t) (yyssp - yyss + 1);
+    yy_state_t *yyss1;
+    YYSTYPE *yyvs1;
+    YYLTYPE *yyls1;
+    if (YYMAXDEPTH <= yystacksize)
+      goto yyexhaustedlab;
+    yystacksize *= 2;
+    if (YYMAXDEPTH < yystacksize)
+      yystacksize = YYMAXDEPTH;
+    yyss1 = (yy_state_t *) YYMALLOC (yystacksize * sizeof *yyss1);
+    yyvs1 = (YYSTYPE *) YYMALLOC (yystacksize * sizeof *yyvs1);
+    yyls1 = (YYLTYPE *) YYMALLOC (yystacksize * sizeof *yyls1);
+    if (!yyss1 || !yyvs1 || !yyls1)
+      {
+        YYFREE (yyss1);
+        YYFREE (yyvs1);
+        YYFREE (yyls1);
+        goto yyexhaustedlab;
+      }
+    memcpy (yyss1, yyss, yysize * sizeof *yyss1);
+    memcpy (yyvs1, yyvs, yysize * sizeof *yyvs1);
+    memcpy (yyls1, yyls, yysize * sizeof *yyls1);
+    if (yyss != yyssa)
+      {
+        YYFREE (yyss);
+        YYFREE (yyvs);
+        YYFREE (yyls);
+      }
+    yyss = yyss1;
+    yyvs = yyvs1;
+    yyls = yyls1;
+    yysslast = yyss + yystacksize - 1;
+    yyssp = yyss + yysize - 1;
+    yyvsp = yyvs + yysize - 1;
+    yylsp = yyls + yysize - 1;
+    YYDPRINTF ((stderr, "Stack size increased to %ld\n", (long) yystacksize));
+  }
+  if (YY_UNLIKELY (yystate == YYFINAL))
+    YYACCEPT;
+  goto yybackup;
 
 /* A syntax error.  */
 yyerrlab:
@@ -1697,6 +1945,7 @@ yyreturn:
   return yyresult;
 }
 #undef YYPOPSTACK
+#undef YY_RULE
 
 #line 476 "src/parse-gram.y"
 
@@ -1712,4 +1961,4 @@ token_name (int type)
 {
   return yytname[YYTRANSLATE (type)];
 }
-#line 1716 "src/parse-gram.cc"
+#line 1965 "src/parse-gram.cc"

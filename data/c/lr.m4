@@ -74,13 +74,16 @@ m4_define([g4_state_vars_],
   /* The locations an error spans: 1 first, 2 last.  */
   YYLTYPE yyerror_range[3];
 ]])[  size_t yystacksize;
+  /* The last entry of the state stack: the stacks are full when its top
+     gets there.  */
+  yy_state_t *yysslast;
 ]g4_lac_if([[  /* The scratch stack of lookahead correction.  */
   yy_state_t *yyes;
   size_t yyes_capacity;
 ]])])
 m4_define([g4_state_names_],
 [g4_pure_if([[yychar], [yylval], [yynerrs], ])g4_pure_if([g4_loc_([[yylloc], ])])m4_dnl
-[yystate], [yyerrstatus], [yyssa], [yyss], [yyssp], [yyvsa], [yyvs], [yyvsp], [yystacksize]m4_dnl
+[yystate], [yyerrstatus], [yyssa], [yyss], [yyssp], [yyvsa], [yyvs], [yyvsp], [yystacksize], [yysslast]m4_dnl
 g4_loc_([, [yylsa], [yyls], [yylsp], [yyerror_range]])m4_dnl
 g4_lac_if([, [yyes], [yyes_capacity]])])
 
@@ -170,10 +173,17 @@ yypush_parse (yypstate *yyps, int yypushed_char, YYSTYPE const *yypushed_val]g4_
   char *yymsg = yymsgbuf;
   size_t yymsg_alloc = sizeof yymsgbuf;
 ]])[
-  /* Symbols the current reduction pops.  */
+  /* The length and the left-hand side of the current reduction.  */
   int yylen = 0;
+  int yylhs;
+  /* The same, set with constants by the rule's case in the switch over
+     rules, so that the pops and the goto after it wait for no table
+     lookup.  Volatile: kept in registers, a constant per case makes
+     optimizing compilers slow on large grammars.  */
+  volatile struct { int yylen; int yylhs; } yyrule;
 
 #define YYPOPSTACK(N) (yyvsp -= (N), yyssp -= (N)]g4_loc_([[, yylsp -= (N)]])[)
+]g4_rule_macro_[
 
 ]g4_push_if([[  if (!yyps->yynew)
     goto yybackup;
@@ -186,6 +196,7 @@ yypush_parse (yypstate *yyps, int yypushed_char, YYSTYPE const *yypushed_val]g4_
 ]g4_loc_([[  yyls = yylsa;
   yylsp = yyls;
 ]])[  yystacksize = YYINITDEPTH;
+  yysslast = yyss + yystacksize - 1;
 ]g4_pure_if([[  yylval = yyval_default;
 ]g4_loc_([g4_default_location_if([[  yylloc.first_line = yylloc.last_line = 1;
   yylloc.first_column = yylloc.last_column = 1;
@@ -207,7 +218,7 @@ yypush_parse (yypstate *yyps, int yypushed_char, YYSTYPE const *yypushed_val]g4_
 ]g4_loc_([[  yylsp[0] = yylloc;
 ]])[  goto yysetstate;
 
-/* Push a new state; the value]g4_loc_([[ and location]])[ are already pushed.  */
+/* Push a new state, whose value]g4_loc_([[ and location]])[ the stacks already hold.  */
 yynewstate:
   yyssp++;
 
@@ -215,52 +226,14 @@ yysetstate:
   YYDPRINTF ((stderr, "]g4_text_entering_state([%d])[\n", yystate));
   *yyssp = (yy_state_t) yystate;
 
-  if (yyss + yystacksize - 1 <= yyssp)
-    {
-      /* The stacks are full: make them twice as large, up to YYMAXDEPTH.  */
-      size_t yysize = (size_t) (yyssp - yyss + 1);
-      yy_state_t *yyss1;
-      YYSTYPE *yyvs1;
-]g4_loc_([[      YYLTYPE *yyls1;
-]])[      if (YYMAXDEPTH <= yystacksize)
-        goto yyexhaustedlab;
-      yystacksize *= 2;
-      if (YYMAXDEPTH < yystacksize)
-        yystacksize = YYMAXDEPTH;
-      yyss1 = (yy_state_t *) YYMALLOC (yystacksize * sizeof *yyss1);
-      yyvs1 = (YYSTYPE *) YYMALLOC (yystacksize * sizeof *yyvs1);
-]g4_loc_([[      yyls1 = (YYLTYPE *) YYMALLOC (yystacksize * sizeof *yyls1);
-]])[      if (!yyss1 || !yyvs1]g4_loc_([[ || !yyls1]])[)
-        {
-          YYFREE (yyss1);
-          YYFREE (yyvs1);
-]g4_loc_([[          YYFREE (yyls1);
-]])[          goto yyexhaustedlab;
-        }
-      memcpy (yyss1, yyss, yysize * sizeof *yyss1);
-      memcpy (yyvs1, yyvs, yysize * sizeof *yyvs1);
-]g4_loc_([[      memcpy (yyls1, yyls, yysize * sizeof *yyls1);
-]])[      if (yyss != yyssa)
-        {
-          YYFREE (yyss);
-          YYFREE (yyvs);
-]g4_loc_([[          YYFREE (yyls);
-]])[        }
-      yyss = yyss1;
-      yyvs = yyvs1;
-]g4_loc_([[      yyls = yyls1;
-]])[      yyssp = yyss + yysize - 1;
-      yyvsp = yyvs + yysize - 1;
-]g4_loc_([[      yylsp = yyls + yysize - 1;
-]])[      YYDPRINTF ((stderr, "]g4_text_stack_size([%ld])[\n", (long) yystacksize));
-    }
-
-  if (yystate == YYFINAL)
+  if (YY_UNLIKELY (yysslast <= yyssp))
+    goto yygrow;
+  if (YY_UNLIKELY (yystate == YYFINAL))
     YYACCEPT;
 
 /* Decide on the action, reading a lookahead token when one is needed.  */
-]g4_push_if([[yybackup:
-]])[  yyn = yypact[yystate];
+yybackup:
+  yyn = yypact[yystate];
   if (yypact_value_is_default (yyn))
     goto yydefault;
 
@@ -281,7 +254,7 @@ yysetstate:
       yychar = yylex (]g4_c_lex_args[);
 ]])[    }
 
-  if (yychar <= YYEOF)
+  if (YY_UNLIKELY (yychar <= YYEOF))
     {
       yychar = yytoken = YYEOF;
       YYDPRINTF ((stderr, "]g4_text_end_of_input[\n"));
@@ -302,14 +275,14 @@ yysetstate:
   yyn = yytable[yyn];
   if (yyn <= 0)
     {
-      if (yytable_value_is_error (yyn))
+      if (YY_UNLIKELY (yytable_value_is_error (yyn)))
         goto yyerrlab;
 ]g4_lac_if([g4_lac_check_])[      yyn = -yyn;
       goto yyreduce;
     }
 
   /* Shift the lookahead.  */
-  if (yyerrstatus)
+  if (YY_UNLIKELY (yyerrstatus))
     yyerrstatus--;
   YY_SYMBOL_PRINT ("]g4_text_shifting[", yytoken, &yylval, &yylloc);
   yystate = yyn;
@@ -321,7 +294,7 @@ yysetstate:
 /* The default action of the state.  */
 yydefault:
   yyn = yydefact[yystate];
-  if (yyn == 0)
+  if (YY_UNLIKELY (yyn == 0))
     goto yyerrlab;
   goto yyreduce;
 
@@ -334,12 +307,15 @@ yyreduce:
 ]g4_loc_([[  YYLLOC_DEFAULT (yyloc, (yylsp - yylen), yylen);
   yyerror_range[1] = yyloc;
 ]])[  YY_REDUCE_PRINT (yyn);
-]g4_action_cases([[  switch (yyn)
+  switch (yyn)
     {
-]], [[    default:
+]g4_rule_cases_[    default:
+      YY_RULE (yyn);
       break;
     }
-]g4_output_syncline[]])[  YY_SYMBOL_PRINT ("]g4_text_reduce_result[", yyr1[yyn], &yyval, &yyloc);
+  yylen = yyrule.yylen;
+  yylhs = yyrule.yylhs;
+  YY_SYMBOL_PRINT ("]g4_text_reduce_result[", yylhs, &yyval, &yyloc);
 
   YYPOPSTACK (yylen);
   yylen = 0;
@@ -348,14 +324,64 @@ yyreduce:
   *++yyvsp = yyval;
 ]g4_loc_([[  *++yylsp = yyloc;
 ]])[
-  /* The goto on the rule's left-hand side from the state now on top.  */
+  /* The goto on the rule's left-hand side from the state now on top.  It
+     is pushed here, as the final state, which only the end of input leads
+     to, is never entered by a goto.  */
   {
-    const int yylhs = yyr1[yyn] - YYNTOKENS;
-    const int yyi = yypgoto[yylhs] + *yyssp;
+    const int yyi = yypgoto[yylhs - YYNTOKENS] + *yyssp;
     yystate = (0 <= yyi && yyi <= YYLAST && yycheck[yyi] == *yyssp
-               ? yytable[yyi] : yydefgoto[yylhs]);
+               ? yytable[yyi] : yydefgoto[yylhs - YYNTOKENS]);
   }
-  goto yynewstate;
+  yyssp++;
+  YYDPRINTF ((stderr, "]g4_text_entering_state([%d])[\n", yystate));
+  *yyssp = (yy_state_t) yystate;
+  if (YY_UNLIKELY (yysslast <= yyssp))
+    goto yygrow;
+  goto yybackup;
+
+/* The stacks are full: make them twice as large, up to YYMAXDEPTH.  */
+yygrow:
+  {
+    size_t yysize = (size_t) (yyssp - yyss + 1);
+    yy_state_t *yyss1;
+    YYSTYPE *yyvs1;
+]g4_loc_([[    YYLTYPE *yyls1;
+]])[    if (YYMAXDEPTH <= yystacksize)
+      goto yyexhaustedlab;
+    yystacksize *= 2;
+    if (YYMAXDEPTH < yystacksize)
+      yystacksize = YYMAXDEPTH;
+    yyss1 = (yy_state_t *) YYMALLOC (yystacksize * sizeof *yyss1);
+    yyvs1 = (YYSTYPE *) YYMALLOC (yystacksize * sizeof *yyvs1);
+]g4_loc_([[    yyls1 = (YYLTYPE *) YYMALLOC (yystacksize * sizeof *yyls1);
+]])[    if (!yyss1 || !yyvs1]g4_loc_([[ || !yyls1]])[)
+      {
+        YYFREE (yyss1);
+        YYFREE (yyvs1);
+]g4_loc_([[        YYFREE (yyls1);
+]])[        goto yyexhaustedlab;
+      }
+    memcpy (yyss1, yyss, yysize * sizeof *yyss1);
+    memcpy (yyvs1, yyvs, yysize * sizeof *yyvs1);
+]g4_loc_([[    memcpy (yyls1, yyls, yysize * sizeof *yyls1);
+]])[    if (yyss != yyssa)
+      {
+        YYFREE (yyss);
+        YYFREE (yyvs);
+]g4_loc_([[        YYFREE (yyls);
+]])[      }
+    yyss = yyss1;
+    yyvs = yyvs1;
+]g4_loc_([[    yyls = yyls1;
+]])[    yysslast = yyss + yystacksize - 1;
+    yyssp = yyss + yysize - 1;
+    yyvsp = yyvs + yysize - 1;
+]g4_loc_([[    yylsp = yyls + yysize - 1;
+]])[    YYDPRINTF ((stderr, "]g4_text_stack_size([%ld])[\n", (long) yystacksize));
+  }
+  if (YY_UNLIKELY (yystate == YYFINAL))
+    YYACCEPT;
+  goto yybackup;
 
 /* A syntax error.  */
 yyerrlab:
@@ -480,7 +506,45 @@ yyreturn:
 ]])[  return yyresult;
 }
 #undef YYPOPSTACK
+#undef YY_RULE
 ]g4_push_if([m4_map_args([g4_state_undef_], g4_state_names_)])])
+
+m4_dnl ------------------------------------------------------------------
+m4_dnl The switch over rules.  Every rule has a case, so that YY_RULE reads
+m4_dnl the length and the left-hand side of a constant rule: the compiler
+m4_dnl folds them, and the pops and the goto after the switch wait for no
+m4_dnl table lookup.  Only constants are set per case: the value and location
+m4_dnl defaults, a copy per case, would make compilers slow on large
+m4_dnl grammars.
+
+m4_dnl The start of a reduction by rule N - 1.
+m4_define([g4_rule_macro_],
+[[/* The length and the left-hand side of rule N - 1, which the compiler
+   reads from the tables when N is a constant, as in the switch over rules.  */
+]g4_c_continued([#define YY_RULE(N)])[
+]g4_c_continued([  do {])[
+]g4_c_continued([    yyrule.yylen = yyr2[N];])[
+]g4_c_continued([    yyrule.yylhs = yyr1[N];])[
+  } while (0)]])
+
+m4_dnl g4_rule_cases_: the cases in rule order.  The program writes a
+m4_dnl g4_case for each rule that has an action; the rules before it that
+m4_dnl have none get a case of one line each, written first.
+m4_define([g4_rule_cases_],
+[m4_pushdef([g4_rule_next_], [2])m4_pushdef([g4_case], m4_defn([g4_rule_case_]))m4_dnl
+g4_actions[]g4_rule_plain_cases_(m4_incr(g4_rules_number))m4_dnl
+m4_popdef([g4_case])m4_popdef([g4_rule_next_])])
+m4_define([g4_rule_plain_cases_],
+[m4_if(m4_eval(g4_rule_next_ < [$1]), [1],
+  [g4_symbol_loop([g4_rule_plain_case_], g4_rule_next_, [$1])
+])m4_define([g4_rule_next_], m4_incr([$1]))])
+m4_define([g4_rule_plain_case_], [[    case $1: YY_RULE ($1); break;
+]])
+m4_define([g4_rule_case_],
+[g4_rule_plain_cases_([$1])[    case $1:
+      YY_RULE ($1);
+]$2[
+]g4_output_syncline[      break;]])
 
 m4_dnl ------------------------------------------------------------------
 m4_dnl The parser file.
@@ -494,6 +558,14 @@ g4_c_file_begin([An LR parser])[
 #define YYABORT goto yyabortlab
 #define YYERROR goto yyerrorlab
 #define YYRECOVERING() (!!yyerrstatus)
-]g4_c_file_support[]g4_parser_body_[
+]g4_c_file_support[
+/* The tests of the parse loop that rarely hold, so marked for the
+   compiler's layout of the code.  */
+#if defined __GNUC__
+# define YY_UNLIKELY(E) __builtin_expect (!!(E), 0)
+#else
+# define YY_UNLIKELY(E) (E)
+#endif
+]g4_parser_body_[
 ]g4_c_file_end[]m4_dnl
 g4_check_user_names_

@@ -367,6 +367,14 @@ int yynerrs;
 /* A zero value to start semantic values with.  */
 static YYSTYPE yyval_default;
 
+/* The tests of the parse loop that rarely hold, so marked for the
+   compiler's layout of the code.  */
+#if defined __GNUC__
+# define YY_UNLIKELY(E) __builtin_expect (!!(E), 0)
+#else
+# define YY_UNLIKELY(E) (E)
+#endif
+
 int yyparse (void)
 {
   int yystate;
@@ -381,6 +389,9 @@ int yyparse (void)
   YYSTYPE *yyvs;
   YYSTYPE *yyvsp;
   size_t yystacksize;
+  /* The last entry of the state stack: the stacks are full when its top
+     gets there.  */
+  yy_state_t *yysslast;
 
   int yyn;
   int yyresult;
@@ -388,16 +399,30 @@ int yyparse (void)
   /* The value of the reduction.  */
   YYSTYPE yyval = yyval_default;
 
-  /* Symbols the current reduction pops.  */
+  /* The length and the left-hand side of the current reduction.  */
   int yylen = 0;
+  int yylhs;
+  /* The same, set with constants by the rule's case in the switch over
+     rules, so that the pops and the goto after it wait for no table
+     lookup.  Volatile: kept in registers, a constant per case makes
+     optimizing compilers slow on large grammars.  */
+  volatile struct { int yylen; int yylhs; } yyrule;
 
 #define YYPOPSTACK(N) (yyvsp -= (N), yyssp -= (N))
+/* The length and the left-hand side of rule N - 1, which the compiler
+   reads from the tables when N is a constant, as in the switch over rules.  */
+#define YY_RULE(N)                                                      \
+  do {                                                                  \
+    yyrule.yylen = yyr2[N];                                             \
+    yyrule.yylhs = yyr1[N];                                             \
+  } while (0)
 
   yyss = yyssa;
   yyssp = yyss;
   yyvs = yyvsa;
   yyvsp = yyvs;
   yystacksize = YYINITDEPTH;
+  yysslast = yyss + yystacksize - 1;
 
   YYDPRINTF ((stderr, "Starting parse\n"));
   yystate = 0;
@@ -407,7 +432,7 @@ int yyparse (void)
 
   goto yysetstate;
 
-/* Push a new state; the value are already pushed.  */
+/* Push a new state, whose value the stacks already hold.  */
 yynewstate:
   yyssp++;
 
@@ -415,43 +440,13 @@ yysetstate:
   YYDPRINTF ((stderr, "Entering state %d\n", yystate));
   *yyssp = (yy_state_t) yystate;
 
-  if (yyss + yystacksize - 1 <= yyssp)
-    {
-      /* The stacks are full: make them twice as large, up to YYMAXDEPTH.  */
-      size_t yysize = (size_t) (yyssp - yyss + 1);
-      yy_state_t *yyss1;
-      YYSTYPE *yyvs1;
-      if (YYMAXDEPTH <= yystacksize)
-        goto yyexhaustedlab;
-      yystacksize *= 2;
-      if (YYMAXDEPTH < yystacksize)
-        yystacksize = YYMAXDEPTH;
-      yyss1 = (yy_state_t *) YYMALLOC (yystacksize * sizeof *yyss1);
-      yyvs1 = (YYSTYPE *) YYMALLOC (yystacksize * sizeof *yyvs1);
-      if (!yyss1 || !yyvs1)
-        {
-          YYFREE (yyss1);
-          YYFREE (yyvs1);
-          goto yyexhaustedlab;
-        }
-      memcpy (yyss1, yyss, yysize * sizeof *yyss1);
-      memcpy (yyvs1, yyvs, yysize * sizeof *yyvs1);
-      if (yyss != yyssa)
-        {
-          YYFREE (yyss);
-          YYFREE (yyvs);
-        }
-      yyss = yyss1;
-      yyvs = yyvs1;
-      yyssp = yyss + yysize - 1;
-      yyvsp = yyvs + yysize - 1;
-      YYDPRINTF ((stderr, "Stack size increased to %ld\n", (long) yystacksize));
-    }
-
-  if (yystate == YYFINAL)
+  if (YY_UNLIKELY (yysslast <= yyssp))
+    goto yygrow;
+  if (YY_UNLIKELY (yystate == YYFINAL))
     YYACCEPT;
 
 /* Decide on the action, reading a lookahead token when one is needed.  */
+yybackup:
   yyn = yypact[yystate];
   if (yypact_value_is_default (yyn))
     goto yydefault;
@@ -462,7 +457,7 @@ yysetstate:
       yychar = yylex ();
     }
 
-  if (yychar <= YYEOF)
+  if (YY_UNLIKELY (yychar <= YYEOF))
     {
       yychar = yytoken = YYEOF;
       YYDPRINTF ((stderr, "Now at end of input.\n"));
@@ -481,14 +476,14 @@ yysetstate:
   yyn = yytable[yyn];
   if (yyn <= 0)
     {
-      if (yytable_value_is_error (yyn))
+      if (YY_UNLIKELY (yytable_value_is_error (yyn)))
         goto yyerrlab;
       yyn = -yyn;
       goto yyreduce;
     }
 
   /* Shift the lookahead.  */
-  if (yyerrstatus)
+  if (YY_UNLIKELY (yyerrstatus))
     yyerrstatus--;
   YY_SYMBOL_PRINT ("Shifting", yytoken, &yylval, &yylloc);
   yystate = yyn;
@@ -499,7 +494,7 @@ yysetstate:
 /* The default action of the state.  */
 yydefault:
   yyn = yydefact[yystate];
-  if (yyn == 0)
+  if (YY_UNLIKELY (yyn == 0))
     goto yyerrlab;
   goto yyreduce;
 
@@ -512,46 +507,68 @@ yyreduce:
   YY_REDUCE_PRINT (yyn);
   switch (yyn)
     {
-  case 5:
+    case 2: YY_RULE (2); break;
+    case 3: YY_RULE (3); break;
+    case 4: YY_RULE (4); break;
+
+    case 5:
+      YY_RULE (5);
 #line 12 "calc.y"
     { printf ("%d\n", (yyvsp[-1])); }
-    break;
+#line 519 "calc.tab.c"
+      break;
 
-  case 6:
+    case 6:
+      YY_RULE (6);
 #line 12 "calc.y"
     { yyerrok; }
-    break;
+#line 526 "calc.tab.c"
+      break;
 
-  case 8:
+    case 7: YY_RULE (7); break;
+
+    case 8:
+      YY_RULE (8);
 #line 14 "calc.y"
     { (yyval) = (yyvsp[-2]) + (yyvsp[0]); }
-    break;
+#line 535 "calc.tab.c"
+      break;
 
-  case 9:
+    case 9:
+      YY_RULE (9);
 #line 15 "calc.y"
     { (yyval) = (yyvsp[-2]) - (yyvsp[0]); }
-    break;
+#line 542 "calc.tab.c"
+      break;
 
-  case 10:
+    case 10:
+      YY_RULE (10);
 #line 16 "calc.y"
     { (yyval) = (yyvsp[-2]) * (yyvsp[0]); }
-    break;
+#line 549 "calc.tab.c"
+      break;
 
-  case 11:
+    case 11:
+      YY_RULE (11);
 #line 17 "calc.y"
     { (yyval) = (yyvsp[0]) ? (yyvsp[-2]) / (yyvsp[0]) : 0; }
-    break;
+#line 556 "calc.tab.c"
+      break;
 
-  case 12:
+    case 12:
+      YY_RULE (12);
 #line 18 "calc.y"
     { (yyval) = (yyvsp[-1]); }
-    break;
+#line 563 "calc.tab.c"
+      break;
 
     default:
+      YY_RULE (yyn);
       break;
     }
-#line 554 "calc.tab.c"
-  YY_SYMBOL_PRINT ("-> $$ =", yyr1[yyn], &yyval, &yyloc);
+  yylen = yyrule.yylen;
+  yylhs = yyrule.yylhs;
+  YY_SYMBOL_PRINT ("-> $$ =", yylhs, &yyval, &yyloc);
 
   YYPOPSTACK (yylen);
   yylen = 0;
@@ -559,14 +576,57 @@ yyreduce:
 
   *++yyvsp = yyval;
 
-  /* The goto on the rule's left-hand side from the state now on top.  */
+  /* The goto on the rule's left-hand side from the state now on top.  It
+     is pushed here, as the final state, which only the end of input leads
+     to, is never entered by a goto.  */
   {
-    const int yylhs = yyr1[yyn] - YYNTOKENS;
-    const int yyi = yypgoto[yylhs] + *yyssp;
+    const int yyi = yypgoto[yylhs - YYNTOKENS] + *yyssp;
     yystate = (0 <= yyi && yyi <= YYLAST && yycheck[yyi] == *yyssp
-               ? yytable[yyi] : yydefgoto[yylhs]);
+               ? yytable[yyi] : yydefgoto[yylhs - YYNTOKENS]);
   }
-  goto yynewstate;
+  yyssp++;
+  YYDPRINTF ((stderr, "Entering state %d\n", yystate));
+  *yyssp = (yy_state_t) yystate;
+  if (YY_UNLIKELY (yysslast <= yyssp))
+    goto yygrow;
+  goto yybackup;
+
+/* The stacks are full: make them twice as large, up to YYMAXDEPTH.  */
+yygrow:
+  {
+    size_t yysize = (size_t) (yyssp - yyss + 1);
+    yy_state_t *yyss1;
+    YYSTYPE *yyvs1;
+    if (YYMAXDEPTH <= yystacksize)
+      goto yyexhaustedlab;
+    yystacksize *= 2;
+    if (YYMAXDEPTH < yystacksize)
+      yystacksize = YYMAXDEPTH;
+    yyss1 = (yy_state_t *) YYMALLOC (yystacksize * sizeof *yyss1);
+    yyvs1 = (YYSTYPE *) YYMALLOC (yystacksize * sizeof *yyvs1);
+    if (!yyss1 || !yyvs1)
+      {
+        YYFREE (yyss1);
+        YYFREE (yyvs1);
+        goto yyexhaustedlab;
+      }
+    memcpy (yyss1, yyss, yysize * sizeof *yyss1);
+    memcpy (yyvs1, yyvs, yysize * sizeof *yyvs1);
+    if (yyss != yyssa)
+      {
+        YYFREE (yyss);
+        YYFREE (yyvs);
+      }
+    yyss = yyss1;
+    yyvs = yyvs1;
+    yysslast = yyss + yystacksize - 1;
+    yyssp = yyss + yysize - 1;
+    yyvsp = yyvs + yysize - 1;
+    YYDPRINTF ((stderr, "Stack size increased to %ld\n", (long) yystacksize));
+  }
+  if (YY_UNLIKELY (yystate == YYFINAL))
+    YYACCEPT;
+  goto yybackup;
 
 /* A syntax error.  */
 yyerrlab:
@@ -668,7 +728,8 @@ yyreturn:
   return yyresult;
 }
 #undef YYPOPSTACK
+#undef YY_RULE
 
 #line 20 "calc.y"
 
-#line 675 "calc.tab.c"
+#line 736 "calc.tab.c"

@@ -596,6 +596,14 @@ int yynerrs;
 /* A zero value to start semantic values with.  */
 static YYSTYPE yyval_default;
 
+/* The tests of the parse loop that rarely hold, so marked for the
+   compiler's layout of the code.  */
+#if defined __GNUC__
+# define YY_UNLIKELY(E) __builtin_expect (!!(E), 0)
+#else
+# define YY_UNLIKELY(E) (E)
+#endif
+
 int yyparse (void)
 {
   int yystate;
@@ -610,6 +618,9 @@ int yyparse (void)
   YYSTYPE *yyvs;
   YYSTYPE *yyvsp;
   size_t yystacksize;
+  /* The last entry of the state stack: the stacks are full when its top
+     gets there.  */
+  yy_state_t *yysslast;
   /* The scratch stack of lookahead correction.  */
   yy_state_t *yyes;
   size_t yyes_capacity;
@@ -623,16 +634,30 @@ int yyparse (void)
   char *yymsg = yymsgbuf;
   size_t yymsg_alloc = sizeof yymsgbuf;
 
-  /* Symbols the current reduction pops.  */
+  /* The length and the left-hand side of the current reduction.  */
   int yylen = 0;
+  int yylhs;
+  /* The same, set with constants by the rule's case in the switch over
+     rules, so that the pops and the goto after it wait for no table
+     lookup.  Volatile: kept in registers, a constant per case makes
+     optimizing compilers slow on large grammars.  */
+  volatile struct { int yylen; int yylhs; } yyrule;
 
 #define YYPOPSTACK(N) (yyvsp -= (N), yyssp -= (N))
+/* The length and the left-hand side of rule N - 1, which the compiler
+   reads from the tables when N is a constant, as in the switch over rules.  */
+#define YY_RULE(N)                                                      \
+  do {                                                                  \
+    yyrule.yylen = yyr2[N];                                             \
+    yyrule.yylhs = yyr1[N];                                             \
+  } while (0)
 
   yyss = yyssa;
   yyssp = yyss;
   yyvs = yyvsa;
   yyvsp = yyvs;
   yystacksize = YYINITDEPTH;
+  yysslast = yyss + yystacksize - 1;
   yyes = YY_NULLPTR;
   yyes_capacity = 0;
 
@@ -644,7 +669,7 @@ int yyparse (void)
 
   goto yysetstate;
 
-/* Push a new state; the value are already pushed.  */
+/* Push a new state, whose value the stacks already hold.  */
 yynewstate:
   yyssp++;
 
@@ -652,43 +677,13 @@ yysetstate:
   YYDPRINTF ((stderr, "Entering state %d\n", yystate));
   *yyssp = (yy_state_t) yystate;
 
-  if (yyss + yystacksize - 1 <= yyssp)
-    {
-      /* The stacks are full: make them twice as large, up to YYMAXDEPTH.  */
-      size_t yysize = (size_t) (yyssp - yyss + 1);
-      yy_state_t *yyss1;
-      YYSTYPE *yyvs1;
-      if (YYMAXDEPTH <= yystacksize)
-        goto yyexhaustedlab;
-      yystacksize *= 2;
-      if (YYMAXDEPTH < yystacksize)
-        yystacksize = YYMAXDEPTH;
-      yyss1 = (yy_state_t *) YYMALLOC (yystacksize * sizeof *yyss1);
-      yyvs1 = (YYSTYPE *) YYMALLOC (yystacksize * sizeof *yyvs1);
-      if (!yyss1 || !yyvs1)
-        {
-          YYFREE (yyss1);
-          YYFREE (yyvs1);
-          goto yyexhaustedlab;
-        }
-      memcpy (yyss1, yyss, yysize * sizeof *yyss1);
-      memcpy (yyvs1, yyvs, yysize * sizeof *yyvs1);
-      if (yyss != yyssa)
-        {
-          YYFREE (yyss);
-          YYFREE (yyvs);
-        }
-      yyss = yyss1;
-      yyvs = yyvs1;
-      yyssp = yyss + yysize - 1;
-      yyvsp = yyvs + yysize - 1;
-      YYDPRINTF ((stderr, "Stack size increased to %ld\n", (long) yystacksize));
-    }
-
-  if (yystate == YYFINAL)
+  if (YY_UNLIKELY (yysslast <= yyssp))
+    goto yygrow;
+  if (YY_UNLIKELY (yystate == YYFINAL))
     YYACCEPT;
 
 /* Decide on the action, reading a lookahead token when one is needed.  */
+yybackup:
   yyn = yypact[yystate];
   if (yypact_value_is_default (yyn))
     goto yydefault;
@@ -699,7 +694,7 @@ yysetstate:
       yychar = yylex ();
     }
 
-  if (yychar <= YYEOF)
+  if (YY_UNLIKELY (yychar <= YYEOF))
     {
       yychar = yytoken = YYEOF;
       YYDPRINTF ((stderr, "Now at end of input.\n"));
@@ -731,7 +726,7 @@ yysetstate:
   yyn = yytable[yyn];
   if (yyn <= 0)
     {
-      if (yytable_value_is_error (yyn))
+      if (YY_UNLIKELY (yytable_value_is_error (yyn)))
         goto yyerrlab;
       {
         int yylac = yy_lac (yyss, yyssp, &yyes, &yyes_capacity, yytoken);
@@ -749,7 +744,7 @@ yysetstate:
     }
 
   /* Shift the lookahead.  */
-  if (yyerrstatus)
+  if (YY_UNLIKELY (yyerrstatus))
     yyerrstatus--;
   YY_SYMBOL_PRINT ("Shifting", yytoken, &yylval, &yylloc);
   yystate = yyn;
@@ -760,7 +755,7 @@ yysetstate:
 /* The default action of the state.  */
 yydefault:
   yyn = yydefact[yystate];
-  if (yyn == 0)
+  if (YY_UNLIKELY (yyn == 0))
     goto yyerrlab;
   goto yyreduce;
 
@@ -773,35 +768,50 @@ yyreduce:
   YY_REDUCE_PRINT (yyn);
   switch (yyn)
     {
-  case 4:
+    case 2: YY_RULE (2); break;
+    case 3: YY_RULE (3); break;
+
+    case 4:
+      YY_RULE (4);
 #line 23 "errors.y"
     { puts ((yyvsp[-1].text)); free ((yyvsp[-1].text)); }
-    break;
+#line 779 "errors.tab.c"
+      break;
 
-  case 5:
+    case 5:
+      YY_RULE (5);
 #line 24 "errors.y"
     { printf ("%d\n", (yyvsp[-1].num)); }
-    break;
+#line 786 "errors.tab.c"
+      break;
 
-  case 6:
+    case 6:
+      YY_RULE (6);
 #line 25 "errors.y"
     { yyerrok; }
-    break;
+#line 793 "errors.tab.c"
+      break;
 
-  case 8:
+    case 7: YY_RULE (7); break;
+
+    case 8:
+      YY_RULE (8);
 #line 29 "errors.y"
     {
            (yyval.text) = realloc ((yyvsp[-1].text), strlen ((yyvsp[-1].text)) + strlen ((yyvsp[0].text)) + 2);
            strcat (strcat ((yyval.text), " "), (yyvsp[0].text));
            free ((yyvsp[0].text));
          }
-    break;
+#line 806 "errors.tab.c"
+      break;
 
     default:
+      YY_RULE (yyn);
       break;
     }
-#line 804 "errors.tab.c"
-  YY_SYMBOL_PRINT ("-> $$ =", yyr1[yyn], &yyval, &yyloc);
+  yylen = yyrule.yylen;
+  yylhs = yyrule.yylhs;
+  YY_SYMBOL_PRINT ("-> $$ =", yylhs, &yyval, &yyloc);
 
   YYPOPSTACK (yylen);
   yylen = 0;
@@ -809,14 +819,57 @@ yyreduce:
 
   *++yyvsp = yyval;
 
-  /* The goto on the rule's left-hand side from the state now on top.  */
+  /* The goto on the rule's left-hand side from the state now on top.  It
+     is pushed here, as the final state, which only the end of input leads
+     to, is never entered by a goto.  */
   {
-    const int yylhs = yyr1[yyn] - YYNTOKENS;
-    const int yyi = yypgoto[yylhs] + *yyssp;
+    const int yyi = yypgoto[yylhs - YYNTOKENS] + *yyssp;
     yystate = (0 <= yyi && yyi <= YYLAST && yycheck[yyi] == *yyssp
-               ? yytable[yyi] : yydefgoto[yylhs]);
+               ? yytable[yyi] : yydefgoto[yylhs - YYNTOKENS]);
   }
-  goto yynewstate;
+  yyssp++;
+  YYDPRINTF ((stderr, "Entering state %d\n", yystate));
+  *yyssp = (yy_state_t) yystate;
+  if (YY_UNLIKELY (yysslast <= yyssp))
+    goto yygrow;
+  goto yybackup;
+
+/* The stacks are full: make them twice as large, up to YYMAXDEPTH.  */
+yygrow:
+  {
+    size_t yysize = (size_t) (yyssp - yyss + 1);
+    yy_state_t *yyss1;
+    YYSTYPE *yyvs1;
+    if (YYMAXDEPTH <= yystacksize)
+      goto yyexhaustedlab;
+    yystacksize *= 2;
+    if (YYMAXDEPTH < yystacksize)
+      yystacksize = YYMAXDEPTH;
+    yyss1 = (yy_state_t *) YYMALLOC (yystacksize * sizeof *yyss1);
+    yyvs1 = (YYSTYPE *) YYMALLOC (yystacksize * sizeof *yyvs1);
+    if (!yyss1 || !yyvs1)
+      {
+        YYFREE (yyss1);
+        YYFREE (yyvs1);
+        goto yyexhaustedlab;
+      }
+    memcpy (yyss1, yyss, yysize * sizeof *yyss1);
+    memcpy (yyvs1, yyvs, yysize * sizeof *yyvs1);
+    if (yyss != yyssa)
+      {
+        YYFREE (yyss);
+        YYFREE (yyvs);
+      }
+    yyss = yyss1;
+    yyvs = yyvs1;
+    yysslast = yyss + yystacksize - 1;
+    yyssp = yyss + yysize - 1;
+    yyvsp = yyvs + yysize - 1;
+    YYDPRINTF ((stderr, "Stack size increased to %ld\n", (long) yystacksize));
+  }
+  if (YY_UNLIKELY (yystate == YYFINAL))
+    YYACCEPT;
+  goto yybackup;
 
 /* A syntax error.  */
 yyerrlab:
@@ -926,7 +979,8 @@ yyreturn:
   return yyresult;
 }
 #undef YYPOPSTACK
+#undef YY_RULE
 
 #line 35 "errors.y"
 
-#line 933 "errors.tab.c"
+#line 987 "errors.tab.c"

@@ -453,6 +453,14 @@ yydestruct (const char *yymsg, int yytype, YYSTYPE *yyvaluep, YYLTYPE *yylocatio
 /* A zero value to start semantic values with.  */
 static YYSTYPE yyval_default;
 
+/* The tests of the parse loop that rarely hold, so marked for the
+   compiler's layout of the code.  */
+#if defined __GNUC__
+# define YY_UNLIKELY(E) __builtin_expect (!!(E), 0)
+#else
+# define YY_UNLIKELY(E) (E)
+#endif
+
 int calc_parse (int *result, void *scanner)
 {
   /* The lookahead token, its value and location.  */
@@ -478,6 +486,9 @@ int calc_parse (int *result, void *scanner)
   /* The locations an error spans: 1 first, 2 last.  */
   YYLTYPE yyerror_range[3];
   size_t yystacksize;
+  /* The last entry of the state stack: the stacks are full when its top
+     gets there.  */
+  yy_state_t *yysslast;
 
   int yyn;
   int yyresult;
@@ -486,10 +497,23 @@ int calc_parse (int *result, void *scanner)
   YYSTYPE yyval = yyval_default;
   YYLTYPE yyloc;
 
-  /* Symbols the current reduction pops.  */
+  /* The length and the left-hand side of the current reduction.  */
   int yylen = 0;
+  int yylhs;
+  /* The same, set with constants by the rule's case in the switch over
+     rules, so that the pops and the goto after it wait for no table
+     lookup.  Volatile: kept in registers, a constant per case makes
+     optimizing compilers slow on large grammars.  */
+  volatile struct { int yylen; int yylhs; } yyrule;
 
 #define YYPOPSTACK(N) (yyvsp -= (N), yyssp -= (N), yylsp -= (N))
+/* The length and the left-hand side of rule N - 1, which the compiler
+   reads from the tables when N is a constant, as in the switch over rules.  */
+#define YY_RULE(N)                                                      \
+  do {                                                                  \
+    yyrule.yylen = yyr2[N];                                             \
+    yyrule.yylhs = yyr1[N];                                             \
+  } while (0)
 
   yyss = yyssa;
   yyssp = yyss;
@@ -498,6 +522,7 @@ int calc_parse (int *result, void *scanner)
   yyls = yylsa;
   yylsp = yyls;
   yystacksize = YYINITDEPTH;
+  yysslast = yyss + yystacksize - 1;
   yylval = yyval_default;
   yylloc.first_line = yylloc.last_line = 1;
   yylloc.first_column = yylloc.last_column = 1;
@@ -512,12 +537,12 @@ int calc_parse (int *result, void *scanner)
   /* User initialization.  */
 #line 17 "calc.y"
 { yylloc.first_line = 1; }
-#line 516 "calc.tab.c"
+#line 541 "calc.tab.c"
 
   yylsp[0] = yylloc;
   goto yysetstate;
 
-/* Push a new state; the value and location are already pushed.  */
+/* Push a new state, whose value and location the stacks already hold.  */
 yynewstate:
   yyssp++;
 
@@ -525,50 +550,13 @@ yysetstate:
   YYDPRINTF ((stderr, "Entering state %d\n", yystate));
   *yyssp = (yy_state_t) yystate;
 
-  if (yyss + yystacksize - 1 <= yyssp)
-    {
-      /* The stacks are full: make them twice as large, up to YYMAXDEPTH.  */
-      size_t yysize = (size_t) (yyssp - yyss + 1);
-      yy_state_t *yyss1;
-      YYSTYPE *yyvs1;
-      YYLTYPE *yyls1;
-      if (YYMAXDEPTH <= yystacksize)
-        goto yyexhaustedlab;
-      yystacksize *= 2;
-      if (YYMAXDEPTH < yystacksize)
-        yystacksize = YYMAXDEPTH;
-      yyss1 = (yy_state_t *) YYMALLOC (yystacksize * sizeof *yyss1);
-      yyvs1 = (YYSTYPE *) YYMALLOC (yystacksize * sizeof *yyvs1);
-      yyls1 = (YYLTYPE *) YYMALLOC (yystacksize * sizeof *yyls1);
-      if (!yyss1 || !yyvs1 || !yyls1)
-        {
-          YYFREE (yyss1);
-          YYFREE (yyvs1);
-          YYFREE (yyls1);
-          goto yyexhaustedlab;
-        }
-      memcpy (yyss1, yyss, yysize * sizeof *yyss1);
-      memcpy (yyvs1, yyvs, yysize * sizeof *yyvs1);
-      memcpy (yyls1, yyls, yysize * sizeof *yyls1);
-      if (yyss != yyssa)
-        {
-          YYFREE (yyss);
-          YYFREE (yyvs);
-          YYFREE (yyls);
-        }
-      yyss = yyss1;
-      yyvs = yyvs1;
-      yyls = yyls1;
-      yyssp = yyss + yysize - 1;
-      yyvsp = yyvs + yysize - 1;
-      yylsp = yyls + yysize - 1;
-      YYDPRINTF ((stderr, "Stack size increased to %ld\n", (long) yystacksize));
-    }
-
-  if (yystate == YYFINAL)
+  if (YY_UNLIKELY (yysslast <= yyssp))
+    goto yygrow;
+  if (YY_UNLIKELY (yystate == YYFINAL))
     YYACCEPT;
 
 /* Decide on the action, reading a lookahead token when one is needed.  */
+yybackup:
   yyn = yypact[yystate];
   if (yypact_value_is_default (yyn))
     goto yydefault;
@@ -579,7 +567,7 @@ yysetstate:
       yychar = yylex (&yylval, &yylloc, scanner);
     }
 
-  if (yychar <= YYEOF)
+  if (YY_UNLIKELY (yychar <= YYEOF))
     {
       yychar = yytoken = YYEOF;
       YYDPRINTF ((stderr, "Now at end of input.\n"));
@@ -598,14 +586,14 @@ yysetstate:
   yyn = yytable[yyn];
   if (yyn <= 0)
     {
-      if (yytable_value_is_error (yyn))
+      if (YY_UNLIKELY (yytable_value_is_error (yyn)))
         goto yyerrlab;
       yyn = -yyn;
       goto yyreduce;
     }
 
   /* Shift the lookahead.  */
-  if (yyerrstatus)
+  if (YY_UNLIKELY (yyerrstatus))
     yyerrstatus--;
   YY_SYMBOL_PRINT ("Shifting", yytoken, &yylval, &yylloc);
   yystate = yyn;
@@ -617,7 +605,7 @@ yysetstate:
 /* The default action of the state.  */
 yydefault:
   yyn = yydefact[yystate];
-  if (yyn == 0)
+  if (YY_UNLIKELY (yyn == 0))
     goto yyerrlab;
   goto yyreduce;
 
@@ -632,41 +620,57 @@ yyreduce:
   YY_REDUCE_PRINT (yyn);
   switch (yyn)
     {
-  case 2:
+    case 2:
+      YY_RULE (2);
 #line 19 "calc.y"
     { *result = (yyvsp[0].num); }
-    break;
+#line 628 "calc.tab.c"
+      break;
 
-  case 4:
+    case 3: YY_RULE (3); break;
+
+    case 4:
+      YY_RULE (4);
 #line 21 "calc.y"
     { (yyval.num) = (yyvsp[-2].num) + (yyvsp[0].num); }
-    break;
+#line 637 "calc.tab.c"
+      break;
 
-  case 5:
+    case 5:
+      YY_RULE (5);
 #line 22 "calc.y"
     { (yyval.num) = (yyvsp[-2].num) - (yyvsp[0].num); }
-    break;
+#line 644 "calc.tab.c"
+      break;
 
-  case 6:
+    case 6:
+      YY_RULE (6);
 #line 23 "calc.y"
     { (yyval.num) = (yyvsp[-2].num) * (yyvsp[0].num); }
-    break;
+#line 651 "calc.tab.c"
+      break;
 
-  case 7:
+    case 7:
+      YY_RULE (7);
 #line 24 "calc.y"
     { if ((yyvsp[0].num) == 0) { calc_error (&(yylsp[0]), result, scanner, "division by zero"); YYERROR; } (yyval.num) = (yyvsp[-2].num) / (yyvsp[0].num); }
-    break;
+#line 658 "calc.tab.c"
+      break;
 
-  case 8:
+    case 8:
+      YY_RULE (8);
 #line 25 "calc.y"
     { (yyval.num) = (yyvsp[-1].num); }
-    break;
+#line 665 "calc.tab.c"
+      break;
 
     default:
+      YY_RULE (yyn);
       break;
     }
-#line 669 "calc.tab.c"
-  YY_SYMBOL_PRINT ("-> $$ =", yyr1[yyn], &yyval, &yyloc);
+  yylen = yyrule.yylen;
+  yylhs = yyrule.yylhs;
+  YY_SYMBOL_PRINT ("-> $$ =", yylhs, &yyval, &yyloc);
 
   YYPOPSTACK (yylen);
   yylen = 0;
@@ -675,14 +679,64 @@ yyreduce:
   *++yyvsp = yyval;
   *++yylsp = yyloc;
 
-  /* The goto on the rule's left-hand side from the state now on top.  */
+  /* The goto on the rule's left-hand side from the state now on top.  It
+     is pushed here, as the final state, which only the end of input leads
+     to, is never entered by a goto.  */
   {
-    const int yylhs = yyr1[yyn] - YYNTOKENS;
-    const int yyi = yypgoto[yylhs] + *yyssp;
+    const int yyi = yypgoto[yylhs - YYNTOKENS] + *yyssp;
     yystate = (0 <= yyi && yyi <= YYLAST && yycheck[yyi] == *yyssp
-               ? yytable[yyi] : yydefgoto[yylhs]);
+               ? yytable[yyi] : yydefgoto[yylhs - YYNTOKENS]);
   }
-  goto yynewstate;
+  yyssp++;
+  YYDPRINTF ((stderr, "Entering state %d\n", yystate));
+  *yyssp = (yy_state_t) yystate;
+  if (YY_UNLIKELY (yysslast <= yyssp))
+    goto yygrow;
+  goto yybackup;
+
+/* The stacks are full: make them twice as large, up to YYMAXDEPTH.  */
+yygrow:
+  {
+    size_t yysize = (size_t) (yyssp - yyss + 1);
+    yy_state_t *yyss1;
+    YYSTYPE *yyvs1;
+    YYLTYPE *yyls1;
+    if (YYMAXDEPTH <= yystacksize)
+      goto yyexhaustedlab;
+    yystacksize *= 2;
+    if (YYMAXDEPTH < yystacksize)
+      yystacksize = YYMAXDEPTH;
+    yyss1 = (yy_state_t *) YYMALLOC (yystacksize * sizeof *yyss1);
+    yyvs1 = (YYSTYPE *) YYMALLOC (yystacksize * sizeof *yyvs1);
+    yyls1 = (YYLTYPE *) YYMALLOC (yystacksize * sizeof *yyls1);
+    if (!yyss1 || !yyvs1 || !yyls1)
+      {
+        YYFREE (yyss1);
+        YYFREE (yyvs1);
+        YYFREE (yyls1);
+        goto yyexhaustedlab;
+      }
+    memcpy (yyss1, yyss, yysize * sizeof *yyss1);
+    memcpy (yyvs1, yyvs, yysize * sizeof *yyvs1);
+    memcpy (yyls1, yyls, yysize * sizeof *yyls1);
+    if (yyss != yyssa)
+      {
+        YYFREE (yyss);
+        YYFREE (yyvs);
+        YYFREE (yyls);
+      }
+    yyss = yyss1;
+    yyvs = yyvs1;
+    yyls = yyls1;
+    yysslast = yyss + yystacksize - 1;
+    yyssp = yyss + yysize - 1;
+    yyvsp = yyvs + yysize - 1;
+    yylsp = yyls + yysize - 1;
+    YYDPRINTF ((stderr, "Stack size increased to %ld\n", (long) yystacksize));
+  }
+  if (YY_UNLIKELY (yystate == YYFINAL))
+    YYACCEPT;
+  goto yybackup;
 
 /* A syntax error.  */
 yyerrlab:
@@ -792,7 +846,8 @@ yyreturn:
   return yyresult;
 }
 #undef YYPOPSTACK
+#undef YY_RULE
 
 #line 27 "calc.y"
 
-#line 799 "calc.tab.c"
+#line 854 "calc.tab.c"

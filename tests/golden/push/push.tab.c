@@ -359,6 +359,14 @@ yydestruct (const char *yymsg, int yytype, YYSTYPE *yyvaluep)
 /* A zero value to start semantic values with.  */
 static YYSTYPE yyval_default;
 
+/* The tests of the parse loop that rarely hold, so marked for the
+   compiler's layout of the code.  */
+#if defined __GNUC__
+# define YY_UNLIKELY(E) __builtin_expect (!!(E), 0)
+#else
+# define YY_UNLIKELY(E) (E)
+#endif
+
 struct yypstate
 {
   /* The lookahead token, its value.  */
@@ -378,6 +386,9 @@ struct yypstate
   YYSTYPE *yyvs;
   YYSTYPE *yyvsp;
   size_t yystacksize;
+  /* The last entry of the state stack: the stacks are full when its top
+     gets there.  */
+  yy_state_t *yysslast;
   /* Whether the next push starts a new parse.  */
   int yynew;
 };
@@ -419,6 +430,7 @@ yypstate_delete (yypstate *yyps)
 #define yyvs yyps->yyvs
 #define yyvsp yyps->yyvsp
 #define yystacksize yyps->yystacksize
+#define yysslast yyps->yysslast
 
 int
 yypush_parse (yypstate *yyps, int yypushed_char, YYSTYPE const *yypushed_val)
@@ -432,10 +444,23 @@ yypush_parse (yypstate *yyps, int yypushed_char, YYSTYPE const *yypushed_val)
   /* The value of the reduction.  */
   YYSTYPE yyval = yyval_default;
 
-  /* Symbols the current reduction pops.  */
+  /* The length and the left-hand side of the current reduction.  */
   int yylen = 0;
+  int yylhs;
+  /* The same, set with constants by the rule's case in the switch over
+     rules, so that the pops and the goto after it wait for no table
+     lookup.  Volatile: kept in registers, a constant per case makes
+     optimizing compilers slow on large grammars.  */
+  volatile struct { int yylen; int yylhs; } yyrule;
 
 #define YYPOPSTACK(N) (yyvsp -= (N), yyssp -= (N))
+/* The length and the left-hand side of rule N - 1, which the compiler
+   reads from the tables when N is a constant, as in the switch over rules.  */
+#define YY_RULE(N)                                                      \
+  do {                                                                  \
+    yyrule.yylen = yyr2[N];                                             \
+    yyrule.yylhs = yyr1[N];                                             \
+  } while (0)
 
   if (!yyps->yynew)
     goto yybackup;
@@ -446,6 +471,7 @@ yypush_parse (yypstate *yyps, int yypushed_char, YYSTYPE const *yypushed_val)
   yyvs = yyvsa;
   yyvsp = yyvs;
   yystacksize = YYINITDEPTH;
+  yysslast = yyss + yystacksize - 1;
   yylval = yyval_default;
 
   YYDPRINTF ((stderr, "Starting parse\n"));
@@ -456,7 +482,7 @@ yypush_parse (yypstate *yyps, int yypushed_char, YYSTYPE const *yypushed_val)
 
   goto yysetstate;
 
-/* Push a new state; the value are already pushed.  */
+/* Push a new state, whose value the stacks already hold.  */
 yynewstate:
   yyssp++;
 
@@ -464,40 +490,9 @@ yysetstate:
   YYDPRINTF ((stderr, "Entering state %d\n", yystate));
   *yyssp = (yy_state_t) yystate;
 
-  if (yyss + yystacksize - 1 <= yyssp)
-    {
-      /* The stacks are full: make them twice as large, up to YYMAXDEPTH.  */
-      size_t yysize = (size_t) (yyssp - yyss + 1);
-      yy_state_t *yyss1;
-      YYSTYPE *yyvs1;
-      if (YYMAXDEPTH <= yystacksize)
-        goto yyexhaustedlab;
-      yystacksize *= 2;
-      if (YYMAXDEPTH < yystacksize)
-        yystacksize = YYMAXDEPTH;
-      yyss1 = (yy_state_t *) YYMALLOC (yystacksize * sizeof *yyss1);
-      yyvs1 = (YYSTYPE *) YYMALLOC (yystacksize * sizeof *yyvs1);
-      if (!yyss1 || !yyvs1)
-        {
-          YYFREE (yyss1);
-          YYFREE (yyvs1);
-          goto yyexhaustedlab;
-        }
-      memcpy (yyss1, yyss, yysize * sizeof *yyss1);
-      memcpy (yyvs1, yyvs, yysize * sizeof *yyvs1);
-      if (yyss != yyssa)
-        {
-          YYFREE (yyss);
-          YYFREE (yyvs);
-        }
-      yyss = yyss1;
-      yyvs = yyvs1;
-      yyssp = yyss + yysize - 1;
-      yyvsp = yyvs + yysize - 1;
-      YYDPRINTF ((stderr, "Stack size increased to %ld\n", (long) yystacksize));
-    }
-
-  if (yystate == YYFINAL)
+  if (YY_UNLIKELY (yysslast <= yyssp))
+    goto yygrow;
+  if (YY_UNLIKELY (yystate == YYFINAL))
     YYACCEPT;
 
 /* Decide on the action, reading a lookahead token when one is needed.  */
@@ -519,7 +514,7 @@ yybackup:
         yylval = *yypushed_val;
     }
 
-  if (yychar <= YYEOF)
+  if (YY_UNLIKELY (yychar <= YYEOF))
     {
       yychar = yytoken = YYEOF;
       YYDPRINTF ((stderr, "Now at end of input.\n"));
@@ -538,14 +533,14 @@ yybackup:
   yyn = yytable[yyn];
   if (yyn <= 0)
     {
-      if (yytable_value_is_error (yyn))
+      if (YY_UNLIKELY (yytable_value_is_error (yyn)))
         goto yyerrlab;
       yyn = -yyn;
       goto yyreduce;
     }
 
   /* Shift the lookahead.  */
-  if (yyerrstatus)
+  if (YY_UNLIKELY (yyerrstatus))
     yyerrstatus--;
   YY_SYMBOL_PRINT ("Shifting", yytoken, &yylval, &yylloc);
   yystate = yyn;
@@ -556,7 +551,7 @@ yybackup:
 /* The default action of the state.  */
 yydefault:
   yyn = yydefact[yystate];
-  if (yyn == 0)
+  if (YY_UNLIKELY (yyn == 0))
     goto yyerrlab;
   goto yyreduce;
 
@@ -569,21 +564,29 @@ yyreduce:
   YY_REDUCE_PRINT (yyn);
   switch (yyn)
     {
-  case 2:
+    case 2:
+      YY_RULE (2);
 #line 12 "push.y"
     { printf ("%d\n", (yyvsp[0].num)); }
-    break;
+#line 572 "push.tab.c"
+      break;
 
-  case 4:
+    case 3: YY_RULE (3); break;
+
+    case 4:
+      YY_RULE (4);
 #line 13 "push.y"
     { (yyval.num) = (yyvsp[-2].num) + (yyvsp[0].num); }
-    break;
+#line 581 "push.tab.c"
+      break;
 
     default:
+      YY_RULE (yyn);
       break;
     }
-#line 586 "push.tab.c"
-  YY_SYMBOL_PRINT ("-> $$ =", yyr1[yyn], &yyval, &yyloc);
+  yylen = yyrule.yylen;
+  yylhs = yyrule.yylhs;
+  YY_SYMBOL_PRINT ("-> $$ =", yylhs, &yyval, &yyloc);
 
   YYPOPSTACK (yylen);
   yylen = 0;
@@ -591,14 +594,57 @@ yyreduce:
 
   *++yyvsp = yyval;
 
-  /* The goto on the rule's left-hand side from the state now on top.  */
+  /* The goto on the rule's left-hand side from the state now on top.  It
+     is pushed here, as the final state, which only the end of input leads
+     to, is never entered by a goto.  */
   {
-    const int yylhs = yyr1[yyn] - YYNTOKENS;
-    const int yyi = yypgoto[yylhs] + *yyssp;
+    const int yyi = yypgoto[yylhs - YYNTOKENS] + *yyssp;
     yystate = (0 <= yyi && yyi <= YYLAST && yycheck[yyi] == *yyssp
-               ? yytable[yyi] : yydefgoto[yylhs]);
+               ? yytable[yyi] : yydefgoto[yylhs - YYNTOKENS]);
   }
-  goto yynewstate;
+  yyssp++;
+  YYDPRINTF ((stderr, "Entering state %d\n", yystate));
+  *yyssp = (yy_state_t) yystate;
+  if (YY_UNLIKELY (yysslast <= yyssp))
+    goto yygrow;
+  goto yybackup;
+
+/* The stacks are full: make them twice as large, up to YYMAXDEPTH.  */
+yygrow:
+  {
+    size_t yysize = (size_t) (yyssp - yyss + 1);
+    yy_state_t *yyss1;
+    YYSTYPE *yyvs1;
+    if (YYMAXDEPTH <= yystacksize)
+      goto yyexhaustedlab;
+    yystacksize *= 2;
+    if (YYMAXDEPTH < yystacksize)
+      yystacksize = YYMAXDEPTH;
+    yyss1 = (yy_state_t *) YYMALLOC (yystacksize * sizeof *yyss1);
+    yyvs1 = (YYSTYPE *) YYMALLOC (yystacksize * sizeof *yyvs1);
+    if (!yyss1 || !yyvs1)
+      {
+        YYFREE (yyss1);
+        YYFREE (yyvs1);
+        goto yyexhaustedlab;
+      }
+    memcpy (yyss1, yyss, yysize * sizeof *yyss1);
+    memcpy (yyvs1, yyvs, yysize * sizeof *yyvs1);
+    if (yyss != yyssa)
+      {
+        YYFREE (yyss);
+        YYFREE (yyvs);
+      }
+    yyss = yyss1;
+    yyvs = yyvs1;
+    yysslast = yyss + yystacksize - 1;
+    yyssp = yyss + yysize - 1;
+    yyvsp = yyvs + yysize - 1;
+    YYDPRINTF ((stderr, "Stack size increased to %ld\n", (long) yystacksize));
+  }
+  if (YY_UNLIKELY (yystate == YYFINAL))
+    YYACCEPT;
+  goto yybackup;
 
 /* A syntax error.  */
 yyerrlab:
@@ -706,6 +752,7 @@ yypushreturn:
   return yyresult;
 }
 #undef YYPOPSTACK
+#undef YY_RULE
 #undef yychar
 #undef yylval
 #undef yynerrs
@@ -718,7 +765,8 @@ yypushreturn:
 #undef yyvs
 #undef yyvsp
 #undef yystacksize
+#undef yysslast
 
 #line 14 "push.y"
 
-#line 725 "push.tab.c"
+#line 773 "push.tab.c"
