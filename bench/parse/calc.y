@@ -1,6 +1,8 @@
 /* The grammar of the parser-speed benchmark: a calculator over a buffer
    in memory, so that reading input costs nothing.  The lexer is the same
-   for the parse and for the lexing-only pass the parse is compared to.  */
+   for the parse and for the lexing-only pass the parse is compared to.
+   Built with BENCH_GRAMMAR defined, it leaves its main to driver.c, which
+   reads the input that make-calc.py writes.  */
 
 %define api.pure full
 
@@ -9,6 +11,9 @@
 #include <stdlib.h>
 #include <string.h>
 #include <time.h>
+#ifdef BENCH_GRAMMAR
+# include "bench.h"
+#endif
 
 static const char *input;
 static long sum;
@@ -73,6 +78,35 @@ yyerror (const char *msg)
   fprintf (stderr, "%s\n", msg);
 }
 
+#ifdef BENCH_GRAMMAR
+static void
+start (const char *buf)
+{
+  input = buf;
+  sum = 0;
+}
+
+static int
+lex (void)
+{
+  YYSTYPE val;
+  return yylex (&val);
+}
+
+static int
+parse (void)
+{
+  return yyparse ();
+}
+
+static long
+result (void)
+{
+  return sum;
+}
+
+const struct bench_grammar BENCH_GRAMMAR = { start, lex, parse, result };
+#else
 static double
 now (void)
 {
@@ -129,3 +163,4 @@ main (int argc, char **argv)
   free (buf);
   return status;
 }
+#endif

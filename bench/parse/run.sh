@@ -1,8 +1,8 @@
 #!/bin/sh
-# Parser speed: generate the benchmark calculator in C and in C++ with the
-# gorsk given as $1 (build/gorsk by default), compile both optimised, and
-# run each on $2 megabytes of input (32 by default), parsing it $3 times
-# (once by default).
+# Parser speed: generate the benchmark calculator in C and in C++ and the
+# SQL-like grammar with the gorsk given as $1 (build/gorsk by default),
+# compile them optimised, and run each on $2 megabytes of input (32 by
+# default), parsing it $3 times (once by default).
 set -e
 gorsk=${1:-build/gorsk}
 case $gorsk in /*) ;; *) gorsk=$(pwd)/$gorsk ;; esac
@@ -18,3 +18,8 @@ echo "C:"
 ./calc "${2:-32}" "${3:-1}"
 echo "C++:"
 ./calcxx "${2:-32}" "${3:-1}"
+"$gorsk" -o sql.c "$here/sql.y"
+${CC:-cc} -O2 -Wall -Wextra -Werror -I"$here" sql.c "$here/driver.c" -o sql
+python3 "$here/make-sql.py" "${2:-32}" > sql.txt
+echo "SQL:"
+./sql sql.txt "${3:-1}"
