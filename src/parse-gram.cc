@@ -1865,7 +1865,9 @@ yyerrlab:
 yyerrorlab:
   if (0)
     YYERROR;
-  yyerror_range[1] = yylsp[1 - yylen];
+  /* An empty rule's right-hand side has no entry on the stack: it
+     starts at the rule's default location.  */
+  yyerror_range[1] = yylen ? yylsp[1 - yylen] : yyloc;
   YYPOPSTACK (yylen);
   yylen = 0;
   YY_STACK_PRINT (yyss, yyssp);
@@ -1961,4 +1963,4 @@ token_name (int type)
 {
   return yytname[YYTRANSLATE (type)];
 }
-#line 1965 "src/parse-gram.cc"
+#line 1967 "src/parse-gram.cc"

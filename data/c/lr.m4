@@ -420,7 +420,9 @@ yyerrlab:
 yyerrorlab:
   if (0)
     YYERROR;
-]g4_loc_([[  yyerror_range[1] = yylsp[1 - yylen];
+]g4_loc_([[  /* An empty rule's right-hand side has no entry on the stack: it
+     starts at the rule's default location.  */
+  yyerror_range[1] = yylen ? yylsp[1 - yylen] : yyloc;
 ]])[  YYPOPSTACK (yylen);
   yylen = 0;
   YY_STACK_PRINT (yyss, yyssp);

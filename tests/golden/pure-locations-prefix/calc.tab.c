@@ -769,7 +769,9 @@ yyerrlab:
 yyerrorlab:
   if (0)
     YYERROR;
-  yyerror_range[1] = yylsp[1 - yylen];
+  /* An empty rule's right-hand side has no entry on the stack: it
+     starts at the rule's default location.  */
+  yyerror_range[1] = yylen ? yylsp[1 - yylen] : yyloc;
   YYPOPSTACK (yylen);
   yylen = 0;
   YY_STACK_PRINT (yyss, yyssp);
@@ -850,4 +852,4 @@ yyreturn:
 
 #line 27 "calc.y"
 
-#line 854 "calc.tab.c"
+#line 856 "calc.tab.c"
