@@ -451,6 +451,8 @@ yybackup:
   if (yypact_value_is_default (yyn))
     goto yydefault;
 
+/* The action depends on the lookahead.  */
+yylookahead:
   if (yychar == YYEMPTY)
     {
       YYDPRINTF ((stderr, "Reading a token\n"));
@@ -515,14 +517,14 @@ yyreduce:
       YY_RULE (5);
 #line 12 "calc.y"
     { printf ("%d\n", (yyvsp[-1])); }
-#line 519 "calc.tab.c"
+#line 521 "calc.tab.c"
       break;
 
     case 6:
       YY_RULE (6);
 #line 12 "calc.y"
     { yyerrok; }
-#line 526 "calc.tab.c"
+#line 528 "calc.tab.c"
       break;
 
     case 7: YY_RULE (7); break;
@@ -531,35 +533,35 @@ yyreduce:
       YY_RULE (8);
 #line 14 "calc.y"
     { (yyval) = (yyvsp[-2]) + (yyvsp[0]); }
-#line 535 "calc.tab.c"
+#line 537 "calc.tab.c"
       break;
 
     case 9:
       YY_RULE (9);
 #line 15 "calc.y"
     { (yyval) = (yyvsp[-2]) - (yyvsp[0]); }
-#line 542 "calc.tab.c"
+#line 544 "calc.tab.c"
       break;
 
     case 10:
       YY_RULE (10);
 #line 16 "calc.y"
     { (yyval) = (yyvsp[-2]) * (yyvsp[0]); }
-#line 549 "calc.tab.c"
+#line 551 "calc.tab.c"
       break;
 
     case 11:
       YY_RULE (11);
 #line 17 "calc.y"
     { (yyval) = (yyvsp[0]) ? (yyvsp[-2]) / (yyvsp[0]) : 0; }
-#line 556 "calc.tab.c"
+#line 558 "calc.tab.c"
       break;
 
     case 12:
       YY_RULE (12);
 #line 18 "calc.y"
     { (yyval) = (yyvsp[-1]); }
-#line 563 "calc.tab.c"
+#line 565 "calc.tab.c"
       break;
 
     default:
@@ -589,7 +591,17 @@ yyreduce:
   *yyssp = (yy_state_t) yystate;
   if (YY_UNLIKELY (yysslast <= yyssp))
     goto yygrow;
-  goto yybackup;
+  /* The decision of yybackup made again here, apart from the one after a
+     shift, so that the processor predicts each on its own history.  */
+  yyn = yypact[yystate];
+  if (yypact_value_is_default (yyn))
+    {
+      yyn = yydefact[yystate];
+      if (YY_UNLIKELY (yyn == 0))
+        goto yyerrlab;
+      goto yyreduce;
+    }
+  goto yylookahead;
 
 /* The stacks are full: make them twice as large, up to YYMAXDEPTH.  */
 yygrow:
@@ -732,4 +744,4 @@ yyreturn:
 
 #line 20 "calc.y"
 
-#line 736 "calc.tab.c"
+#line 748 "calc.tab.c"

@@ -688,6 +688,8 @@ yybackup:
   if (yypact_value_is_default (yyn))
     goto yydefault;
 
+/* The action depends on the lookahead.  */
+yylookahead:
   if (yychar == YYEMPTY)
     {
       YYDPRINTF ((stderr, "Reading a token\n"));
@@ -775,21 +777,21 @@ yyreduce:
       YY_RULE (4);
 #line 23 "errors.y"
     { puts ((yyvsp[-1].text)); free ((yyvsp[-1].text)); }
-#line 779 "errors.tab.c"
+#line 781 "errors.tab.c"
       break;
 
     case 5:
       YY_RULE (5);
 #line 24 "errors.y"
     { printf ("%d\n", (yyvsp[-1].num)); }
-#line 786 "errors.tab.c"
+#line 788 "errors.tab.c"
       break;
 
     case 6:
       YY_RULE (6);
 #line 25 "errors.y"
     { yyerrok; }
-#line 793 "errors.tab.c"
+#line 795 "errors.tab.c"
       break;
 
     case 7: YY_RULE (7); break;
@@ -802,7 +804,7 @@ yyreduce:
            strcat (strcat ((yyval.text), " "), (yyvsp[0].text));
            free ((yyvsp[0].text));
          }
-#line 806 "errors.tab.c"
+#line 808 "errors.tab.c"
       break;
 
     default:
@@ -832,7 +834,17 @@ yyreduce:
   *yyssp = (yy_state_t) yystate;
   if (YY_UNLIKELY (yysslast <= yyssp))
     goto yygrow;
-  goto yybackup;
+  /* The decision of yybackup made again here, apart from the one after a
+     shift, so that the processor predicts each on its own history.  */
+  yyn = yypact[yystate];
+  if (yypact_value_is_default (yyn))
+    {
+      yyn = yydefact[yystate];
+      if (YY_UNLIKELY (yyn == 0))
+        goto yyerrlab;
+      goto yyreduce;
+    }
+  goto yylookahead;
 
 /* The stacks are full: make them twice as large, up to YYMAXDEPTH.  */
 yygrow:
@@ -983,4 +995,4 @@ yyreturn:
 
 #line 35 "errors.y"
 
-#line 987 "errors.tab.c"
+#line 999 "errors.tab.c"

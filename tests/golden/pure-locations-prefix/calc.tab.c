@@ -561,6 +561,8 @@ yybackup:
   if (yypact_value_is_default (yyn))
     goto yydefault;
 
+/* The action depends on the lookahead.  */
+yylookahead:
   if (yychar == YYEMPTY)
     {
       YYDPRINTF ((stderr, "Reading a token\n"));
@@ -624,7 +626,7 @@ yyreduce:
       YY_RULE (2);
 #line 19 "calc.y"
     { *result = (yyvsp[0].num); }
-#line 628 "calc.tab.c"
+#line 630 "calc.tab.c"
       break;
 
     case 3: YY_RULE (3); break;
@@ -633,35 +635,35 @@ yyreduce:
       YY_RULE (4);
 #line 21 "calc.y"
     { (yyval.num) = (yyvsp[-2].num) + (yyvsp[0].num); }
-#line 637 "calc.tab.c"
+#line 639 "calc.tab.c"
       break;
 
     case 5:
       YY_RULE (5);
 #line 22 "calc.y"
     { (yyval.num) = (yyvsp[-2].num) - (yyvsp[0].num); }
-#line 644 "calc.tab.c"
+#line 646 "calc.tab.c"
       break;
 
     case 6:
       YY_RULE (6);
 #line 23 "calc.y"
     { (yyval.num) = (yyvsp[-2].num) * (yyvsp[0].num); }
-#line 651 "calc.tab.c"
+#line 653 "calc.tab.c"
       break;
 
     case 7:
       YY_RULE (7);
 #line 24 "calc.y"
     { if ((yyvsp[0].num) == 0) { calc_error (&(yylsp[0]), result, scanner, "division by zero"); YYERROR; } (yyval.num) = (yyvsp[-2].num) / (yyvsp[0].num); }
-#line 658 "calc.tab.c"
+#line 660 "calc.tab.c"
       break;
 
     case 8:
       YY_RULE (8);
 #line 25 "calc.y"
     { (yyval.num) = (yyvsp[-1].num); }
-#line 665 "calc.tab.c"
+#line 667 "calc.tab.c"
       break;
 
     default:
@@ -692,7 +694,17 @@ yyreduce:
   *yyssp = (yy_state_t) yystate;
   if (YY_UNLIKELY (yysslast <= yyssp))
     goto yygrow;
-  goto yybackup;
+  /* The decision of yybackup made again here, apart from the one after a
+     shift, so that the processor predicts each on its own history.  */
+  yyn = yypact[yystate];
+  if (yypact_value_is_default (yyn))
+    {
+      yyn = yydefact[yystate];
+      if (YY_UNLIKELY (yyn == 0))
+        goto yyerrlab;
+      goto yyreduce;
+    }
+  goto yylookahead;
 
 /* The stacks are full: make them twice as large, up to YYMAXDEPTH.  */
 yygrow:
@@ -852,4 +864,4 @@ yyreturn:
 
 #line 27 "calc.y"
 
-#line 856 "calc.tab.c"
+#line 868 "calc.tab.c"

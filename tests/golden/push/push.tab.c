@@ -501,6 +501,8 @@ yybackup:
   if (yypact_value_is_default (yyn))
     goto yydefault;
 
+/* The action depends on the lookahead.  */
+yylookahead:
   if (yychar == YYEMPTY)
     {
       if (!yytoken_pending)
@@ -568,7 +570,7 @@ yyreduce:
       YY_RULE (2);
 #line 12 "push.y"
     { printf ("%d\n", (yyvsp[0].num)); }
-#line 572 "push.tab.c"
+#line 574 "push.tab.c"
       break;
 
     case 3: YY_RULE (3); break;
@@ -577,7 +579,7 @@ yyreduce:
       YY_RULE (4);
 #line 13 "push.y"
     { (yyval.num) = (yyvsp[-2].num) + (yyvsp[0].num); }
-#line 581 "push.tab.c"
+#line 583 "push.tab.c"
       break;
 
     default:
@@ -607,7 +609,17 @@ yyreduce:
   *yyssp = (yy_state_t) yystate;
   if (YY_UNLIKELY (yysslast <= yyssp))
     goto yygrow;
-  goto yybackup;
+  /* The decision of yybackup made again here, apart from the one after a
+     shift, so that the processor predicts each on its own history.  */
+  yyn = yypact[yystate];
+  if (yypact_value_is_default (yyn))
+    {
+      yyn = yydefact[yystate];
+      if (YY_UNLIKELY (yyn == 0))
+        goto yyerrlab;
+      goto yyreduce;
+    }
+  goto yylookahead;
 
 /* The stacks are full: make them twice as large, up to YYMAXDEPTH.  */
 yygrow:
@@ -769,4 +781,4 @@ yypushreturn:
 
 #line 14 "push.y"
 
-#line 773 "push.tab.c"
+#line 785 "push.tab.c"

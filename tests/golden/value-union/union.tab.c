@@ -460,6 +460,8 @@ yybackup:
   if (yypact_value_is_default (yyn))
     goto yydefault;
 
+/* The action depends on the lookahead.  */
+yylookahead:
   if (yychar == YYEMPTY)
     {
       YYDPRINTF ((stderr, "Reading a token\n"));
@@ -522,7 +524,7 @@ yyreduce:
       YY_RULE (3);
 #line 13 "union.y"
     { (yyval.NUM) = 0; }
-#line 526 "union.tab.c"
+#line 528 "union.tab.c"
       break;
 
     case 4: YY_RULE (4); break;
@@ -531,7 +533,7 @@ yyreduce:
       YY_RULE (5);
 #line 14 "union.y"
     { (yyval.NUM) = (yyvsp[-2].NUM) + (yyvsp[0].NUM); }
-#line 535 "union.tab.c"
+#line 537 "union.tab.c"
       break;
 
     default:
@@ -561,7 +563,17 @@ yyreduce:
   *yyssp = (yy_state_t) yystate;
   if (YY_UNLIKELY (yysslast <= yyssp))
     goto yygrow;
-  goto yybackup;
+  /* The decision of yybackup made again here, apart from the one after a
+     shift, so that the processor predicts each on its own history.  */
+  yyn = yypact[yystate];
+  if (yypact_value_is_default (yyn))
+    {
+      yyn = yydefact[yystate];
+      if (YY_UNLIKELY (yyn == 0))
+        goto yyerrlab;
+      goto yyreduce;
+    }
+  goto yylookahead;
 
 /* The stacks are full: make them twice as large, up to YYMAXDEPTH.  */
 yygrow:
@@ -704,4 +716,4 @@ yyreturn:
 
 #line 15 "union.y"
 
-#line 708 "union.tab.c"
+#line 720 "union.tab.c"

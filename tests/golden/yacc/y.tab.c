@@ -460,6 +460,8 @@ yybackup:
   if (yypact_value_is_default (yyn))
     goto yydefault;
 
+/* The action depends on the lookahead.  */
+yylookahead:
   if (yychar == YYEMPTY)
     {
       YYDPRINTF ((stderr, "Reading a token\n"));
@@ -524,14 +526,14 @@ yyreduce:
       YY_RULE (5);
 #line 12 "calc.y"
     { printf ("%d\n", (yyvsp[-1])); }
-#line 528 "y.tab.c"
+#line 530 "y.tab.c"
       break;
 
     case 6:
       YY_RULE (6);
 #line 12 "calc.y"
     { yyerrok; }
-#line 535 "y.tab.c"
+#line 537 "y.tab.c"
       break;
 
     case 7: YY_RULE (7); break;
@@ -540,35 +542,35 @@ yyreduce:
       YY_RULE (8);
 #line 14 "calc.y"
     { (yyval) = (yyvsp[-2]) + (yyvsp[0]); }
-#line 544 "y.tab.c"
+#line 546 "y.tab.c"
       break;
 
     case 9:
       YY_RULE (9);
 #line 15 "calc.y"
     { (yyval) = (yyvsp[-2]) - (yyvsp[0]); }
-#line 551 "y.tab.c"
+#line 553 "y.tab.c"
       break;
 
     case 10:
       YY_RULE (10);
 #line 16 "calc.y"
     { (yyval) = (yyvsp[-2]) * (yyvsp[0]); }
-#line 558 "y.tab.c"
+#line 560 "y.tab.c"
       break;
 
     case 11:
       YY_RULE (11);
 #line 17 "calc.y"
     { (yyval) = (yyvsp[0]) ? (yyvsp[-2]) / (yyvsp[0]) : 0; }
-#line 565 "y.tab.c"
+#line 567 "y.tab.c"
       break;
 
     case 12:
       YY_RULE (12);
 #line 18 "calc.y"
     { (yyval) = (yyvsp[-1]); }
-#line 572 "y.tab.c"
+#line 574 "y.tab.c"
       break;
 
     default:
@@ -598,7 +600,17 @@ yyreduce:
   *yyssp = (yy_state_t) yystate;
   if (YY_UNLIKELY (yysslast <= yyssp))
     goto yygrow;
-  goto yybackup;
+  /* The decision of yybackup made again here, apart from the one after a
+     shift, so that the processor predicts each on its own history.  */
+  yyn = yypact[yystate];
+  if (yypact_value_is_default (yyn))
+    {
+      yyn = yydefact[yystate];
+      if (YY_UNLIKELY (yyn == 0))
+        goto yyerrlab;
+      goto yyreduce;
+    }
+  goto yylookahead;
 
 /* The stacks are full: make them twice as large, up to YYMAXDEPTH.  */
 yygrow:
@@ -741,4 +753,4 @@ yyreturn:
 
 #line 20 "calc.y"
 
-#line 745 "y.tab.c"
+#line 757 "y.tab.c"
