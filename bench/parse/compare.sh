@@ -7,7 +7,7 @@
 # their parse times.  Where a parser sits in the program moves its speed by
 # up to a tenth, so each grammar is built twice, the two builds' parsers
 # swapping places, and the closing figure is the geometric mean of the two
-# medians.
+# medians.  GRAMMARS in the environment picks the grammars ("calc sql").
 set -e
 [ $# -ge 2 ] || { echo "usage: compare.sh OLD-GORSK NEW-GORSK [MEGABYTES] [ROUNDS]" >&2; exit 2; }
 here=$(cd "$(dirname "$0")" && pwd)
