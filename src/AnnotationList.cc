@@ -32,6 +32,50 @@ AnnotationList__isContributionAlways (AnnotationList const *self,
   return self->contributions[ci] == nullptr;
 }
 
+// Where an annotation of conflict NODE goes in the list at *LIST, kept in
+// descending order of conflict serial numbers and then by contributions;
+// null when an equal annotation is there already.  CMP (ci, other)
+// compares contribution ci of the new annotation with that of the list's
+// annotation OTHER: negative when the new one goes first.
+template <typename Compare>
+static AnnotationList **
+AnnotationList__place (AnnotationList **list, InadequacyList const *node,
+                       Compare cmp_contribution)
+{
+  AnnotationList **place;
+  for (place = list; *place; place = &(*place)->next)
+    {
+      InadequacyList const *other = (*place)->inadequacyNode;
+      int cmp = 0;
+      if (node->id < other->id)
+        cmp = 1;
+      else if (other->id < node->id)
+        cmp = -1;
+      else
+        for (ContributionIndex ci = 0;
+             cmp == 0 && ci < node->contributionCount; ++ci)
+          cmp = cmp_contribution (ci, *place);
+      if (cmp < 0)
+        return place;
+      if (cmp == 0)
+        return nullptr;
+    }
+  return place;
+}
+
+// Compare two item sets of NBYTES bytes, an always-made contribution
+// (null) first.  Item 0 is the top bit of byte 0 and the bits past the
+// last item are clear, so the bytes compare as the item sets do: the set
+// without the first item that differs goes first.
+static int
+AnnotationList__compare_items (Sbitset a, Sbitset b, size_t nbytes)
+{
+  if (!a || !b)
+    return !a && b ? -1 : a && !b ? 1 : 0;
+  int const cmp = memcmp (a, b, nbytes);
+  return cmp < 0 ? -1 : cmp > 0;
+}
+
 // Insert SELF in the list at *LIST, kept in descending order of conflict
 // serial numbers and then by contributions, unless an equal annotation is
 // there already: then nothing changes and the result is false.
@@ -39,48 +83,17 @@ static bool
 AnnotationList__insertIntoList (AnnotationList *self, AnnotationList **list,
                                 size_t nitems)
 {
-  AnnotationList **node;
-  for (node = list; *node; node = &(*node)->next)
-    {
-      int cmp = 0;
-      if (self->inadequacyNode->id < (*node)->inadequacyNode->id)
-        cmp = 1;
-      else if ((*node)->inadequacyNode->id < self->inadequacyNode->id)
-        cmp = -1;
-      else
-        for (ContributionIndex ci = 0;
-             cmp == 0 && ci < self->inadequacyNode->contributionCount; ++ci)
-          {
-            if (AnnotationList__isContributionAlways (self, ci))
-              {
-                if (!AnnotationList__isContributionAlways (*node, ci))
-                  cmp = -1;
-              }
-            else if (AnnotationList__isContributionAlways (*node, ci))
-              cmp = 1;
-            else
-              for (size_t item = 0; cmp == 0 && item < nitems; ++item)
-                {
-                  bool in_self = Sbitset__test (self->contributions[ci], item);
-                  bool in_node
-                    = Sbitset__test ((*node)->contributions[ci], item);
-                  if (!in_self && in_node)
-                    cmp = -1;
-                  else if (in_self && !in_node)
-                    cmp = 1;
-                }
-          }
-      if (cmp < 0)
-        {
-          self->next = *node;
-          *node = self;
-          return true;
-        }
-      if (cmp == 0)
-        return false;
-    }
-  self->next = nullptr;
-  *node = self;
+  size_t const nbytes = Sbitset__nbytes (nitems);
+  AnnotationList **place = AnnotationList__place (
+    list, self->inadequacyNode,
+    [&] (ContributionIndex ci, AnnotationList const *other) {
+      return AnnotationList__compare_items (self->contributions[ci],
+                                            other->contributions[ci], nbytes);
+    });
+  if (!place)
+    return false;
+  self->next = *place;
+  *place = self;
   return true;
 }
 
@@ -350,110 +363,232 @@ AnnotationList__computeStableDominantContribution (AnnotationList const *self,
     token->prec, token->assoc, true, c);
 }
 
+// An annotation carried to a predecessor is built here first: most turn
+// out to depend on nothing there, or to be decided alike in every context,
+// and those never reach the annotations obstack.  Per contribution, its
+// item set (NBYTES bytes from ITEMS + ci * NBYTES) and whether it is
+// always made.
+struct carried_annotation
+{
+  unsigned char *items;
+  size_t items_alloc;
+  bool *always;
+  size_t always_alloc;
+  size_t nbytes;
+};
+
+static void
+carried_reserve (carried_annotation *self, ContributionIndex count,
+                 size_t nbytes)
+{
+  self->nbytes = nbytes;
+  size_t const n = size_t (count) * nbytes;
+  if (self->items_alloc < n)
+    {
+      self->items_alloc = 2 * n;
+      self->items = static_cast<unsigned char *> (
+        xrealloc (self->items, self->items_alloc));
+    }
+  if (self->always_alloc < size_t (count))
+    {
+      self->always_alloc = 2 * size_t (count);
+      self->always = static_cast<bool *> (
+        xrealloc (self->always, self->always_alloc));
+    }
+}
+
+static unsigned char *
+carried_items (carried_annotation const *self, ContributionIndex ci)
+{
+  return self->items + size_t (ci) * self->nbytes;
+}
+
+static bool
+carried_has_items (carried_annotation const *self, ContributionIndex ci)
+{
+  unsigned char const *items = carried_items (self, ci);
+  for (size_t b = 0; b < self->nbytes; ++b)
+    if (items[b])
+      return true;
+  return false;
+}
+
+// The carried annotation of conflict NODE, on the obstack, with its item
+// sets right after it.
+static AnnotationList *
+carried_copy (carried_annotation const *self, InadequacyList *node,
+              struct obstack *annotations_obstackp)
+{
+  ContributionIndex const count = node->contributionCount;
+  size_t const head = offsetof (AnnotationList, contributions)
+                      + size_t (count) * sizeof (Sbitset);
+  size_t sets = 0;
+  for (ContributionIndex ci = 0; ci < count; ++ci)
+    if (!self->always[ci])
+      ++sets;
+  AnnotationList *res = static_cast<AnnotationList *> (
+    obstack_alloc (annotations_obstackp, head + sets * self->nbytes));
+  res->next = nullptr;
+  res->inadequacyNode = node;
+  unsigned char *items = reinterpret_cast<unsigned char *> (res) + head;
+  for (ContributionIndex ci = 0; ci < count; ++ci)
+    if (self->always[ci])
+      res->contributions[ci] = nullptr;
+    else
+      {
+        memcpy (items, carried_items (self, ci), self->nbytes);
+        res->contributions[ci] = items;
+        items += self->nbytes;
+      }
+  return res;
+}
+
+// Build in CARRIED the annotation that SELF, on state S, gives to P, its
+// predecessor whose kernel sources are SOURCES.  False when it has no
+// potential contribution.
+static bool
+carried_build (carried_annotation *carried, AnnotationList const *self,
+               state const *s, state *p,
+               ielr_kernel_source const *sources,
+               bitsetv follow_kernel_items, bitsetv always_follows,
+               state ***predecessors, bitset **item_lookahead_sets)
+{
+  InadequacyList const *node = self->inadequacyNode;
+  // Every contribution of a conflict has the conflict's token.
+  symbol_number const token = node->inadequacy.conflict.token->number;
+  carried_reserve (carried, node->contributionCount,
+                   Sbitset__nbytes (p->nitems));
+  bool potential_contribution = false;
+  for (ContributionIndex ci = 0; ci < node->contributionCount; ++ci)
+    {
+      carried->always[ci] = AnnotationList__isContributionAlways (self, ci);
+      if (carried->always[ci])
+        continue;
+      unsigned char *items = carried_items (carried, ci);
+      memset (items, 0, carried->nbytes);
+      Sbitset sbiter;
+      Sbitset__Index self_item;
+      SBITSET__FOR_EACH (self->contributions[ci], s->nitems, sbiter,
+                         self_item)
+        {
+          ielr_kernel_source const &k = sources[self_item];
+          // Kernel items of rule 0 carry no lookaheads, so no
+          // contribution lists them.
+          assert (k.n_goto != GOTO_NUMBER_MAXIMUM || k.item != SIZE_MAX);
+          // The sources follow the order of the predecessor lists.
+          assert (k.n_goto != GOTO_NUMBER_MAXIMUM
+                  || p->items[k.item] == s->items[self_item] - 1);
+          if (k.n_goto != GOTO_NUMBER_MAXIMUM)
+            {
+              // The dot is right after the first symbol: the lookahead
+              // comes from the goto on the rule's left-hand side in P.
+              if (bitset_test (always_follows[k.n_goto], token))
+                {
+                  carried->always[ci] = true;
+                  break;
+                }
+              bitset_iterator biter;
+              bitset_bindex item;
+              BITSET_FOR_EACH (biter, follow_kernel_items[k.n_goto], item, 0)
+                if (ielr_item_has_lookahead (p, 0, item, token, predecessors,
+                                             item_lookahead_sets))
+                  Sbitset__set (items, item);
+            }
+          else if (ielr_item_has_lookahead (p, 0, k.item, token, predecessors,
+                                            item_lookahead_sets))
+            Sbitset__set (items, k.item);
+        }
+      if (!carried->always[ci] && carried_has_items (carried, ci))
+        potential_contribution = true;
+    }
+  return potential_contribution;
+}
+
+// The dominant contribution of the annotation in CARRIED, for conflict
+// NODE, split stability required: as that of
+// AnnotationList__computeStableDominantContribution.
+static ContributionIndex
+carried_stable_dominant_contribution (carried_annotation const *carried,
+                                      InadequacyList const *node)
+{
+  struct carried_contributions
+  {
+    carried_annotation const *carried;
+    InadequacyList const *node;
+
+    bool
+    always (ContributionIndex ci) const
+    {
+      return carried->always[ci];
+    }
+
+    bool
+    made (ContributionIndex ci) const
+    {
+      return carried->always[ci] || carried_has_items (carried, ci);
+    }
+
+    int
+    rule_prec (ContributionIndex ci) const
+    {
+      return node->rulePrecs[ci];
+    }
+  };
+  symbol const *token = node->inadequacy.conflict.token;
+  carried_contributions c{carried, node};
+  return dominant_contribution (
+    InadequacyList__getShiftContributionIndex (node), node->contributionCount,
+    token->prec, token->assoc, true, c);
+}
+
 static void
 AnnotationList__computePredecessorAnnotations (
-  AnnotationList *self, state *s, bitsetv follow_kernel_items,
+  carried_annotation *carried, AnnotationList *self, state *s,
+  bitsetv follow_kernel_items,
   bitsetv always_follows, state ***predecessors,
   bitset **item_lookahead_sets, AnnotationList **annotation_lists,
   AnnotationIndex *annotation_counts, bitsetv *lookahead_filters,
   struct obstack *annotations_obstackp)
 {
+  InadequacyList *node = self->inadequacyNode;
   for (state **predecessor = predecessors[s->number]; *predecessor;
        ++predecessor)
     {
       state *p = *predecessor;
-      ielr_kernel_source const *sources
-        = ielr_kernel_sources (s, predecessor - predecessors[s->number]);
-      AnnotationList *annotation_node = AnnotationList__alloc_on_obstack (
-        self->inadequacyNode->contributionCount, annotations_obstackp);
-      annotation_node->inadequacyNode = self->inadequacyNode;
-      bool potential_contribution = false;
-
-      for (ContributionIndex ci = 0;
-           ci < self->inadequacyNode->contributionCount; ++ci)
-        {
-          symbol_number contribution_token
-            = InadequacyList__getContributionToken (self->inadequacyNode, ci)
-                ->number;
-          if (AnnotationList__isContributionAlways (self, ci))
-            {
-              annotation_node->contributions[ci] = nullptr;
-              continue;
-            }
-          annotation_node->contributions[ci]
-            = Sbitset__new_on_obstack (p->nitems, annotations_obstackp);
-          Sbitset sbiter;
-          Sbitset__Index self_item;
-          SBITSET__FOR_EACH (self->contributions[ci], s->nitems, sbiter,
-                             self_item)
-            {
-              ielr_kernel_source const &k = sources[self_item];
-              // Kernel items of rule 0 carry no lookaheads, so no
-              // contribution lists them.
-              assert (k.n_goto != GOTO_NUMBER_MAXIMUM || k.item != SIZE_MAX);
-              // The sources follow the order of the predecessor lists.
-              assert (k.n_goto != GOTO_NUMBER_MAXIMUM
-                      || p->items[k.item] == s->items[self_item] - 1);
-              if (k.n_goto != GOTO_NUMBER_MAXIMUM)
-                {
-                  // The dot is right after the first symbol: the lookahead
-                  // comes from the goto on the rule's left-hand side in P.
-                  Sbitset items;
-                  if (AnnotationList__compute_goto_contributions (
-                        p, k.n_goto, contribution_token, follow_kernel_items,
-                        always_follows, predecessors, item_lookahead_sets,
-                        &items, annotations_obstackp))
-                    {
-                      obstack_free (annotations_obstackp,
-                                    annotation_node->contributions[ci]);
-                      annotation_node->contributions[ci] = nullptr;
-                      break;
-                    }
-                  Sbitset__or (annotation_node->contributions[ci],
-                               annotation_node->contributions[ci], items,
-                               p->nitems);
-                  obstack_free (annotations_obstackp, items);
-                }
-              else if (ielr_item_has_lookahead (p, 0, k.item,
-                                                contribution_token,
-                                                predecessors,
-                                                item_lookahead_sets))
-                Sbitset__set (annotation_node->contributions[ci], k.item);
-            }
-          if (annotation_node->contributions[ci]
-              && !Sbitset__isEmpty (annotation_node->contributions[ci],
-                                    p->nitems))
-            potential_contribution = true;
-        }
-
       // Nothing here depends on P's lookaheads: the annotation is useless.
-      if (!potential_contribution)
-        {
-          obstack_free (annotations_obstackp, annotation_node);
-          continue;
-        }
+      if (!carried_build (carried, self, s, p,
+                          ielr_kernel_sources (
+                            s, predecessor - predecessors[s->number]),
+                          follow_kernel_items, always_follows, predecessors,
+                          item_lookahead_sets))
+        continue;
 
       // The conflict is decided alike in every context of P.
-      if (AnnotationList__computeStableDominantContribution (annotation_node,
-                                                             p->nitems)
+      if (carried_stable_dominant_contribution (carried, node)
           != ContributionIndex__none)
-        obstack_free (annotations_obstackp, annotation_node);
-      else
-        {
-          if (AnnotationList__insertInto (annotation_node,
-                                          &annotation_lists[p->number],
-                                          p->nitems,
-                                          &lookahead_filters[p->number]))
-            {
-              ++annotation_counts[p->number];
-              AnnotationList__computePredecessorAnnotations (
-                annotation_node, p, follow_kernel_items, always_follows,
-                predecessors, item_lookahead_sets, annotation_lists,
-                annotation_counts, lookahead_filters, annotations_obstackp);
-            }
-          else
-            obstack_free (annotations_obstackp, annotation_node);
-        }
+        continue;
+
+      AnnotationList **place = AnnotationList__place (
+        &annotation_lists[p->number], node,
+        [carried] (ContributionIndex ci, AnnotationList const *other) {
+          return AnnotationList__compare_items (
+            carried->always[ci] ? nullptr : carried_items (carried, ci),
+            other->contributions[ci], carried->nbytes);
+        });
+      // An equal annotation is there already.
+      if (!place)
+        continue;
+      AnnotationList *annotation_node
+        = carried_copy (carried, node, annotations_obstackp);
+      annotation_node->next = *place;
+      *place = annotation_node;
+      AnnotationList__addToFilter (annotation_node, p->nitems,
+                                   &lookahead_filters[p->number]);
+      ++annotation_counts[p->number];
+      AnnotationList__computePredecessorAnnotations (
+        carried, annotation_node, p, follow_kernel_items, always_follows,
+        predecessors, item_lookahead_sets, annotation_lists,
+        annotation_counts, lookahead_filters, annotations_obstackp);
     }
 }
 
@@ -481,6 +616,7 @@ AnnotationList__compute_from_inadequacies (
     return;
 
   bitset shift_tokens = AnnotationList__compute_shift_tokens (s->transitions);
+  carried_annotation carried = {nullptr, 0, nullptr, 0, 0};
   bitset conflicted_tokens
     = AnnotationList__compute_conflicted_tokens (shift_tokens, s->reductions);
 
@@ -581,12 +717,14 @@ AnnotationList__compute_from_inadequacies (
           if (contribution_count > *max_contributionsp)
             *max_contributionsp = contribution_count;
           AnnotationList__computePredecessorAnnotations (
-            annotation_node, s, follow_kernel_items, always_follows,
+            &carried, annotation_node, s, follow_kernel_items, always_follows,
             predecessors, item_lookahead_sets, annotation_lists,
             annotation_counts, lookahead_filters, annotations_obstackp);
         }
     }
 
+  free (carried.items);
+  free (carried.always);
   bitset_free (shift_tokens);
   bitset_free (conflicted_tokens);
 }
