@@ -1438,7 +1438,10 @@ ielr (void)
   timevar_push (TV_IELR_PHASE2);
   if (lr_type == LR_TYPE__IELR)
     {
-      obstack_init (&annotations_obstack);
+      // Hundreds of thousands of small records, pointers at most: large
+      // chunks and no room lost to a wider alignment.
+      obstack_begin (&annotations_obstack, 64 * 1024);
+      obstack_alignment_mask (&annotations_obstack) = alignof (void *) - 1;
       ielr_compute_annotation_lists (follow_kernel_items, always_follows,
                                      predecessors, &max_annotations,
                                      &inadequacy_lists, &annotation_lists,
