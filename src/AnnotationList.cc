@@ -474,11 +474,11 @@ carried_build (carried_annotation *carried, AnnotationList const *self,
           ielr_kernel_source const &k = sources[self_item];
           // Kernel items of rule 0 carry no lookaheads, so no
           // contribution lists them.
-          assert (k.n_goto != GOTO_NUMBER_MAXIMUM || k.item != SIZE_MAX);
+          assert (k.n_goto != IELR_NO_GOTO || k.item != IELR_NO_ITEM);
           // The sources follow the order of the predecessor lists.
-          assert (k.n_goto != GOTO_NUMBER_MAXIMUM
+          assert (k.n_goto != IELR_NO_GOTO
                   || p->items[k.item] == s->items[self_item] - 1);
-          if (k.n_goto != GOTO_NUMBER_MAXIMUM)
+          if (k.n_goto != IELR_NO_GOTO)
             {
               // The dot is right after the first symbol: the lookahead
               // comes from the goto on the rule's left-hand side in P.

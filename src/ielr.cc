@@ -459,6 +459,8 @@ kernel_sources_new (bitsetv follow_kernel_items)
   memcpy (next_predecessor, kernel_first_predecessor,
           nstates * sizeof *next_predecessor);
   kernel_sources = XNMALLOC (nsources + 1, ielr_kernel_source);
+  // Gotos and kernel items are numbered in 32 bits there.
+  assert (ngotos < IELR_NO_GOTO);
   nsources = 0;
   for (state_number s = 0; s < nstates; ++s)
     {
@@ -472,8 +474,8 @@ kernel_sources_new (bitsetv follow_kernel_items)
           for (size_t t_item = 0; t_item < t->nitems; ++t_item)
             {
               ielr_kernel_source *k = &kernel_sources[nsources++];
-              k->n_goto = GOTO_NUMBER_MAXIMUM;
-              k->item = SIZE_MAX;
+              k->n_goto = IELR_NO_GOTO;
+              k->item = IELR_NO_ITEM;
               // Position 0 starts rule 0, which only state 0 has in its
               // kernel.
               assert (t->items[t_item] != 0);
@@ -481,10 +483,10 @@ kernel_sources_new (bitsetv follow_kernel_items)
               if (t->items[t_item] <= 1)
                 continue;
               if (item_number_is_rule_number (ritem[t->items[t_item] - 2]))
-                k->n_goto = map_goto (
+                k->n_goto = uint32_t (map_goto (
                   s, rules[item_number_as_rule_number (
                               *item_rule_end (t->items[t_item]))]
-                       .lhs->number);
+                       .lhs->number));
               else
                 {
                   // Both kernels are ascending: the search goes on from
@@ -493,7 +495,7 @@ kernel_sources_new (bitsetv follow_kernel_items)
                          && src->items[s_item] != t->items[t_item] - 1)
                     ++s_item;
                   assert (s_item != src->nitems);
-                  k->item = s_item;
+                  k->item = uint32_t (s_item);
                 }
             }
         }
@@ -581,10 +583,10 @@ ielr_compute_lookaheads (bitsetv always_follows, state_list const *s,
     {
       bitset_zero (lookaheads[t_item]);
       ielr_kernel_source const &k = sources[t_item];
-      if ((k.n_goto == GOTO_NUMBER_MAXIMUM && k.item == SIZE_MAX)
+      if ((k.n_goto == IELR_NO_GOTO && k.item == IELR_NO_ITEM)
           || (lookahead_filter && bitset_empty_p (lookahead_filter[t_item])))
         continue;
-      if (k.n_goto != GOTO_NUMBER_MAXIMUM)
+      if (k.n_goto != IELR_NO_GOTO)
         ielr_compute_goto_follow_set (always_follows, s, k.n_goto,
                                       lookaheads[t_item]);
       else if (s->lookaheads && s->lookaheads[k.item])

@@ -27,12 +27,15 @@ bool ielr_item_has_lookahead (state *s, symbol_number lhs, size_t item,
 struct ielr_kernel_source
 {
   // The goto on the rule's left-hand side when the dot follows the first
-  // symbol, else GOTO_NUMBER_MAXIMUM and the source's kernel item that
-  // reaches it; both GOTO_NUMBER_MAXIMUM and SIZE_MAX for the items of
-  // rule 0, which carry no lookahead.
-  goto_number n_goto;
-  size_t item;
+  // symbol, else IELR_NO_GOTO and the source's kernel item that reaches
+  // it; both IELR_NO_GOTO and IELR_NO_ITEM for the items of rule 0, which
+  // carry no lookahead.  32 bits each: the table has an entry per kernel
+  // item of every transition, and is read all over.
+  uint32_t n_goto;
+  uint32_t item;
 };
+inline constexpr uint32_t IELR_NO_GOTO = UINT32_MAX;
+inline constexpr uint32_t IELR_NO_ITEM = UINT32_MAX;
 
 // The sources of the kernel items of the LR(0) state S, reached from its
 // predecessor number N (in its list of predecessors, which holds them in
