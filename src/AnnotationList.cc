@@ -413,10 +413,31 @@ carried_has_items (carried_annotation const *self, ContributionIndex ci)
   return false;
 }
 
+// An item set of NEIGHBOR, an annotation of the same state, equal to
+// contribution CI of SELF; null for none.
+static Sbitset
+carried_shared_items (carried_annotation const *self, ContributionIndex ci,
+                      AnnotationList const *neighbor)
+{
+  if (neighbor)
+    for (ContributionIndex i = 0;
+         i < neighbor->inadequacyNode->contributionCount; ++i)
+      if (neighbor->contributions[i]
+          && !memcmp (neighbor->contributions[i], carried_items (self, ci),
+                      self->nbytes))
+        return neighbor->contributions[i];
+  return nullptr;
+}
+
 // The carried annotation of conflict NODE, on the obstack, with its item
-// sets right after it.
+// sets right after it.  A set equal to one of NEIGHBOR (the annotation it
+// goes in front of, made earlier: the conflicts of one state usually
+// reach a predecessor on the same items) is shared: item sets never
+// change once in a list, and a rejected annotation, freed with what
+// follows it on the obstack, was never shared from.
 static AnnotationList *
 carried_copy (carried_annotation const *self, InadequacyList *node,
+              AnnotationList const *neighbor,
               struct obstack *annotations_obstackp)
 {
   ContributionIndex const count = node->contributionCount;
@@ -424,7 +445,7 @@ carried_copy (carried_annotation const *self, InadequacyList *node,
                       + size_t (count) * sizeof (Sbitset);
   size_t sets = 0;
   for (ContributionIndex ci = 0; ci < count; ++ci)
-    if (!self->always[ci])
+    if (!self->always[ci] && !carried_shared_items (self, ci, neighbor))
       ++sets;
   AnnotationList *res = static_cast<AnnotationList *> (
     obstack_alloc (annotations_obstackp, head + sets * self->nbytes));
@@ -434,6 +455,8 @@ carried_copy (carried_annotation const *self, InadequacyList *node,
   for (ContributionIndex ci = 0; ci < count; ++ci)
     if (self->always[ci])
       res->contributions[ci] = nullptr;
+    else if (Sbitset shared = carried_shared_items (self, ci, neighbor))
+      res->contributions[ci] = shared;
     else
       {
         memcpy (items, carried_items (self, ci), self->nbytes);
@@ -579,7 +602,7 @@ AnnotationList__computePredecessorAnnotations (
       if (!place)
         continue;
       AnnotationList *annotation_node
-        = carried_copy (carried, node, annotations_obstackp);
+        = carried_copy (carried, node, *place, annotations_obstackp);
       annotation_node->next = *place;
       *place = annotation_node;
       AnnotationList__addToFilter (annotation_node, p->nitems,
