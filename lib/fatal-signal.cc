@@ -29,6 +29,23 @@ init_fatal_signals (void)
   fatal_signals_initialized = true;
 }
 
+// The fatal signals still listed, made once.
+static sigset_t fatal_signal_set;
+
+static void
+init_fatal_signal_set (void)
+{
+  static bool fatal_signal_set_initialized = false;
+  if (fatal_signal_set_initialized)
+    return;
+  init_fatal_signals ();
+  sigemptyset (&fatal_signal_set);
+  for (int i = 0; i < num_fatal_signals; i++)
+    if (fatal_signals[i] >= 0)
+      sigaddset (&fatal_signal_set, fatal_signals[i]);
+  fatal_signal_set_initialized = true;
+}
+
 typedef struct
 {
   volatile action_t action;
@@ -54,6 +71,11 @@ uninstall_handlers (void)
       }
 }
 
+// Runs with every fatal signal blocked: the clean-up of a run killed by
+// two signals in a row (timeout signals the process, then its group)
+// must finish, and a second signal only waits.  Once the previous
+// actions are back, the signal is raised again and unblocked, so the
+// process ends as it would have without the handler.
 static void
 fatal_signal_handler (int sig)
 {
@@ -69,15 +91,20 @@ fatal_signal_handler (int sig)
     }
   uninstall_handlers ();
   raise (sig);
+  sigset_t raised;
+  sigemptyset (&raised);
+  sigaddset (&raised, sig);
+  sigprocmask (SIG_UNBLOCK, &raised, nullptr);
 }
 
 static void
 install_handlers (void)
 {
+  init_fatal_signal_set ();
   struct sigaction action;
   action.sa_handler = &fatal_signal_handler;
-  action.sa_flags = SA_NODEFER;
-  sigemptyset (&action.sa_mask);
+  action.sa_flags = 0;
+  action.sa_mask = fatal_signal_set;
   for (int i = 0; i < num_fatal_signals; i++)
     if (fatal_signals[i] >= 0)
       {
@@ -116,22 +143,6 @@ at_fatal_signal (action_t action)
     }
   actions[actions_count].action = action;
   actions_count = actions_count + 1;
-}
-
-static sigset_t fatal_signal_set;
-
-static void
-init_fatal_signal_set (void)
-{
-  static bool fatal_signal_set_initialized = false;
-  if (fatal_signal_set_initialized)
-    return;
-  init_fatal_signals ();
-  sigemptyset (&fatal_signal_set);
-  for (int i = 0; i < num_fatal_signals; i++)
-    if (fatal_signals[i] >= 0)
-      sigaddset (&fatal_signal_set, fatal_signals[i]);
-  fatal_signal_set_initialized = true;
 }
 
 void

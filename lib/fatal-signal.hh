@@ -5,7 +5,9 @@
 typedef void (*action_t) (void);
 
 // Run ACTION (last registered first, each at most once) when a fatal
-// signal arrives; the signal is then re-raised with its previous action.
+// signal arrives; the actions run with the fatal signals blocked, so a
+// second signal cannot cut them short.  The signal is then re-raised
+// with its previous action.
 void at_fatal_signal (action_t action);
 
 // Block and unblock the fatal signals that are not ignored.

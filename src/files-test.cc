@@ -305,21 +305,29 @@ TEST_F (FilesTest, SecondOutputToOneFileIsDiverted)
   EXPECT_EQ (complaint_status, status_none);
 }
 
-TEST_F (FilesTest, UnlinkRemovesSourcesOnly)
+// Only the sources this run wrote are removed: not the reports, not a
+// file of an earlier run that this one never opened (it went to
+// "/dev/null", or its open failed), not what is not a regular file.
+TEST_F (FilesTest, UnlinkRemovesWrittenSourcesOnly)
 {
   set_grammar ("g.y");
   std::string err;
   check ("g.tab.c", &err, true);
   check ("g.output", &err, false);
-  touch ("g.tab.c");
-  touch ("g.output");
-  // A parser sent to something that is not a regular file (-o /dev/null,
-  // a pipe) leaves it in place.
+  check ("old.h", &err, true);
+  touch ("old.h");
+  // -o naming a pipe: the open finds a reader, and the pipe stays.
   ASSERT_EQ (mkfifo ("pipe.c", 0666), 0);
+  int reader = open ("pipe.c", O_RDWR);
+  ASSERT_GE (reader, 0);
   check ("pipe.c", &err, true);
+  for (const char *name : { "g.tab.c", "g.output", "pipe.c" })
+    xfclose (output_file_open (name));
+  close (reader);
   unlink_generated_sources ();
   EXPECT_NE (access ("g.tab.c", F_OK), 0);
   EXPECT_EQ (access ("g.output", F_OK), 0);
+  EXPECT_EQ (access ("old.h", F_OK), 0);
   EXPECT_EQ (access ("pipe.c", F_OK), 0);
 }
 

@@ -4,6 +4,7 @@
 #include "files.hh"
 
 #include <atomic>
+#include <csignal>
 
 #include <error.h>
 #include <fcntl.h>
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 #include "complain.hh"
+#include "fatal-signal.hh"
 #include "getargs.hh"
 #include "quotearg.hh"
 #include "system.hh"
@@ -42,7 +44,8 @@ static char *header_extension = nullptr;
 struct generated_file
 {
   char *name;
-  bool is_source;  // a parser or header file, not a report
+  bool is_source;                 // a parser or header file, not a report
+  volatile sig_atomic_t written;  // this run opened it for writing
 };
 
 // Every output of the run so far, in the order it was checked.  A fatal
@@ -99,6 +102,13 @@ fopen_safer (const char *file, const char *mode)
   return fp;
 }
 
+[[noreturn]] static void
+cannot_open (const char *name, int err)
+{
+  error (EXIT_FAILURE, err, _("%s: cannot open"), quotearg_colon (name));
+  abort ();
+}
+
 FILE *
 xfopen (const char *name, const char *mode)
 {
@@ -113,7 +123,7 @@ xfopen (const char *name, const char *mode)
       errno = EISDIR;
     }
   if (!res)
-    error (EXIT_FAILURE, errno, _("%s: cannot open"), quotearg_colon (name));
+    cannot_open (name, errno);
   return res;
 }
 
@@ -421,6 +431,7 @@ output_file_name_check (char **file_name, bool source)
         memcpy (files, old, size * sizeof *files);
       files[size].name = xstrdup (*file_name);
       files[size].is_source = source;
+      files[size].written = 0;
       std::atomic_signal_fence (std::memory_order_seq_cst);
       generated_files = files;
       std::atomic_signal_fence (std::memory_order_seq_cst);
@@ -429,24 +440,80 @@ output_file_name_check (char **file_name, bool source)
     }
 }
 
-// Only regular files are removed: a user who sends the parser to
-// "/dev/null" or to a pipe with -o must not lose the device when the run
-// fails (as root, unlink would remove it).
-void
-unlink_generated_sources ()
+// Remove the registered outputs that this run wrote: the sources, and
+// the reports too with REPORTS.  Only regular files are removed: a user
+// who sends the parser to "/dev/null" or to a pipe with -o must not lose
+// the device when the run fails (as root, unlink would remove it).  Runs
+// inside the fatal-signal handler too, so it only makes system calls, and
+// forgets each file it removed, so that running it again does nothing.
+static void
+unlink_written_outputs (bool reports)
 {
   // The size first: the array it was read with holds at least that many.
   int size = generated_files_size;
   std::atomic_signal_fence (std::memory_order_seq_cst);
   generated_file *files = generated_files;
   for (int i = 0; i < size; i++)
-    if (files[i].is_source)
+    if (files[i].written && (reports || files[i].is_source))
       {
         struct stat st;
-        // The file may never have been created; nothing to report then.
         if (stat (files[i].name, &st) == 0 && S_ISREG (st.st_mode))
           unlink (files[i].name);
+        files[i].written = 0;
       }
+}
+
+// A run killed by a signal leaves none of its outputs: any of them may be
+// cut short, and a partial report misleads more than a missing one.  The
+// handler runs with the fatal signals blocked, so a second one waits
+// until every file is gone.
+static void
+unlink_outputs_on_signal (void)
+{
+  unlink_written_outputs (true);
+}
+
+FILE *
+output_file_open (const char *file_name)
+{
+  generated_file *file = nullptr;
+  for (int i = generated_files_size - 1; 0 <= i && !file; i--)
+    if (STREQ (generated_files[i].name, file_name))
+      file = &generated_files[i];
+  // Only a regular file, or one still to be made, can ever be removed.
+  // Opening anything else (a FIFO waits for its reader) must stay
+  // interruptible.
+  struct stat st;
+  if (!file || (stat (file_name, &st) == 0 && !S_ISREG (st.st_mode)))
+    return xfopen (file_name, "w");
+
+  static bool cleanup_registered = false;
+  if (!cleanup_registered)
+    {
+      at_fatal_signal (unlink_outputs_on_signal);
+      cleanup_registered = true;
+    }
+  // A signal between the open and the mark would leave a truncated file
+  // behind; one before the open must not remove the user's file.
+  block_fatal_signals ();
+  FILE *res = fopen_safer (file_name, "w");
+  int err = errno;
+  if (res)
+    file->written = 1;
+  unblock_fatal_signals ();
+  if (!res)
+    cannot_open (file_name, err);
+  return res;
+}
+
+void
+unlink_generated_sources ()
+{
+  // A fatal signal in the middle would end the run with half the files
+  // removed; it waits, then removes the reports as well.
+  block_fatal_signals ();
+  unlink_written_outputs (false);
+  unblock_fatal_signals ();
 }
 
 void

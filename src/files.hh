@@ -39,7 +39,14 @@ void compute_output_file_names ();
 // SOURCE marks generated parser and header files.
 void output_file_name_check (char **file_name, bool source);
 
-// Remove every registered generated source; reports stay.
+// Open the output FILE_NAME for writing, checked like xfopen.  A
+// registered output is noted as written by this run: only such files are
+// ever removed again, so a file that could not be opened, or that the run
+// sent to "/dev/null", is never lost.  From the first such open on, a
+// fatal signal removes every output the run has written, reports too.
+FILE *output_file_open (const char *file_name);
+
+// Remove every generated source that this run wrote; reports stay.
 void unlink_generated_sources ();
 
 void output_file_names_free ();

@@ -7,10 +7,8 @@
 #include "config.h"
 
 #include <fcntl.h>
-#include <signal.h>
 
 #include "complain.hh"
-#include "fatal-signal.hh"
 #include "files.hh"
 #include "getargs.hh"
 #include "gram.hh"
@@ -485,22 +483,22 @@ muscles_output (FILE *out)
   muscles_m4_output (out);
 }
 
-/*---------------------------------------------------------------.
-| The m4 run.  While the skeleton's files are being written, a     |
-| fatal error (a fatal @complain, a bad directive, a failed write,  |
-| m4 killed) or a fatal signal ends the process at once; the files  |
-| written so far are incomplete, so they are removed then, as after |
-| an ordinary error.                                              |
-`---------------------------------------------------------------*/
+/*------------------------------------------------------------------.
+| The m4 run.  While the skeleton's files are being written, a fatal  |
+| error (a fatal @complain, a bad directive, a failed write, m4       |
+| killed) ends the process at once; the files written so far are     |
+| incomplete, so they are removed then, as after an ordinary error.   |
+| A fatal signal removes them, and the reports, through the registry. |
+`------------------------------------------------------------------*/
 
-static volatile sig_atomic_t writing_generated_files = 0;
+static bool writing_generated_files = false;
 
 static void
 remove_incomplete_outputs (void)
 {
   if (writing_generated_files)
     {
-      writing_generated_files = 0;
+      writing_generated_files = false;
       unlink_generated_sources ();
     }
 }
@@ -581,9 +579,8 @@ output_skeleton (pid_t pid, int filter_fd[2])
     {
       cleanup_registered = true;
       atexit (remove_incomplete_outputs);
-      at_fatal_signal (remove_incomplete_outputs);
     }
-  writing_generated_files = 1;
+  writing_generated_files = true;
 
   timevar_push (TV_M4);
   {
@@ -607,7 +604,7 @@ output_skeleton (pid_t pid, int filter_fd[2])
     complain (nullptr, complaint, _("%s subprocess failed with exit status %d"),
               "m4", status);
 
-  writing_generated_files = 0;
+  writing_generated_files = false;
 }
 
 void

@@ -318,7 +318,7 @@ print_grammar (FILE *out, int level)
 void
 print_xml (void)
 {
-  FILE *out = xfopen (spec_xml_file, "w");
+  FILE *out = output_file_open (spec_xml_file);
 
   fputs ("<?xml version=\"1.0\"?>\n\n", out);
   xml_printf (out, 0,

@@ -553,7 +553,7 @@ print_state (FILE *out, state const *s)
 void
 print_results (void)
 {
-  FILE *out = xfopen (spec_verbose_file, "w");
+  FILE *out = output_file_open (spec_verbose_file);
 
   reduce_output (out);
   grammar_rules_partial_print (out,

@@ -128,7 +128,7 @@ print_state (state const *s, FILE *fgraph)
 void
 print_graph (void)
 {
-  FILE *fgraph = xfopen (spec_graph_file, "w");
+  FILE *fgraph = output_file_open (spec_graph_file);
   start_graph (fgraph);
 
   new_closure (nritems);

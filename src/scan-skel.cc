@@ -111,10 +111,10 @@ at_output (int argc, char *argv[], char **out_namep, int *out_linenop)
   close_output (out_namep);
   *out_namep = xstrdup (argv[1]);
   output_file_name_check (out_namep, true);
-  // After an error the file is still named and registered, so that a
-  // stale copy is removed at the end, but nothing is written to it.
-  skel_out = xfopen (complaint_status != status_none ? "/dev/null"
-                     : *out_namep, "w");
+  // After an error the file is still named and registered, but nothing
+  // is written to it, and a copy from an earlier run stays as it was.
+  skel_out = complaint_status != status_none ? xfopen ("/dev/null", "w")
+                                             : output_file_open (*out_namep);
   *out_linenop = 1;
 }
 

@@ -20,6 +20,10 @@ that starts with "=== ":
   === absent NAMES...     files that must not exist afterwards
   === requires TOOLS...   skip the case (status 77) when a tool is missing
 
+A run script that exits with status 77 (when the case expects another)
+skips the case too: it found that the system cannot set up what the case
+needs; what it wrote to standard output says why.
+
 Section bodies run to the next "=== " line; a body line that must itself
 start with "=== " is written with a leading backslash.  In expectations,
 @SRCDIR@, @BUILDDIR@ and @DATADIR@ stand for the source tree, the build
@@ -148,6 +152,9 @@ def main():
         full_env.update(env)
         proc = subprocess.run(["sh", "-c", script.decode()], cwd=work, env=full_env,
                               input=stdin, capture_output=True, timeout=600)
+        if proc.returncode == 77 and expect_exit != 77:
+            print("skipped: %s" % proc.stdout.decode(errors="replace").strip())
+            return 77
         ok = True
         if proc.returncode != expect_exit:
             print("--- exit status %d, expected %d" % (proc.returncode, expect_exit))
