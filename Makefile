@@ -42,11 +42,39 @@ golden: all
 clean:
 	rm -rf build build-check
 
-# Fuzz the grammar reader for FUZZ_TIME seconds (clang's libFuzzer);
-# new inputs go to build-fuzz/corpus, crashes to build-fuzz/crash-*.
+# Fuzz each target in turn for FUZZ_TIME seconds (clang's libFuzzer), or
+# only FUZZ_TARGET; FUZZ_FLAGS go to libFuzzer (-jobs=3 -workers=3 for
+# three processes).  The seeds are the committed corpus tests/fuzz/NAME
+# and what tests/fuzz/seeds.py takes from the cases; new inputs go to
+# build-fuzz/corpus/NAME, findings to build-fuzz/NAME-crash-* (and leak-,
+# timeout-).  bench/README.md has the details.
 FUZZ_TIME ?= 300
+FUZZ_TARGETS = reader scan-code scan-skel pipeline
+FUZZ_TARGET ?= $(FUZZ_TARGETS)
+FUZZ_FLAGS ?=
+# Per target: the longest input and the dictionary.
+FUZZ_OPTS_reader = -max_len=65536 -dict=../tests/fuzz/reader.dict
+FUZZ_OPTS_pipeline = -max_len=4096 -dict=../tests/fuzz/reader.dict
+FUZZ_OPTS_scan-code = -max_len=4096 -dict=../tests/fuzz/scan-code.dict
+FUZZ_OPTS_scan-skel = -max_len=16384 -dict=../tests/fuzz/scan-skel.dict
+# The pipeline also starts from the reader's corpus.  New inputs go to the
+# first directory only.
+FUZZ_SEEDS_pipeline = ../tests/fuzz/reader
 fuzz:
 	@test -f build-fuzz/build.ninja || cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang -DGORSK_FUZZ=ON
-	cmake --build build-fuzz --target gorsk-reader-fuzz -j $(JOBS)
-	mkdir -p build-fuzz/corpus
-	cd build-fuzz && ./gorsk-reader-fuzz -max_total_time=$(FUZZ_TIME) -timeout=10 -max_len=65536 -dict=../tests/fuzz-reader.dict -artifact_prefix=./ corpus ../tests/fuzz-corpus
+	cmake --build build-fuzz --target gorsk $(FUZZ_TARGET:%=gorsk-%-fuzz) -j $(JOBS)
+	test -d build-fuzz/seeds || python3 tests/fuzz/seeds.py tests/cases build-fuzz/seeds build-fuzz/gorsk
+	@set -e; cd build-fuzz; for t in $(FUZZ_TARGET); do \
+	  mkdir -p corpus/$$t; more=; \
+	  case $$t in \
+	    reader) opts="$(FUZZ_OPTS_reader)";; \
+	    pipeline) opts="$(FUZZ_OPTS_pipeline)"; more="$(FUZZ_SEEDS_pipeline)";; \
+	    scan-code) opts="$(FUZZ_OPTS_scan-code)";; \
+	    scan-skel) opts="$(FUZZ_OPTS_scan-skel)";; \
+	    *) echo "no fuzz target $$t" >&2; exit 1;; \
+	  esac; \
+	  echo "fuzzing $$t for $(FUZZ_TIME) s"; \
+	  ./gorsk-$$t-fuzz -max_total_time=$(FUZZ_TIME) -timeout=10 \
+	    -artifact_prefix=./$$t- $(FUZZ_FLAGS) $$opts \
+	    corpus/$$t ../tests/fuzz/$$t seeds/$$t $$more; \
+	done

@@ -37,6 +37,11 @@ struct skel_scanner
   at_directive at_ptr;
 };
 
+// The scan in progress, or the last one.  A fatal diagnostic may end the
+// process in the middle of a scan; skel_scanner_free still releases the
+// output it left open.
+static skel_scanner scanner;
+
 // Lexical states, numbered as the trace reports them.
 enum { SC_INITIAL = 0, SC_AT_DIRECTIVE_ARGS = 1, SC_AT_DIRECTIVE_SKIP_WS = 2 };
 
@@ -364,7 +369,8 @@ scan_skel (FILE *in)
       obstack_init (&obstack_for_string);
       obstack_for_string_begun = true;
     }
-  skel_scanner s = {};
+  skel_scanner &s = scanner;
+  s = {};
   s.in = in;
   skel_out = stdout;
   s.trace = trace_flag & trace_skeleton;
@@ -407,6 +413,13 @@ scan_skel (FILE *in)
 void
 skel_scanner_free (void)
 {
+  if (scanner.out_name)
+    {
+      free (scanner.out_name);
+      fclose (skel_out);
+    }
+  scanner = {};
+  skel_out = stdout;
   if (obstack_for_string_begun)
     {
       obstack_free (&obstack_for_string, nullptr);

@@ -8,5 +8,6 @@
 // Scan IN to its end, writing to standard output until the first @output.
 void scan_skel (FILE *in);
 
-// Release the argument buffer and the scanner's input buffers.
+// Release the argument buffer and the scanner's input buffers, and close
+// an output that a scan cut short by a fatal error left open.
 void skel_scanner_free (void);

@@ -1,0 +1,4 @@
+%token A
+%require "99.0"
+%%
+s: A;
