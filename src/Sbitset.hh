@@ -46,7 +46,8 @@ void Sbitset__fprint (Sbitset self, Sbitset__Index nbits, FILE *file);
 
 // Run the statement that follows with INDEX (an Sbitset__Index lvalue)
 // holding each set bit below NBITS in ascending order.  BYTE is a scratch
-// Sbitset lvalue.
+// Sbitset lvalue.  The walk is two loops: a break in the statement ends
+// only the current byte's bits; leave the walk with a goto or a return.
 #define SBITSET__FOR_EACH(SELF, NBITS, ITER, INDEX)                     \
   for ((ITER) = (SELF); (ITER) < (SELF) + Sbitset__nbytes (NBITS); ++(ITER)) \
     if (*(ITER) != 0)                                                   \

@@ -153,10 +153,10 @@ struct saved_options
 };
 static saved_options options;
 
-void
-fuzz_init (const char *argv0)
+extern "C" int
+LLVMFuzzerInitialize (int *, char ***argv)
 {
-  set_program_name (argv0);
+  set_program_name ((*argv)[0]);
   set_custom_quoting (&quote_quoting_options, "'", "'");
   obstack_install_failure_handler ();
   xalloc_install_new_handler ();
@@ -173,6 +173,7 @@ fuzz_init (const char *argv0)
               nondeterministic_parser, feature_flag, report_flag,
               trace_flag, skeleton_prio, language_prio, skeleton,
               language };
+  return 0;
 }
 
 void

@@ -7,10 +7,10 @@
 #include <cstddef>
 #include <cstdint>
 
-// Start-up as main does it, before the command line: the program name,
-// ASCII quotes, the allocation failure handlers.  Diagnostics go to
-// /dev/null unless GORSK_FUZZ_VERBOSE is set (to replay one input).
-void fuzz_init (const char *argv0);
+// The harness defines LLVMFuzzerInitialize for every target: start-up as
+// main does it before the command line (the program name, ASCII quotes,
+// the allocation failure handlers).  Diagnostics go to /dev/null unless
+// GORSK_FUZZ_VERBOSE is set (to replay one input).
 
 // Run BODY.  An exit inside it (a fatal diagnostic, %require of a newer
 // version) returns here with its status, 0 when BODY returned; the

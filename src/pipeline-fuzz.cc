@@ -41,6 +41,8 @@ enum stage
 };
 static stage reached;
 
+// The stages in the driver's order (run_stages in main.cc), but the
+// parser output.
 static void
 run_stages (void)
 {
@@ -99,13 +101,8 @@ release_stages (void)
     reduce_free ();
   conflicts_free ();
   output_file_names_free ();
-}
-
-extern "C" int
-LLVMFuzzerInitialize (int *, char ***argv)
-{
-  fuzz_init ((*argv)[0]);
-  return 0;
+  nuseless_nonterminals = 0;
+  nuseless_productions = 0;
 }
 
 extern "C" int

@@ -8,13 +8,6 @@
 #include "reader.hh"
 
 extern "C" int
-LLVMFuzzerInitialize (int *, char ***argv)
-{
-  fuzz_init ((*argv)[0]);
-  return 0;
-}
-
-extern "C" int
 LLVMFuzzerTestOneInput (const uint8_t *data, size_t size)
 {
   fuzz_stores_new ();

@@ -119,13 +119,6 @@ translate (void)
 }
 
 extern "C" int
-LLVMFuzzerInitialize (int *, char ***argv)
-{
-  fuzz_init ((*argv)[0]);
-  return 0;
-}
-
-extern "C" int
 LLVMFuzzerTestOneInput (const uint8_t *data, size_t size)
 {
   if (size < 1)

@@ -74,17 +74,15 @@ scan (void)
 }
 
 extern "C" int
-LLVMFuzzerInitialize (int *, char ***argv)
-{
-  fuzz_init ((*argv)[0]);
-  if (!freopen ("/dev/null", "w", stdout))
-    abort ();
-  return 0;
-}
-
-extern "C" int
 LLVMFuzzerTestOneInput (const uint8_t *data, size_t size)
 {
+  static bool stdout_closed = false;
+  if (!stdout_closed)
+    {
+      if (!freopen ("/dev/null", "w", stdout))
+        abort ();
+      stdout_closed = true;
+    }
   const char *text = reinterpret_cast<const char *> (data);
   if (!complain_formats_plain (text, size))
     return -1;
