@@ -99,13 +99,14 @@ trace_eof (skel_scanner const *s, int sc)
 static void
 close_output (char **out_namep)
 {
+  FILE *out = skel_out;
+  skel_out = stdout;
   if (*out_namep)
     {
       free (*out_namep);
       *out_namep = nullptr;
-      xfclose (skel_out);
+      xfclose (out);
     }
-  skel_out = stdout;
 }
 
 static void
@@ -413,11 +414,9 @@ scan_skel (FILE *in)
 void
 skel_scanner_free (void)
 {
-  if (scanner.out_name)
-    {
-      free (scanner.out_name);
-      fclose (skel_out);
-    }
+  free (scanner.out_name);
+  if (skel_out && skel_out != stdout)
+    fclose (skel_out);
   scanner = {};
   skel_out = stdout;
   if (obstack_for_string_begun)
