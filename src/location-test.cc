@@ -170,6 +170,7 @@ TEST_F (Location, PrintForms)
     { loc (cl, 3, -1, 3, -1), "<command line>:3" },
     { loc (g, -1, -1, -1, -1), "g.y" },
     { loc (g, 3, 5, 4, -1), "g.y:3.5-4" },
+    { loc (g, 3, 5, 4, INT_MIN), "g.y:3.5-4" },
     { loc (odd, 1, 1, 1, 2), "a\\nb\\t.y:1.1" },
     // Columns pushed below 1 by replacement text.
     { loc (g, 3, -2, 3, 4), "g.y:3.1-3" },

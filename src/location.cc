@@ -307,8 +307,9 @@ location_print (location loc, FILE *out)
   unsigned res = 0;
   int l1 = loc.start.line, c1 = loc.start.column;
   int l2 = loc.end.line, c2 = loc.end.column;
-  // The column of the last character of the span.
-  int e = c2 != 0 ? c2 - 1 : 0;
+  // The column of the last character of the span; a negative column is
+  // not shown, and INT_MIN must not wrap.
+  int e = c2 > 0 ? c2 - 1 : c2;
 
   if (loc.start.file)
     res += fprintf (out, "%s",
