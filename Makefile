@@ -43,11 +43,12 @@ clean:
 	rm -rf build build-check
 
 # Fuzz each target in turn for FUZZ_TIME seconds (clang's libFuzzer), or
-# only FUZZ_TARGET; FUZZ_FLAGS go to libFuzzer (-jobs=3 -workers=3 for
-# three processes).  The seeds are the committed corpus tests/fuzz/NAME
-# and what tests/fuzz/seeds.py takes from the cases; new inputs go to
-# build-fuzz/corpus/NAME, findings to build-fuzz/NAME-crash-* (and leak-,
-# timeout-).  bench/README.md has the details.
+# only FUZZ_TARGET; FUZZ_FLAGS go to libFuzzer (-fork=3 for three
+# processes that carry on after a timeout).  The seeds are the committed
+# corpus tests/fuzz/NAME and what tests/fuzz/seeds.py takes from the
+# cases; new inputs go to build-fuzz/corpus/NAME, findings to
+# build-fuzz/NAME-crash-* (and leak-, timeout-).  bench/README.md has the
+# details.
 FUZZ_TIME ?= 300
 FUZZ_TARGETS = reader scan-code scan-skel pipeline
 FUZZ_TARGET ?= $(FUZZ_TARGETS)

@@ -483,13 +483,13 @@ muscles_output (FILE *out)
   muscles_m4_output (out);
 }
 
-/*------------------------------------------------------------------.
+/*--------------------------------------------------------------------.
 | The m4 run.  While the skeleton's files are being written, a fatal  |
 | error (a fatal @complain, a bad directive, a failed write, m4       |
-| killed) ends the process at once; the files written so far are     |
+| killed) ends the process at once; the files written so far are      |
 | incomplete, so they are removed then, as after an ordinary error.   |
 | A fatal signal removes them, and the reports, through the registry. |
-`------------------------------------------------------------------*/
+`--------------------------------------------------------------------*/
 
 static bool writing_generated_files = false;
 

@@ -36,9 +36,9 @@ __wrap___assert_fail (const char *assertion, const char *file, unsigned line,
   __real___assert_fail (assertion, file, line, function);
 }
 
-// The same goes for the message formats: the skeleton passes strings
-// only, for "%s".  Inputs with any other conversion inside a @complain
-// are skipped.
+// The same goes for the message formats: the skeleton passes at most
+// four strings, for as many "%s".  Inputs with any other conversion, or
+// more than four, inside a @complain are skipped.
 static bool
 complain_formats_plain (const char *data, size_t size)
 {
@@ -47,21 +47,25 @@ complain_formats_plain (const char *data, size_t size)
   const char *end = data + size;
   for (const char *p = data;
        (p = static_cast<const char *> (memmem (p, end - p, directive, dlen)));)
-    for (p += dlen; p < end;)
-      {
-        char c = *p++;
-        if (c == '@')
-          {
-            if (p < end && *p++ == ')')
-              break;
-          }
-        else if (c == '%')
-          {
-            if (p == end || (*p != 's' && *p != '%'))
-              return false;
-            p++;
-          }
-      }
+    {
+      int conversions = 0;
+      for (p += dlen; p < end;)
+        {
+          char c = *p++;
+          if (c == '@')
+            {
+              if (p < end && *p++ == ')')
+                break;
+            }
+          else if (c == '%')
+            {
+              if (p == end || (*p != 's' && *p != '%'))
+                return false;
+              if (*p++ == 's' && 4 < ++conversions)
+                return false;
+            }
+        }
+    }
   return true;
 }
 
