@@ -296,11 +296,7 @@ TEST_F (Conflicts, MarksFollowTheRemovalOfUnreachableStates)
   state_number before = conflicted->number;
 
   state_number nstates_old = nstates;
-  state_number *old_to_new = XNMALLOC (nstates, state_number);
-  state_remove_unreachable_states (old_to_new);
-  lalr_update_state_numbers (old_to_new, nstates_old);
-  conflicts_update_state_numbers (old_to_new, nstates_old);
-  free (old_to_new);
+  conflicts_remove_unreachable_states ();
 
   EXPECT_EQ (nstates, nstates_old - 2);
   EXPECT_EQ (conflicted->number, before - 2);

@@ -347,15 +347,19 @@ conflicts_solve (void)
 }
 
 void
-conflicts_update_state_numbers (state_number old_to_new[],
-                                state_number nstates_old)
+conflicts_remove_unreachable_states (void)
 {
+  state_number *old_to_new = XNMALLOC (nstates, state_number);
+  state_number nstates_old = nstates;
+  state_remove_unreachable_states (old_to_new);
+  lalr_update_state_numbers (old_to_new, nstates_old);
   for (state_number i = 0; i < nstates_old; ++i)
     if (old_to_new[i] != nstates_old)
       {
         conflicts[old_to_new[i]] = conflicts[i];
         counts[old_to_new[i]] = counts[i];
       }
+  free (old_to_new);
 }
 
 static int

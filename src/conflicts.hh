@@ -18,9 +18,10 @@ extern int expected_rr_conflicts;
 // resolution texts.
 void conflicts_solve (void);
 
-// Move the conflict marks after state_remove_unreachable_states.
-void conflicts_update_state_numbers (state_number old_to_new[],
-                                     state_number nstates_old);
+// Drop the states the start state cannot reach and renumber the rest,
+// with their gotos and conflict marks, before anything reads them by
+// state number again.
+void conflicts_remove_unreachable_states (void);
 
 // The report's summary: one line per state that has conflicts.
 void conflicts_output (FILE *out);

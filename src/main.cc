@@ -73,16 +73,7 @@ run_stages ()
   timevar_push (TV_CONFLICTS);
   conflicts_solve ();
   if (!muscle_percent_define_flag_if ("lr.keep-unreachable-state"))
-    {
-      // One map renumbers the states, the lookahead rows and the conflict
-      // marks, before anything reads them by state number again.
-      state_number *old_to_new = XNMALLOC (nstates, state_number);
-      state_number nstates_old = nstates;
-      state_remove_unreachable_states (old_to_new);
-      lalr_update_state_numbers (old_to_new, nstates_old);
-      conflicts_update_state_numbers (old_to_new, nstates_old);
-      free (old_to_new);
-    }
+    conflicts_remove_unreachable_states ();
   conflicts_print ();
   timevar_pop (TV_CONFLICTS);
 

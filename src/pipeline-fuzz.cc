@@ -63,14 +63,7 @@ run_stages (void)
 
   conflicts_solve ();
   if (!muscle_percent_define_flag_if ("lr.keep-unreachable-state"))
-    {
-      state_number *old_to_new = XNMALLOC (nstates, state_number);
-      state_number nstates_old = nstates;
-      state_remove_unreachable_states (old_to_new);
-      lalr_update_state_numbers (old_to_new, nstates_old);
-      conflicts_update_state_numbers (old_to_new, nstates_old);
-      free (old_to_new);
-    }
+    conflicts_remove_unreachable_states ();
   conflicts_print ();
   tables_generate ();
   reached = STAGE_TABLES;
