@@ -43,30 +43,35 @@ clean:
 	rm -rf build build-check
 
 # Fuzz each target in turn for FUZZ_TIME seconds (clang's libFuzzer), or
-# only FUZZ_TARGET; FUZZ_FLAGS go to libFuzzer (-fork=3 for three
-# processes that carry on after a timeout).  The seeds are the committed
-# corpus tests/fuzz/NAME and what tests/fuzz/seeds.py takes from the
-# cases; new inputs go to build-fuzz/corpus/NAME, findings to
-# build-fuzz/NAME-crash-* (and leak-, timeout-).  bench/README.md has the
-# details.
+# only FUZZ_TARGET; FUZZ_FLAGS go to libFuzzer (-jobs=3 -workers=3 for
+# three processes).  The seeds are the committed corpus tests/fuzz/NAME
+# and what tests/fuzz/seeds.py takes from the cases; new inputs go to
+# build-fuzz/corpus/NAME, findings to build-fuzz/NAME-crash-* (and leak-,
+# timeout-).  Each target runs in build-fuzz/run/NAME, where libFuzzer
+# writes its workers' logs, so campaigns of several targets can run at
+# once.  bench/README.md has the details.
 FUZZ_TIME ?= 300
+# Seconds one input may take: on a loaded machine a run of a few
+# milliseconds has been seen to stall for ten.
+FUZZ_TIMEOUT ?= 30
 FUZZ_TARGETS = reader scan-code scan-skel pipeline
+FUZZ_TESTS = $(CURDIR)/tests/fuzz
 FUZZ_TARGET ?= $(FUZZ_TARGETS)
 FUZZ_FLAGS ?=
 # Per target: the longest input and the dictionary.
-FUZZ_OPTS_reader = -max_len=65536 -dict=../tests/fuzz/reader.dict
-FUZZ_OPTS_pipeline = -max_len=4096 -dict=../tests/fuzz/reader.dict
-FUZZ_OPTS_scan-code = -max_len=4096 -dict=../tests/fuzz/scan-code.dict
-FUZZ_OPTS_scan-skel = -max_len=16384 -dict=../tests/fuzz/scan-skel.dict
+FUZZ_OPTS_reader = -max_len=65536 -dict=$(FUZZ_TESTS)/reader.dict
+FUZZ_OPTS_pipeline = -max_len=4096 -dict=$(FUZZ_TESTS)/reader.dict
+FUZZ_OPTS_scan-code = -max_len=4096 -dict=$(FUZZ_TESTS)/scan-code.dict
+FUZZ_OPTS_scan-skel = -max_len=16384 -dict=$(FUZZ_TESTS)/scan-skel.dict
 # The pipeline also starts from the reader's corpus.  New inputs go to the
 # first directory only.
-FUZZ_SEEDS_pipeline = ../tests/fuzz/reader
+FUZZ_SEEDS_pipeline = $(FUZZ_TESTS)/reader
 fuzz:
 	@test -f build-fuzz/build.ninja || cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang -DGORSK_FUZZ=ON
 	cmake --build build-fuzz --target gorsk $(FUZZ_TARGET:%=gorsk-%-fuzz) -j $(JOBS)
 	test -d build-fuzz/seeds || python3 tests/fuzz/seeds.py tests/cases build-fuzz/seeds build-fuzz/gorsk
 	@set -e; cd build-fuzz; for t in $(FUZZ_TARGET); do \
-	  mkdir -p corpus/$$t; more=; \
+	  mkdir -p corpus/$$t run/$$t; more=; \
 	  case $$t in \
 	    reader) opts="$(FUZZ_OPTS_reader)";; \
 	    pipeline) opts="$(FUZZ_OPTS_pipeline)"; more="$(FUZZ_SEEDS_pipeline)";; \
@@ -75,7 +80,7 @@ fuzz:
 	    *) echo "no fuzz target $$t" >&2; exit 1;; \
 	  esac; \
 	  echo "fuzzing $$t for $(FUZZ_TIME) s"; \
-	  ./gorsk-$$t-fuzz -max_total_time=$(FUZZ_TIME) -timeout=10 \
-	    -artifact_prefix=./$$t- $(FUZZ_FLAGS) $$opts \
-	    corpus/$$t ../tests/fuzz/$$t seeds/$$t $$more; \
+	  (cd run/$$t && ../../gorsk-$$t-fuzz -max_total_time=$(FUZZ_TIME) \
+	    -timeout=$(FUZZ_TIMEOUT) -artifact_prefix=../../$$t- $(FUZZ_FLAGS) \
+	    $$opts ../../corpus/$$t $(FUZZ_TESTS)/$$t ../../seeds/$$t $$more); \
 	done
