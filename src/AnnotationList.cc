@@ -508,7 +508,9 @@ carried_build (carried_annotation *carried, AnnotationList const *self,
               if (bitset_test (always_follows[k.n_goto], token))
                 {
                   carried->always[ci] = true;
-                  break;
+                  // The items of an always-made contribution are never
+                  // read: stop the whole walk, not only this byte.
+                  goto walked;
                 }
               bitset_iterator biter;
               bitset_bindex item;
@@ -521,6 +523,7 @@ carried_build (carried_annotation *carried, AnnotationList const *self,
                                             item_lookahead_sets))
             Sbitset__set (items, k.item);
         }
+    walked:
       if (!carried->always[ci] && carried_has_items (carried, ci))
         potential_contribution = true;
     }
