@@ -31,18 +31,22 @@ m4_dnl ------------------------------------------------------------------
 m4_dnl Settings of the C family.
 
 m4_dnl g4_pure_if(IF-PURE, IF-NOT): api.pure, true or full.
-m4_define([g4_pure_if],
-[m4_case(g4_percent_define_get([api.pure], [false]),
-  [false], [$2], [$1])])
+m4_define([g4_pure_test_],
+[m4_if(g4_percent_define_get([api.pure], [false]), [false], [$2], [$1])])
+g4_setting_if_([g4_pure_if], [g4_pure_test_(])
 
 m4_dnl The prefix of external names: api.prefix, else -p or %name-prefix,
 m4_dnl else "yy"; g4_api_PREFIX, for macro and type names, follows
 m4_dnl api.prefix only, upper-cased.
+m4_dnl Both are read once, as every external name asks for them.
 m4_define([g4_api_prefix],
-[g4_percent_define_ifdef([api.prefix], [g4_percent_define_get([api.prefix])],
-                         [m4_ifdef([g4_prefix], [g4_prefix], [yy])])])
+[g4_percent_define_ifdef([api.prefix],
+  [m4_define([g4_api_prefix], m4_defn([g4_percent_define(api.prefix)]))],
+  [m4_ifdef([g4_prefix], [m4_define([g4_api_prefix], m4_defn([g4_prefix]))],
+            [m4_define([g4_api_prefix], [yy])])])g4_api_prefix])
 m4_define([g4_api_PREFIX],
-[g4_percent_define_ifdef([api.prefix], [m4_toupper(g4_percent_define_get([api.prefix]))], [YY])])
+[m4_define([g4_api_PREFIX], m4_dquote(g4_percent_define_ifdef([api.prefix],
+  [m4_toupper(g4_percent_define_get([api.prefix]))], [YY])))g4_api_PREFIX])
 
 m4_dnl g4_p(NAME): an external lower-case name; g4_P(NAME): a macro or type.
 m4_define([g4_p], [g4_api_prefix[]$1])
@@ -339,11 +343,11 @@ m4_dnl g4_token_enum_list: "ID = NUMBER," for each token that has a name,
 m4_dnl one per line, indented for the body of an enum; empty when none has.
 m4_dnl Each entry is written as it comes: growing one macro by appending
 m4_dnl would copy the list at every token.
+m4_dnl The separator is empty before the first entry, which redefines it.
 m4_define([g4_token_enum_list],
-[m4_pushdef([g4_enum_sep_], [])g4_named_tokens([g4_token_enum_])m4_popdef([g4_enum_sep_])])
-m4_define([g4_token_enum_],
-[g4_enum_sep_[    ]g4_token_prefix[$1 = $2]m4_define([g4_enum_sep_], [[,
-]])])
+[m4_pushdef([g4_enum_sep_], [m4_define([g4_enum_sep_], [[,
+]])])g4_named_tokens([g4_token_enum_])m4_popdef([g4_enum_sep_])])
+m4_define([g4_token_enum_], [g4_enum_sep_[    ]g4_token_prefix[$1 = $2]])
 
 m4_dnl g4_token_defines: a #define of each named token to its number.
 m4_define([g4_token_defines], [g4_named_tokens([g4_token_define_])])

@@ -178,16 +178,29 @@ m4_dnl ------------------------------------------------------------------
 m4_dnl Settings that every language reads.  Each g4_NAME_if(IF-TRUE,
 m4_dnl IF-FALSE) expands one of its arguments.
 
-m4_define([g4_locations_if], [g4_percent_define_flag_if([locations], [$1], [$2])])
-m4_define([g4_trace_if], [g4_percent_define_flag_if([parse.trace], [$1], [$2])])
-m4_define([g4_verbose_if],
-[m4_if(g4_percent_define_get([parse.error], [simple]), [verbose], [$1], [$2])])
-m4_define([g4_lac_if],
-[m4_if(g4_percent_define_get([parse.lac], [none]), [full], [$1], [$2])])
-m4_define([g4_defines_if], [g4_flag_if([defines], [$1], [$2])])
-m4_define([g4_yacc_if], [g4_flag_if([yacc], [$1], [$2])])
-m4_define([g4_token_table_if], [g4_flag_if([token_table], [$1], [$2])])
-m4_define([g4_glr_if], [g4_flag_if([glr], [$1], [$2])])
+m4_dnl g4_setting_if_(NAME, TEST): defines NAME(IF-TRUE, IF-FALSE), which
+m4_dnl makes its choice at its first call, through TEST followed by its two
+m4_dnl arguments and ")" (TEST is a call's start, up to a comma), and then
+m4_dnl becomes a plain choice of its first or second argument: skeletons
+m4_dnl test their settings a hundred times, each test a chain of macros
+m4_dnl copying both arguments, and no setting changes once read.
+m4_define([g4_first_], [$1])
+m4_define([g4_second_], [$2])
+m4_define([g4_setting_if_],
+[m4_define([$1],
+[$2[m4_define([$1], m4_defn([g4_first_]))],
+    [m4_define([$1], m4_defn([g4_second_]))])$1($][@)])])
+
+g4_setting_if_([g4_locations_if], [g4_percent_define_flag_if([locations],])
+g4_setting_if_([g4_trace_if], [g4_percent_define_flag_if([parse.trace],])
+g4_setting_if_([g4_verbose_if],
+               [m4_if(g4_percent_define_get([parse.error], [simple]), [verbose],])
+g4_setting_if_([g4_lac_if],
+               [m4_if(g4_percent_define_get([parse.lac], [none]), [full],])
+g4_setting_if_([g4_defines_if], [g4_flag_if([defines],])
+g4_setting_if_([g4_yacc_if], [g4_flag_if([yacc],])
+g4_setting_if_([g4_token_table_if], [g4_flag_if([token_table],])
+g4_setting_if_([g4_glr_if], [g4_flag_if([glr],])
 
 m4_dnl api.push-pull: g4_push_if for the push interface (push or both),
 m4_dnl g4_pull_if for the pull one (pull or both).  GORSK_USE_PUSH_FOR_PULL
@@ -196,11 +209,18 @@ m4_define([g4_push_pull_],
 [m4_case(g4_percent_define_get([api.push-pull], [pull]),
   [pull], [g4_flag_if([use_push_for_pull], [both], [pull])],
   [g4_percent_define_get([api.push-pull])])])
-m4_define([g4_push_if], [m4_case(g4_push_pull_, [pull], [$2], [$1])])
-m4_define([g4_pull_if], [m4_case(g4_push_pull_, [push], [$2], [$1])])
+m4_define([g4_push_test_], [m4_if(g4_push_pull_, [pull], [$2], [$1])])
+m4_define([g4_pull_test_], [m4_if(g4_push_pull_, [push], [$2], [$1])])
+g4_setting_if_([g4_push_if], [g4_push_test_(])
+g4_setting_if_([g4_pull_if], [g4_pull_test_(])
 
-m4_dnl g4_token_prefix: api.token.prefix, put before every token name.
-m4_define([g4_token_prefix], [g4_percent_define_get([api.token.prefix])])
+m4_dnl g4_token_prefix: api.token.prefix, put before every token name; read
+m4_dnl once, as every token asks for it.
+m4_define([g4_token_prefix],
+[m4_ifdef([g4_percent_define(api.token.prefix)],
+  [g4_percent_define_use([api.token.prefix])m4_dnl
+m4_define([g4_token_prefix], m4_defn([g4_percent_define(api.token.prefix)]))],
+  [m4_define([g4_token_prefix], [])])g4_token_prefix])
 
 m4_dnl ------------------------------------------------------------------
 m4_dnl Symbols.  g4_symbol(NUM, FIELD) is one of the per-symbol muscles
@@ -242,12 +262,14 @@ m4_define([g4_symbol_if],
 m4_dnl g4_named_tokens(MACRO): MACRO(ID, NUMBER) for each token that has an
 m4_dnl identifier (not error nor $undefined), in symbol order; ID without
 m4_dnl api.token.prefix.
+m4_dnl MACRO's text is called under another name, and each field is read
+m4_dnl with one call: a grammar may have thousands of tokens.
 m4_define([g4_named_tokens],
-[m4_pushdef([g4_named_tokens_macro_], [$1])m4_dnl
-g4_symbol_loop([g4_named_token_], 0, g4_tokens_number)m4_popdef([g4_named_tokens_macro_])])
+[m4_pushdef([g4_named_token_call_], m4_defn([$1]))m4_dnl
+g4_symbol_loop([g4_named_token_], 0, g4_tokens_number)m4_popdef([g4_named_token_call_])])
 m4_define([g4_named_token_],
-[m4_if(g4_symbol([$1], [is_token])g4_symbol([$1], [has_id]), [11],
-       [m4_indir(m4_defn([g4_named_tokens_macro_]), g4_symbol([$1], [id]), g4_symbol([$1], [user_number]))])])
+[m4_if(m4_indir([g4_symbol($1, is_token)])m4_indir([g4_symbol($1, has_id)]), [11],
+       [g4_named_token_call_(m4_indir([g4_symbol($1, id)]), m4_indir([g4_symbol($1, user_number)]))])])
 
 m4_dnl ------------------------------------------------------------------
 m4_dnl Parameters.  %parse-param and %lex-param are lists of pairs: the

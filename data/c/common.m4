@@ -346,8 +346,9 @@ m4_dnl The parser file.  A C parser writes g4_c_file_begin(WHAT), the macros
 m4_dnl its actions use, g4_c_file_support, its parser, then g4_c_file_end.
 
 m4_dnl Whether locations are of the skeleton's own type, with line and column.
-m4_define([g4_default_location_if],
+m4_define([g4_default_location_test_],
 [g4_percent_define_ifdef([api.location.type], [$2], [$1])])
+g4_setting_if_([g4_default_location_if], [g4_default_location_test_(])
 
 m4_dnl g4_c_file_begin(WHAT): from the first line, which says WHAT the file
 m4_dnl holds, through the user's prologues, the header and the tables every
