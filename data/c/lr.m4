@@ -10,16 +10,17 @@ m4_dnl api.value.type union they are mapped to the members.  Every value
 m4_dnl reference expands one of these, so the choice is made here, once: in
 m4_dnl a grammar with %union or type tags every reference has a type (the
 m4_dnl program reports those that lack one), in the others none has.
+m4_dnl Their text is quoted: m4 reads quoted text faster than words.
 m4_if(m4_ifdef([g4_union_members], [1], [g4_tag_seen_flag]), [1],
 [g4_value_type_union_if([
-m4_define([g4_lhs_value], [(yyval.g4_value_member($1))])
-m4_define([g4_rhs_value], [(yyvsp@{m4_eval([$2 - $1])@}.g4_value_member($3))])], [
-m4_define([g4_lhs_value], [(yyval.$1)])
-m4_define([g4_rhs_value], [(yyvsp@{m4_eval([$2 - $1])@}.$3)])])], [
-m4_define([g4_lhs_value], [(yyval)])
-m4_define([g4_rhs_value], [(yyvsp@{m4_eval([$2 - $1])@})])])
-m4_define([g4_lhs_location], [(yyloc)])
-m4_define([g4_rhs_location], [(yylsp@{m4_eval([$2 - $1])@})])
+m4_define([g4_lhs_value], [[(yyval.]g4_value_member($1)[)]])
+m4_define([g4_rhs_value], [[(yyvsp@{]m4_eval([$2 - $1])[@}.]g4_value_member($3)[)]])], [
+m4_define([g4_lhs_value], [[(yyval.]$1[)]])
+m4_define([g4_rhs_value], [[(yyvsp@{]m4_eval([$2 - $1])[@}.]$3[)]])])], [
+m4_define([g4_lhs_value], [[(yyval)]])
+m4_define([g4_rhs_value], [[(yyvsp@{]m4_eval([$2 - $1])[@})]])])
+m4_define([g4_lhs_location], [[(yyloc)]])
+m4_define([g4_rhs_location], [[(yylsp@{]m4_eval([$2 - $1])[@})]])
 
 m4_dnl ------------------------------------------------------------------
 m4_dnl Lookahead correction.  Before the parser acts on a lookahead through
@@ -546,19 +547,23 @@ m4_dnl g4_case for each rule that has an action; the rules before it that
 m4_dnl have none get a case of one line each, written first.
 m4_define([g4_rule_cases_],
 [m4_pushdef([g4_rule_next_], [2])m4_pushdef([g4_case], m4_defn([g4_rule_case_]))m4_dnl
-g4_actions[]g4_rule_plain_cases_(m4_incr(g4_rules_number))m4_dnl
+g4_actions[]m4_if(m4_eval(g4_rule_next_ <= g4_rules_number), [1],
+  [g4_rule_plain_cases_(m4_incr(g4_rules_number))])m4_dnl
 m4_popdef([g4_case])m4_popdef([g4_rule_next_])])
 m4_define([g4_rule_plain_cases_],
-[m4_if(m4_eval(g4_rule_next_ < [$1]), [1],
-  [g4_symbol_loop([g4_rule_plain_case_], g4_rule_next_, [$1])
-])m4_define([g4_rule_next_], m4_incr([$1]))])
+[g4_symbol_loop([g4_rule_plain_case_], g4_rule_next_, [$1])
+])
 m4_define([g4_rule_plain_case_], [[    case $1: YY_RULE ($1); break;
 ]])
+m4_dnl Large grammars have tens of thousands of actions: a case follows the
+m4_dnl one before it in most, which one comparison of the numbers as text
+m4_dnl finds, and its sync line back into the output is written in.
 m4_define([g4_rule_case_],
-[g4_rule_plain_cases_([$1])[    case $1:
+[m4_if([$1], g4_rule_next_, [], [g4_rule_plain_cases_([$1])])]m4_dnl
+[m4_define([g4_rule_next_], m4_incr([$1]))[    case $1:
       YY_RULE ($1);
 ]$2[
-]g4_output_syncline[      break;]])
+]]m4_defn([g4_output_syncline])[[      break;]])
 
 m4_dnl ------------------------------------------------------------------
 m4_dnl The parser file.
