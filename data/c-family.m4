@@ -158,13 +158,14 @@ m4_dnl Tables.
 
 m4_define([g4_min_], [m4_if(m4_eval([$1 < $2]), [1], [$1], [$2])])
 
-m4_dnl g4_int_type(MIN, MAX): the narrowest integer type for that range.
+m4_dnl g4_int_type(MIN, MAX): the narrowest integer type for that range;
+m4_dnl each test runs only when the one before it fails.
 m4_define([g4_int_type],
 [m4_if(m4_eval([0 <= $1 && $2 <= 255]), [1], [yytype_uint8],
-       m4_eval([-128 <= $1 && $2 <= 127]), [1], [yytype_int8],
-       m4_eval([0 <= $1 && $2 <= 65535]), [1], [yytype_uint16],
-       m4_eval([-32768 <= $1 && $2 <= 32767]), [1], [yytype_int16],
-       [int])])
+  [m4_if(m4_eval([-128 <= $1 && $2 <= 127]), [1], [yytype_int8],
+    [m4_if(m4_eval([0 <= $1 && $2 <= 65535]), [1], [yytype_uint16],
+      [m4_if(m4_eval([-32768 <= $1 && $2 <= 32767]), [1], [yytype_int16],
+        [int])])])])])
 
 m4_dnl g4_int_table_type(NAME, [MARKER]): the type of the table muscle NAME; it
 m4_dnl also holds MARKER, a value compared with its elements, so that no
