@@ -49,7 +49,10 @@ clean:
 # build-fuzz/corpus/NAME, findings to build-fuzz/NAME-crash-* (and leak-,
 # timeout-).  Each target runs in build-fuzz/run/NAME, where libFuzzer
 # writes its workers' logs, so campaigns of several targets can run at
-# once.  bench/README.md has the details.
+# once.  The seeds are made again when a case, seeds.py or gorsk is newer
+# than the last making.  A target that finds a fault does not stop the
+# others; make fails at the end, naming it.  bench/README.md has the
+# details.
 FUZZ_TIME ?= 300
 # Seconds one input may take: on a loaded machine a run of a few
 # milliseconds has been seen to stall for ten.
@@ -69,8 +72,11 @@ FUZZ_SEEDS_pipeline = $(FUZZ_TESTS)/reader
 fuzz:
 	@test -f build-fuzz/build.ninja || cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang -DGORSK_FUZZ=ON
 	cmake --build build-fuzz --target gorsk $(FUZZ_TARGET:%=gorsk-%-fuzz) -j $(JOBS)
-	test -d build-fuzz/seeds || python3 tests/fuzz/seeds.py tests/cases build-fuzz/seeds build-fuzz/gorsk
-	@set -e; cd build-fuzz; for t in $(FUZZ_TARGET); do \
+	@if [ ! -f build-fuzz/seeds.stamp ] || [ -n "$$(find tests/cases tests/fuzz/seeds.py build-fuzz/gorsk -newer build-fuzz/seeds.stamp -print -quit)" ]; then \
+	  echo "python3 tests/fuzz/seeds.py tests/cases build-fuzz/seeds build-fuzz/gorsk"; \
+	  python3 tests/fuzz/seeds.py tests/cases build-fuzz/seeds build-fuzz/gorsk && touch build-fuzz/seeds.stamp; \
+	fi
+	@set -e; cd build-fuzz; failed=; for t in $(FUZZ_TARGET); do \
 	  mkdir -p corpus/$$t run/$$t; more=; \
 	  case $$t in \
 	    reader) opts="$(FUZZ_OPTS_reader)";; \
@@ -82,5 +88,9 @@ fuzz:
 	  echo "fuzzing $$t for $(FUZZ_TIME) s"; \
 	  (cd run/$$t && ../../gorsk-$$t-fuzz -max_total_time=$(FUZZ_TIME) \
 	    -timeout=$(FUZZ_TIMEOUT) -artifact_prefix=../../$$t- $(FUZZ_FLAGS) \
-	    $$opts ../../corpus/$$t $(FUZZ_TESTS)/$$t ../../seeds/$$t $$more); \
-	done
+	    $$opts ../../corpus/$$t $(FUZZ_TESTS)/$$t ../../seeds/$$t $$more) \
+	    || failed="$$failed $$t"; \
+	done; \
+	if [ -n "$$failed" ]; then \
+	  echo "fuzzing found faults in:$$failed (build-fuzz/NAME-crash-*, leak-*, oom-*, timeout-*)" >&2; exit 1; \
+	fi
