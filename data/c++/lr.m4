@@ -52,21 +52,24 @@ m4_dnl the one construction (m4 would need a macro per rule to do it).
 g4_cxx_variant_if([g4_cxx_any_type_if([
 m4_define([g4_cxx_case_],
 [[              case $1:
+                YY_RULE ($1);
                 yy_construct_value_ (yyr1@{$1@}, yylhs.value);
                 yylhs.yykind_ = yyr1@{$1@};
 ]$2[
-                break;]])
+]g4_output_syncline[                break;]])
 ], [
 m4_define([g4_cxx_case_],
 [[              case $1:
+                YY_RULE ($1);
                 yylhs.yykind_ = yyr1@{$1@};
 ]$2[
-                break;]])
+]g4_output_syncline[                break;]])
 ])], [
 m4_define([g4_cxx_case_],
 [[              case $1:
+                YY_RULE ($1);
 ]$2[
-                break;]])
+]g4_output_syncline[                break;]])
 ])
 
 m4_dnl g4_cxx_default_action_(INDENT): with variants, what a rule without
@@ -82,6 +85,45 @@ $1  yy_construct_value_ (yyr1@{yyn@}, yylhs.value);
 $1yylhs.yykind_ = yyr1@{yyn@};
 ]])
 ], [m4_define([g4_cxx_default_action_], [])])
+
+m4_dnl ------------------------------------------------------------------
+m4_dnl The switch over rules.  Every rule has a case, so that YY_RULE reads
+m4_dnl the length and the left-hand side of a constant rule: the compiler
+m4_dnl folds them, and the pops and the goto after the switch wait for no
+m4_dnl table lookup.  Only constants are set per case: the default action,
+m4_dnl a copy per case, would make compilers slow on large grammars, so the
+m4_dnl rules without an action share it.
+
+m4_dnl The start of a reduction by rule N - 1.
+m4_define([g4_cxx_rule_macro_],
+[[  /* The length and the left-hand side of rule N - 1, which the compiler
+     reads from the tables when N is a constant, as in the switch over
+     rules.  */
+]g4_c_continued([#define YY_RULE(N)])[
+]g4_c_continued([  do {])[
+]g4_c_continued([    yyrule.yylen = yyr2[N];])[
+]g4_c_continued([    yyrule.yylhs = yyr1[N];])[
+  } while (false)
+]])
+
+m4_dnl g4_cxx_rule_cases_: the cases in rule order.  The program writes a
+m4_dnl g4_case for each rule that has an action; the rules before it that
+m4_dnl have none get a case of one line each, written first.
+m4_define([g4_cxx_rule_cases_],
+[m4_pushdef([g4_cxx_rule_next_], [2])m4_dnl
+m4_pushdef([g4_case], m4_defn([g4_cxx_rule_case_]))m4_dnl
+m4_pushdef([g4_predicate_case], m4_defn([g4_cxx_rule_case_]))m4_dnl
+g4_actions[]g4_cxx_rule_plain_cases_(m4_incr(g4_rules_number))m4_dnl
+m4_popdef([g4_predicate_case])m4_popdef([g4_case])m4_popdef([g4_cxx_rule_next_])])
+m4_define([g4_cxx_rule_plain_cases_],
+[m4_if(m4_eval(g4_cxx_rule_next_ < [$1]), [1],
+  [g4_symbol_loop([g4_cxx_rule_plain_case_], g4_cxx_rule_next_, [$1])
+])m4_define([g4_cxx_rule_next_], m4_incr([$1]))])
+m4_define([g4_cxx_rule_plain_case_],
+[[              case $1: YY_RULE ($1); ]g4_variant_([[goto yyno_action]], [[break]])[;
+]])
+m4_define([g4_cxx_rule_case_],
+[g4_cxx_rule_plain_cases_([$1])g4_cxx_case_($@)])
 
 m4_dnl ------------------------------------------------------------------
 m4_dnl Code of symbols.
@@ -399,6 +441,9 @@ m4_define([g4_cxx_parse_],
   std::vector<symbol_type> yyvs (YYINITDEPTH);
   yy_state_t *yyssp = yyss.data ();
   symbol_type *yyvsp = yyvs.data ();
+  /* The last entry of the state stack: the stacks are full when its top
+     gets there.  */
+  yy_state_t *yysslast = &yyss.back ();
   int yystate = 0;
   int yyn;
   int yyresult;
@@ -406,6 +451,12 @@ m4_define([g4_cxx_parse_],
   int yyerrstatus = 0;
   /* Symbols the current reduction pops.  */
   int yylen = 0;
+  /* The length and the left-hand side of the current reduction, set with
+     constants by the rule's case in the switch over rules, so that the
+     pops and the goto after it wait for no table lookup.  Volatile: kept
+     in registers, a constant per case makes optimizing compilers slow on
+     large grammars.  */
+  volatile struct { int yylen; int yylhs; } yyrule;
 ]g4_loc_([[  /* The locations an error spans: 1 first, 2 last.  */
   symbol_type yyerror_range@{3@};
 ]])g4_verbose_if([[  char yymsgbuf@{128@};
@@ -420,13 +471,25 @@ m4_define([g4_cxx_parse_],
 ]g4_c_continued([    *++yyssp = (yy_state_t) (State);])[
 ]g4_c_continued([    *++yyvsp = std::move (Symbol);])[
   } while (false)
+]g4_variant_([[  /* The symbols popped are emptied, so that their values are destroyed
+     once; values that need no destruction are left for the next push to
+     overwrite.  */
 ]g4_c_continued([#define YYPOPSTACK(N)])[
 ]g4_c_continued([  do {])[
-]g4_c_continued([    for (int yyi = 0; yyi < (N); yyi++)])[
-]g4_c_continued([      (yyvsp--)->clear ();])[
+]g4_c_continued([    if (semantic_type::yytrivial)])[
+]g4_c_continued([      yyvsp -= (N);])[
+]g4_c_continued([    else])[
+]g4_c_continued([      for (int yyi = 0; yyi < (N); yyi++)])[
+]g4_c_continued([        (yyvsp--)->clear ();])[
 ]g4_c_continued([    yyssp -= (N);])[
   } while (false)
-
+]], [[  /* The symbols popped are left for the next push to overwrite.  */
+]g4_c_continued([#define YYPOPSTACK(N)])[
+]g4_c_continued([  do {])[
+]g4_c_continued([    yyvsp -= (N);])[
+]g4_c_continued([    yyssp -= (N);])[
+  } while (false)
+]])g4_cxx_rule_macro_[
   try
     {
       YYCDEBUG ("]g4_text_starting_parse[\n");
@@ -442,30 +505,20 @@ m4_define([g4_cxx_parse_],
     /* A state was pushed, with the symbol that led to it.  */
     yysetstate:
       YYCDEBUG ("]g4_text_entering_state([" << yystate << "])[\n");
-      if (yyssp == &yyss.back ())
-        {
-          /* The stacks are full: make them twice as large, up to
-             YYMAXDEPTH.  */
-          size_t yysize = yyss.size ();
-          if (YYMAXDEPTH <= yysize)
-            goto yyexhaustedlab;
-          yysize *= 2;
-          if (YYMAXDEPTH < yysize)
-            yysize = YYMAXDEPTH;
-          if (!yy_resize (yyss, yyvs, yyssp, yyvsp, yysize))
-            goto yyexhaustedlab;
-          YYCDEBUG ("]g4_text_stack_size([" << yysize << "])[\n");
-        }
-
-      if (yystate == YYFINAL)
+      if (YY_UNLIKELY (yysslast <= yyssp))
+        goto yygrow;
+      if (YY_UNLIKELY (yystate == YYFINAL))
         YYACCEPT;
 
-      /* Decide on the action, reading a lookahead token when one is
-         needed.  */
+    /* Decide on the action, reading a lookahead token when one is
+       needed.  */
+    yybackup:
       yyn = yypact@{yystate@};
       if (yypact_value_is_default (yyn))
         goto yydefault;
 
+    /* The action depends on the lookahead.  */
+    yylookahead:
       if (yyla.empty ())
         {
           YYCDEBUG ("]g4_text_reading_token[\n");
@@ -496,14 +549,14 @@ m4_define([g4_cxx_parse_],
       yyn = yytable@{yyn@};
       if (yyn <= 0)
         {
-          if (yytable_value_is_error (yyn))
+          if (YY_UNLIKELY (yytable_value_is_error (yyn)))
             goto yyerrlab;
 ]g4_lac_if([g4_cxx_lac_check_])[          yyn = -yyn;
           goto yyreduce;
         }
 
       /* Shift the lookahead.  */
-      if (yyerrstatus)
+      if (YY_UNLIKELY (yyerrstatus))
         yyerrstatus--;
       YY_SYMBOL_PRINT ("]g4_text_shifting[", yyla);
       yystate = yyn;
@@ -513,7 +566,7 @@ m4_define([g4_cxx_parse_],
     /* The default action of the state.  */
     yydefault:
       yyn = yydefact@{yystate@};
-      if (yyn == 0)
+      if (YY_UNLIKELY (yyn == 0))
         goto yyerrlab;
       goto yyreduce;
 
@@ -530,14 +583,14 @@ m4_define([g4_cxx_parse_],
 ]])g4_loc_([[        YYLLOC_DEFAULT (yylhs.location, yyvsp - yylen, yylen);
         yyerror_range@{1@}.location = yylhs.location;
 ]])[        YY_REDUCE_PRINT (yyn, yyvsp);
-]m4_pushdef([g4_case], m4_defn([g4_cxx_case_]))m4_dnl
-m4_pushdef([g4_predicate_case], m4_defn([g4_cxx_case_]))m4_dnl
-g4_action_cases([[        try
+        try
           {
             switch (yyn)
               {
-]], [[              default:
-]g4_cxx_default_action_([                ])[                break;
+]g4_cxx_rule_cases_[              default:
+                YY_RULE (yyn);
+]g4_variant_([[              yyno_action:
+]g4_cxx_default_action_([                ])])[                break;
               }
           }
         catch (const syntax_error& yyexc)
@@ -545,24 +598,56 @@ g4_action_cases([[        try
             error (yyexc);
             YYERROR;
           }
-]g4_output_syncline[]], [g4_cxx_default_action_([        ])])m4_dnl
-m4_popdef([g4_predicate_case])m4_popdef([g4_case])[        YY_SYMBOL_PRINT ("]g4_text_reduce_result[", yylhs);
+        yylen = yyrule.yylen;
+        const int yylhs_kind = yyrule.yylhs;
+        YY_SYMBOL_PRINT ("]g4_text_reduce_result[", yylhs);
 
         YYPOPSTACK (yylen);
         yylen = 0;
         YY_STACK_PRINT (yyss.data (), yyssp);
 
         /* The goto on the rule's left-hand side from the state now on
-           top.  */
+           top.  It is pushed here, as the final state, which only the end
+           of input leads to, is never entered by a goto.  */
         {
-          const int yylhs_nterm = yyr1@{yyn@} - YYNTOKENS;
-          const int yyi = yypgoto@{yylhs_nterm@} + *yyssp;
+          const int yyi = yypgoto@{yylhs_kind - YYNTOKENS@} + *yyssp;
           yystate = (0 <= yyi && yyi <= YYLAST && yycheck@{yyi@} == *yyssp
-                     ? yytable@{yyi@} : yydefgoto@{yylhs_nterm@});
+                     ? yytable@{yyi@} : yydefgoto@{yylhs_kind - YYNTOKENS@});
         }
         YYPUSH (yystate, yylhs);
       }
-      goto yysetstate;
+      YYCDEBUG ("]g4_text_entering_state([" << yystate << "])[\n");
+      if (YY_UNLIKELY (yysslast <= yyssp))
+        goto yygrow;
+      /* The decision of yybackup made again here, apart from the one after
+         a shift, so that the processor predicts each on its own history.  */
+      yyn = yypact@{yystate@};
+      if (yypact_value_is_default (yyn))
+        {
+          yyn = yydefact@{yystate@};
+          if (YY_UNLIKELY (yyn == 0))
+            goto yyerrlab;
+          goto yyreduce;
+        }
+      goto yylookahead;
+
+    /* The stacks are full: make them twice as large, up to YYMAXDEPTH.  */
+    yygrow:
+      {
+        size_t yysize = yyss.size ();
+        if (YYMAXDEPTH <= yysize)
+          goto yyexhaustedlab;
+        yysize *= 2;
+        if (YYMAXDEPTH < yysize)
+          yysize = YYMAXDEPTH;
+        if (!yy_resize (yyss, yyvs, yyssp, yyvsp, yysize))
+          goto yyexhaustedlab;
+        yysslast = &yyss.back ();
+        YYCDEBUG ("]g4_text_stack_size([" << yysize << "])[\n");
+      }
+      if (YY_UNLIKELY (yystate == YYFINAL))
+        YYACCEPT;
+      goto yybackup;
 
     /* A syntax error.  */
     yyerrlab:
@@ -692,6 +777,7 @@ m4_popdef([g4_predicate_case])m4_popdef([g4_case])[        YY_SYMBOL_PRINT ("]g4
 }
 #undef YYPOPSTACK
 #undef YYPUSH
+#undef YY_RULE
 ]])
 
 m4_dnl ------------------------------------------------------------------
@@ -714,6 +800,14 @@ g4_percent_code_get()m4_dnl
 g4_c_flag_defines[
 ]g4_c_support[
 #include <vector>
+
+/* The tests of the parse loop that rarely hold, so marked for the
+   compiler's layout of the code.  */
+#if defined __GNUC__
+# define YY_UNLIKELY(E) __builtin_expect (!!(E), 0)
+#else
+# define YY_UNLIKELY(E) (E)
+#endif
 #if YYDEBUG
 # include <iostream>
 #endif

@@ -73,6 +73,14 @@ typedef int yy_state_t;
 #endif
 
 #include <vector>
+
+/* The tests of the parse loop that rarely hold, so marked for the
+   compiler's layout of the code.  */
+#if defined __GNUC__
+# define YY_UNLIKELY(E) __builtin_expect (!!(E), 0)
+#else
+# define YY_UNLIKELY(E) (E)
+#endif
 #if YYDEBUG
 # include <iostream>
 #endif
@@ -330,12 +338,12 @@ parser::yy_print_ (std::ostream& yyo, const symbol_type& yysym)
     case 3:
 #line 11 "calc.yy"
 { yyo << yysym.value.ival; }
-#line 334 "calc.tab.cc"
+#line 342 "calc.tab.cc"
       break;
     case 11:
 #line 11 "calc.yy"
 { yyo << yysym.value.ival; }
-#line 339 "calc.tab.cc"
+#line 347 "calc.tab.cc"
       break;
     default:
       break;
@@ -396,6 +404,9 @@ parser::parse ()
   std::vector<symbol_type> yyvs (YYINITDEPTH);
   yy_state_t *yyssp = yyss.data ();
   symbol_type *yyvsp = yyvs.data ();
+  /* The last entry of the state stack: the stacks are full when its top
+     gets there.  */
+  yy_state_t *yysslast = &yyss.back ();
   int yystate = 0;
   int yyn;
   int yyresult;
@@ -403,17 +414,31 @@ parser::parse ()
   int yyerrstatus = 0;
   /* Symbols the current reduction pops.  */
   int yylen = 0;
+  /* The length and the left-hand side of the current reduction, set with
+     constants by the rule's case in the switch over rules, so that the
+     pops and the goto after it wait for no table lookup.  Volatile: kept
+     in registers, a constant per case makes optimizing compilers slow on
+     large grammars.  */
+  volatile struct { int yylen; int yylhs; } yyrule;
 
 #define YYPUSH(State, Symbol)                                           \
   do {                                                                  \
     *++yyssp = (yy_state_t) (State);                                    \
     *++yyvsp = std::move (Symbol);                                      \
   } while (false)
+  /* The symbols popped are left for the next push to overwrite.  */
 #define YYPOPSTACK(N)                                                   \
   do {                                                                  \
-    for (int yyi = 0; yyi < (N); yyi++)                                 \
-      (yyvsp--)->clear ();                                              \
+    yyvsp -= (N);                                                       \
     yyssp -= (N);                                                       \
+  } while (false)
+  /* The length and the left-hand side of rule N - 1, which the compiler
+     reads from the tables when N is a constant, as in the switch over
+     rules.  */
+#define YY_RULE(N)                                                      \
+  do {                                                                  \
+    yyrule.yylen = yyr2[N];                                             \
+    yyrule.yylhs = yyr1[N];                                             \
   } while (false)
 
   try
@@ -424,30 +449,20 @@ parser::parse ()
     /* A state was pushed, with the symbol that led to it.  */
     yysetstate:
       YYCDEBUG ("Entering state " << yystate << "\n");
-      if (yyssp == &yyss.back ())
-        {
-          /* The stacks are full: make them twice as large, up to
-             YYMAXDEPTH.  */
-          size_t yysize = yyss.size ();
-          if (YYMAXDEPTH <= yysize)
-            goto yyexhaustedlab;
-          yysize *= 2;
-          if (YYMAXDEPTH < yysize)
-            yysize = YYMAXDEPTH;
-          if (!yy_resize (yyss, yyvs, yyssp, yyvsp, yysize))
-            goto yyexhaustedlab;
-          YYCDEBUG ("Stack size increased to " << yysize << "\n");
-        }
-
-      if (yystate == YYFINAL)
+      if (YY_UNLIKELY (yysslast <= yyssp))
+        goto yygrow;
+      if (YY_UNLIKELY (yystate == YYFINAL))
         YYACCEPT;
 
-      /* Decide on the action, reading a lookahead token when one is
-         needed.  */
+    /* Decide on the action, reading a lookahead token when one is
+       needed.  */
+    yybackup:
       yyn = yypact[yystate];
       if (yypact_value_is_default (yyn))
         goto yydefault;
 
+    /* The action depends on the lookahead.  */
+    yylookahead:
       if (yyla.empty ())
         {
           YYCDEBUG ("Reading a token\n");
@@ -475,14 +490,14 @@ parser::parse ()
       yyn = yytable[yyn];
       if (yyn <= 0)
         {
-          if (yytable_value_is_error (yyn))
+          if (YY_UNLIKELY (yytable_value_is_error (yyn)))
             goto yyerrlab;
           yyn = -yyn;
           goto yyreduce;
         }
 
       /* Shift the lookahead.  */
-      if (yyerrstatus)
+      if (YY_UNLIKELY (yyerrstatus))
         yyerrstatus--;
       YY_SYMBOL_PRINT ("Shifting", yyla);
       yystate = yyn;
@@ -492,7 +507,7 @@ parser::parse ()
     /* The default action of the state.  */
     yydefault:
       yyn = yydefact[yystate];
-      if (yyn == 0)
+      if (YY_UNLIKELY (yyn == 0))
         goto yyerrlab;
       goto yyreduce;
 
@@ -512,36 +527,51 @@ parser::parse ()
             switch (yyn)
               {
               case 2:
+                YY_RULE (2);
 #line 15 "calc.yy"
     { result = (yyvsp[0].value.ival); }
+#line 534 "calc.tab.cc"
                 break;
 
               case 3:
+                YY_RULE (3);
 #line 15 "calc.yy"
     { result = 0; }
+#line 541 "calc.tab.cc"
                 break;
 
+              case 4: YY_RULE (4); break;
+
               case 5:
+                YY_RULE (5);
 #line 17 "calc.yy"
     { (yylhs.value.ival) = (yyvsp[-2].value.ival) + (yyvsp[0].value.ival); }
+#line 550 "calc.tab.cc"
                 break;
 
               case 6:
+                YY_RULE (6);
 #line 18 "calc.yy"
     { (yylhs.value.ival) = (yyvsp[-2].value.ival) - (yyvsp[0].value.ival); }
+#line 557 "calc.tab.cc"
                 break;
 
               case 7:
+                YY_RULE (7);
 #line 19 "calc.yy"
     { (yylhs.value.ival) = (yyvsp[-2].value.ival) * (yyvsp[0].value.ival); }
+#line 564 "calc.tab.cc"
                 break;
 
               case 8:
+                YY_RULE (8);
 #line 20 "calc.yy"
     { (yylhs.value.ival) = (yyvsp[-1].value.ival); }
+#line 571 "calc.tab.cc"
                 break;
 
               default:
+                YY_RULE (yyn);
                 break;
               }
           }
@@ -550,7 +580,8 @@ parser::parse ()
             error (yyexc);
             YYERROR;
           }
-#line 554 "calc.tab.cc"
+        yylen = yyrule.yylen;
+        const int yylhs_kind = yyrule.yylhs;
         YY_SYMBOL_PRINT ("-> $$ =", yylhs);
 
         YYPOPSTACK (yylen);
@@ -558,16 +589,47 @@ parser::parse ()
         YY_STACK_PRINT (yyss.data (), yyssp);
 
         /* The goto on the rule's left-hand side from the state now on
-           top.  */
+           top.  It is pushed here, as the final state, which only the end
+           of input leads to, is never entered by a goto.  */
         {
-          const int yylhs_nterm = yyr1[yyn] - YYNTOKENS;
-          const int yyi = yypgoto[yylhs_nterm] + *yyssp;
+          const int yyi = yypgoto[yylhs_kind - YYNTOKENS] + *yyssp;
           yystate = (0 <= yyi && yyi <= YYLAST && yycheck[yyi] == *yyssp
-                     ? yytable[yyi] : yydefgoto[yylhs_nterm]);
+                     ? yytable[yyi] : yydefgoto[yylhs_kind - YYNTOKENS]);
         }
         YYPUSH (yystate, yylhs);
       }
-      goto yysetstate;
+      YYCDEBUG ("Entering state " << yystate << "\n");
+      if (YY_UNLIKELY (yysslast <= yyssp))
+        goto yygrow;
+      /* The decision of yybackup made again here, apart from the one after
+         a shift, so that the processor predicts each on its own history.  */
+      yyn = yypact[yystate];
+      if (yypact_value_is_default (yyn))
+        {
+          yyn = yydefact[yystate];
+          if (YY_UNLIKELY (yyn == 0))
+            goto yyerrlab;
+          goto yyreduce;
+        }
+      goto yylookahead;
+
+    /* The stacks are full: make them twice as large, up to YYMAXDEPTH.  */
+    yygrow:
+      {
+        size_t yysize = yyss.size ();
+        if (YYMAXDEPTH <= yysize)
+          goto yyexhaustedlab;
+        yysize *= 2;
+        if (YYMAXDEPTH < yysize)
+          yysize = YYMAXDEPTH;
+        if (!yy_resize (yyss, yyvs, yyssp, yyvsp, yysize))
+          goto yyexhaustedlab;
+        yysslast = &yyss.back ();
+        YYCDEBUG ("Stack size increased to " << yysize << "\n");
+      }
+      if (YY_UNLIKELY (yystate == YYFINAL))
+        YYACCEPT;
+      goto yybackup;
 
     /* A syntax error.  */
     yyerrlab:
@@ -676,5 +738,6 @@ parser::parse ()
 }
 #undef YYPOPSTACK
 #undef YYPUSH
+#undef YY_RULE
 
 } /* yy */

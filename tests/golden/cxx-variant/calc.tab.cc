@@ -74,6 +74,14 @@ typedef int yy_state_t;
 #endif
 
 #include <vector>
+
+/* The tests of the parse loop that rarely hold, so marked for the
+   compiler's layout of the code.  */
+#if defined __GNUC__
+# define YY_UNLIKELY(E) __builtin_expect (!!(E), 0)
+#else
+# define YY_UNLIKELY(E) (E)
+#endif
 #if YYDEBUG
 # include <iostream>
 #endif
@@ -521,7 +529,7 @@ parser::yy_destroy_ (const char* yymsg, symbol_type& yysym)
     case 13:
 #line 21 "calc.yy"
 { yysym.value.as< std::vector<int> > ().clear (); }
-#line 525 "calc.tab.cc"
+#line 533 "calc.tab.cc"
       break;
     default:
       break;
@@ -540,6 +548,9 @@ parser::parse ()
   std::vector<symbol_type> yyvs (YYINITDEPTH);
   yy_state_t *yyssp = yyss.data ();
   symbol_type *yyvsp = yyvs.data ();
+  /* The last entry of the state stack: the stacks are full when its top
+     gets there.  */
+  yy_state_t *yysslast = &yyss.back ();
   int yystate = 0;
   int yyn;
   int yyresult;
@@ -547,6 +558,12 @@ parser::parse ()
   int yyerrstatus = 0;
   /* Symbols the current reduction pops.  */
   int yylen = 0;
+  /* The length and the left-hand side of the current reduction, set with
+     constants by the rule's case in the switch over rules, so that the
+     pops and the goto after it wait for no table lookup.  Volatile: kept
+     in registers, a constant per case makes optimizing compilers slow on
+     large grammars.  */
+  volatile struct { int yylen; int yylhs; } yyrule;
   /* The locations an error spans: 1 first, 2 last.  */
   symbol_type yyerror_range[3];
   char yymsgbuf[128];
@@ -558,11 +575,25 @@ parser::parse ()
     *++yyssp = (yy_state_t) (State);                                    \
     *++yyvsp = std::move (Symbol);                                      \
   } while (false)
+  /* The symbols popped are emptied, so that their values are destroyed
+     once; values that need no destruction are left for the next push to
+     overwrite.  */
 #define YYPOPSTACK(N)                                                   \
   do {                                                                  \
-    for (int yyi = 0; yyi < (N); yyi++)                                 \
-      (yyvsp--)->clear ();                                              \
+    if (semantic_type::yytrivial)                                       \
+      yyvsp -= (N);                                                     \
+    else                                                                \
+      for (int yyi = 0; yyi < (N); yyi++)                               \
+        (yyvsp--)->clear ();                                            \
     yyssp -= (N);                                                       \
+  } while (false)
+  /* The length and the left-hand side of rule N - 1, which the compiler
+     reads from the tables when N is a constant, as in the switch over
+     rules.  */
+#define YY_RULE(N)                                                      \
+  do {                                                                  \
+    yyrule.yylen = yyr2[N];                                             \
+    yyrule.yylhs = yyr1[N];                                             \
   } while (false)
 
   try
@@ -575,30 +606,20 @@ parser::parse ()
     /* A state was pushed, with the symbol that led to it.  */
     yysetstate:
       YYCDEBUG ("Entering state " << yystate << "\n");
-      if (yyssp == &yyss.back ())
-        {
-          /* The stacks are full: make them twice as large, up to
-             YYMAXDEPTH.  */
-          size_t yysize = yyss.size ();
-          if (YYMAXDEPTH <= yysize)
-            goto yyexhaustedlab;
-          yysize *= 2;
-          if (YYMAXDEPTH < yysize)
-            yysize = YYMAXDEPTH;
-          if (!yy_resize (yyss, yyvs, yyssp, yyvsp, yysize))
-            goto yyexhaustedlab;
-          YYCDEBUG ("Stack size increased to " << yysize << "\n");
-        }
-
-      if (yystate == YYFINAL)
+      if (YY_UNLIKELY (yysslast <= yyssp))
+        goto yygrow;
+      if (YY_UNLIKELY (yystate == YYFINAL))
         YYACCEPT;
 
-      /* Decide on the action, reading a lookahead token when one is
-         needed.  */
+    /* Decide on the action, reading a lookahead token when one is
+       needed.  */
+    yybackup:
       yyn = yypact[yystate];
       if (yypact_value_is_default (yyn))
         goto yydefault;
 
+    /* The action depends on the lookahead.  */
+    yylookahead:
       if (yyla.empty ())
         {
           YYCDEBUG ("Reading a token\n");
@@ -626,14 +647,14 @@ parser::parse ()
       yyn = yytable[yyn];
       if (yyn <= 0)
         {
-          if (yytable_value_is_error (yyn))
+          if (YY_UNLIKELY (yytable_value_is_error (yyn)))
             goto yyerrlab;
           yyn = -yyn;
           goto yyreduce;
         }
 
       /* Shift the lookahead.  */
-      if (yyerrstatus)
+      if (YY_UNLIKELY (yyerrstatus))
         yyerrstatus--;
       YY_SYMBOL_PRINT ("Shifting", yyla);
       yystate = yyn;
@@ -643,7 +664,7 @@ parser::parse ()
     /* The default action of the state.  */
     yydefault:
       yyn = yydefact[yystate];
-      if (yyn == 0)
+      if (YY_UNLIKELY (yyn == 0))
         goto yyerrlab;
       goto yyreduce;
 
@@ -661,55 +682,73 @@ parser::parse ()
             switch (yyn)
               {
               case 2:
+                YY_RULE (2);
                 yy_construct_value_ (yyr1[2], yylhs.value);
                 yylhs.yykind_ = yyr1[2];
 #line 25 "calc.yy"
     { std::printf ("%d\n", (yyvsp[0].value.as< int > ())); }
+#line 691 "calc.tab.cc"
                 break;
 
+              case 3: YY_RULE (3); goto yyno_action;
+
               case 4:
+                YY_RULE (4);
                 yy_construct_value_ (yyr1[4], yylhs.value);
                 yylhs.yykind_ = yyr1[4];
 #line 27 "calc.yy"
     { (yylhs.value.as< int > ()) = (yyvsp[-2].value.as< int > ()) + (yyvsp[0].value.as< int > ()); }
+#line 702 "calc.tab.cc"
                 break;
 
               case 5:
+                YY_RULE (5);
                 yy_construct_value_ (yyr1[5], yylhs.value);
                 yylhs.yykind_ = yyr1[5];
 #line 28 "calc.yy"
     { (yylhs.value.as< int > ()) = (yyvsp[-2].value.as< int > ()) * (yyvsp[0].value.as< int > ()); }
+#line 711 "calc.tab.cc"
                 break;
 
               case 6:
+                YY_RULE (6);
                 yy_construct_value_ (yyr1[6], yylhs.value);
                 yylhs.yykind_ = yyr1[6];
 #line 29 "calc.yy"
     { (yylhs.value.as< int > ()) = (yyvsp[-1].value.as< int > ()); }
+#line 720 "calc.tab.cc"
                 break;
 
               case 7:
+                YY_RULE (7);
                 yy_construct_value_ (yyr1[7], yylhs.value);
                 yylhs.yykind_ = yyr1[7];
 #line 30 "calc.yy"
     { (yylhs.value.as< int > ()) = static_cast<int> ((yyvsp[-1].value.as< std::vector<int> > ()).size ()); }
+#line 729 "calc.tab.cc"
                 break;
 
               case 8:
+                YY_RULE (8);
                 yy_construct_value_ (yyr1[8], yylhs.value);
                 yylhs.yykind_ = yyr1[8];
 #line 32 "calc.yy"
     { (yylhs.value.as< std::vector<int> > ()).push_back ((yyvsp[0].value.as< int > ())); }
+#line 738 "calc.tab.cc"
                 break;
 
               case 9:
+                YY_RULE (9);
                 yy_construct_value_ (yyr1[9], yylhs.value);
                 yylhs.yykind_ = yyr1[9];
 #line 33 "calc.yy"
     { (yylhs.value.as< std::vector<int> > ()) = std::move ((yyvsp[-2].value.as< std::vector<int> > ())); (yylhs.value.as< std::vector<int> > ()).push_back ((yyvsp[0].value.as< int > ())); }
+#line 747 "calc.tab.cc"
                 break;
 
               default:
+                YY_RULE (yyn);
+              yyno_action:
                 /* $$ = $1, moved, when they are of the same type.  */
                 if (yylen && yy_type_index_ (yyvsp[1 - yylen].yykind_) == yy_type_index_ (yyr1[yyn]))
                   yy_move_value_ (yyr1[yyn], yylhs.value, yyvsp[1 - yylen].value);
@@ -724,7 +763,8 @@ parser::parse ()
             error (yyexc);
             YYERROR;
           }
-#line 728 "calc.tab.cc"
+        yylen = yyrule.yylen;
+        const int yylhs_kind = yyrule.yylhs;
         YY_SYMBOL_PRINT ("-> $$ =", yylhs);
 
         YYPOPSTACK (yylen);
@@ -732,16 +772,47 @@ parser::parse ()
         YY_STACK_PRINT (yyss.data (), yyssp);
 
         /* The goto on the rule's left-hand side from the state now on
-           top.  */
+           top.  It is pushed here, as the final state, which only the end
+           of input leads to, is never entered by a goto.  */
         {
-          const int yylhs_nterm = yyr1[yyn] - YYNTOKENS;
-          const int yyi = yypgoto[yylhs_nterm] + *yyssp;
+          const int yyi = yypgoto[yylhs_kind - YYNTOKENS] + *yyssp;
           yystate = (0 <= yyi && yyi <= YYLAST && yycheck[yyi] == *yyssp
-                     ? yytable[yyi] : yydefgoto[yylhs_nterm]);
+                     ? yytable[yyi] : yydefgoto[yylhs_kind - YYNTOKENS]);
         }
         YYPUSH (yystate, yylhs);
       }
-      goto yysetstate;
+      YYCDEBUG ("Entering state " << yystate << "\n");
+      if (YY_UNLIKELY (yysslast <= yyssp))
+        goto yygrow;
+      /* The decision of yybackup made again here, apart from the one after
+         a shift, so that the processor predicts each on its own history.  */
+      yyn = yypact[yystate];
+      if (yypact_value_is_default (yyn))
+        {
+          yyn = yydefact[yystate];
+          if (YY_UNLIKELY (yyn == 0))
+            goto yyerrlab;
+          goto yyreduce;
+        }
+      goto yylookahead;
+
+    /* The stacks are full: make them twice as large, up to YYMAXDEPTH.  */
+    yygrow:
+      {
+        size_t yysize = yyss.size ();
+        if (YYMAXDEPTH <= yysize)
+          goto yyexhaustedlab;
+        yysize *= 2;
+        if (YYMAXDEPTH < yysize)
+          yysize = YYMAXDEPTH;
+        if (!yy_resize (yyss, yyvs, yyssp, yyvsp, yysize))
+          goto yyexhaustedlab;
+        yysslast = &yyss.back ();
+        YYCDEBUG ("Stack size increased to " << yysize << "\n");
+      }
+      if (YY_UNLIKELY (yystate == YYFINAL))
+        YYACCEPT;
+      goto yybackup;
 
     /* A syntax error.  */
     yyerrlab:
@@ -866,5 +937,6 @@ parser::parse ()
 }
 #undef YYPOPSTACK
 #undef YYPUSH
+#undef YY_RULE
 
 } /* yy */
