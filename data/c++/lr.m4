@@ -453,10 +453,8 @@ m4_define([g4_cxx_parse_],
   int yylen = 0;
   /* The length and the left-hand side of the current reduction, set with
      constants by the rule's case in the switch over rules, so that the
-     pops and the goto after it wait for no table lookup.  Volatile: kept
-     in registers, a constant per case makes optimizing compilers slow on
-     large grammars.  */
-  volatile struct { int yylen; int yylhs; } yyrule;
+     pops and the goto after it wait for no table lookup.  */
+  struct { int yylen; int yylhs; } yyrule;
 ]g4_loc_([[  /* The locations an error spans: 1 first, 2 last.  */
   symbol_type yyerror_range@{3@};
 ]])g4_verbose_if([[  char yymsgbuf@{128@};
@@ -640,7 +638,14 @@ m4_define([g4_cxx_parse_],
         yysize *= 2;
         if (YYMAXDEPTH < yysize)
           yysize = YYMAXDEPTH;
-        if (!yy_resize (yyss, yyvs, yyssp, yyvsp, yysize))
+        /* The tops are set here, not by reference in yy_resize: a top
+           whose address is taken lives in memory, and every action's
+           read of it costs optimizing compilers time on large grammars.  */
+        const ptrdiff_t yytop = yyssp - yyss.data ();
+        const bool yyresized = yy_resize (yyss, yyvs, yysize);
+        yyssp = yyss.data () + yytop;
+        yyvsp = yyvs.data () + yytop;
+        if (!yyresized)
           goto yyexhaustedlab;
         yysslast = &yyss.back ();
         YYCDEBUG ("]g4_text_stack_size([" << yysize << "])[\n");
@@ -878,20 +883,16 @@ g4_c_flag_defines[
 ]g4_lac_if([g4_lac_function])[]g4_verbose_if([g4_syntax_error_functions])[
 ]g4_cxx_namespace_open[
 
-/* Makes the stacks YYSIZE entries deep, keeping what they hold and their
-   tops YYSSP and YYVSP; false when memory is short.  */
+/* Makes the stacks YYSIZE entries deep, keeping what they hold; false
+   when memory is short, the state stack then maybe moved already.  */
 static bool
 yy_resize (std::vector<yy_state_t>& yyss,
-           std::vector<]g4_cxx_class[::symbol_type>& yyvs,
-           yy_state_t*& yyssp, ]g4_cxx_class[::symbol_type*& yyvsp, size_t yysize)
+           std::vector<]g4_cxx_class[::symbol_type>& yyvs, size_t yysize)
 {
-  ptrdiff_t yytop = yyssp - yyss.data ();
   try
     {
       yyss.resize (yysize);
-      yyssp = yyss.data () + yytop;
       yyvs.resize (yysize);
-      yyvsp = yyvs.data () + yytop;
     }
   catch (const std::bad_alloc&)
     {

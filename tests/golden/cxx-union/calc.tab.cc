@@ -251,20 +251,16 @@ static const yytype_uint8 yyr2[] =
 
 namespace yy {
 
-/* Makes the stacks YYSIZE entries deep, keeping what they hold and their
-   tops YYSSP and YYVSP; false when memory is short.  */
+/* Makes the stacks YYSIZE entries deep, keeping what they hold; false
+   when memory is short, the state stack then maybe moved already.  */
 static bool
 yy_resize (std::vector<yy_state_t>& yyss,
-           std::vector<parser::symbol_type>& yyvs,
-           yy_state_t*& yyssp, parser::symbol_type*& yyvsp, size_t yysize)
+           std::vector<parser::symbol_type>& yyvs, size_t yysize)
 {
-  ptrdiff_t yytop = yyssp - yyss.data ();
   try
     {
       yyss.resize (yysize);
-      yyssp = yyss.data () + yytop;
       yyvs.resize (yysize);
-      yyvsp = yyvs.data () + yytop;
     }
   catch (const std::bad_alloc&)
     {
@@ -338,12 +334,12 @@ parser::yy_print_ (std::ostream& yyo, const symbol_type& yysym)
     case 3:
 #line 11 "calc.yy"
 { yyo << yysym.value.ival; }
-#line 342 "calc.tab.cc"
+#line 338 "calc.tab.cc"
       break;
     case 11:
 #line 11 "calc.yy"
 { yyo << yysym.value.ival; }
-#line 347 "calc.tab.cc"
+#line 343 "calc.tab.cc"
       break;
     default:
       break;
@@ -416,10 +412,8 @@ parser::parse ()
   int yylen = 0;
   /* The length and the left-hand side of the current reduction, set with
      constants by the rule's case in the switch over rules, so that the
-     pops and the goto after it wait for no table lookup.  Volatile: kept
-     in registers, a constant per case makes optimizing compilers slow on
-     large grammars.  */
-  volatile struct { int yylen; int yylhs; } yyrule;
+     pops and the goto after it wait for no table lookup.  */
+  struct { int yylen; int yylhs; } yyrule;
 
 #define YYPUSH(State, Symbol)                                           \
   do {                                                                  \
@@ -530,14 +524,14 @@ parser::parse ()
                 YY_RULE (2);
 #line 15 "calc.yy"
     { result = (yyvsp[0].value.ival); }
-#line 534 "calc.tab.cc"
+#line 528 "calc.tab.cc"
                 break;
 
               case 3:
                 YY_RULE (3);
 #line 15 "calc.yy"
     { result = 0; }
-#line 541 "calc.tab.cc"
+#line 535 "calc.tab.cc"
                 break;
 
               case 4: YY_RULE (4); break;
@@ -546,28 +540,28 @@ parser::parse ()
                 YY_RULE (5);
 #line 17 "calc.yy"
     { (yylhs.value.ival) = (yyvsp[-2].value.ival) + (yyvsp[0].value.ival); }
-#line 550 "calc.tab.cc"
+#line 544 "calc.tab.cc"
                 break;
 
               case 6:
                 YY_RULE (6);
 #line 18 "calc.yy"
     { (yylhs.value.ival) = (yyvsp[-2].value.ival) - (yyvsp[0].value.ival); }
-#line 557 "calc.tab.cc"
+#line 551 "calc.tab.cc"
                 break;
 
               case 7:
                 YY_RULE (7);
 #line 19 "calc.yy"
     { (yylhs.value.ival) = (yyvsp[-2].value.ival) * (yyvsp[0].value.ival); }
-#line 564 "calc.tab.cc"
+#line 558 "calc.tab.cc"
                 break;
 
               case 8:
                 YY_RULE (8);
 #line 20 "calc.yy"
     { (yylhs.value.ival) = (yyvsp[-1].value.ival); }
-#line 571 "calc.tab.cc"
+#line 565 "calc.tab.cc"
                 break;
 
               default:
@@ -622,7 +616,14 @@ parser::parse ()
         yysize *= 2;
         if (YYMAXDEPTH < yysize)
           yysize = YYMAXDEPTH;
-        if (!yy_resize (yyss, yyvs, yyssp, yyvsp, yysize))
+        /* The tops are set here, not by reference in yy_resize: a top
+           whose address is taken lives in memory, and every action's
+           read of it costs optimizing compilers time on large grammars.  */
+        const ptrdiff_t yytop = yyssp - yyss.data ();
+        const bool yyresized = yy_resize (yyss, yyvs, yysize);
+        yyssp = yyss.data () + yytop;
+        yyvsp = yyvs.data () + yytop;
+        if (!yyresized)
           goto yyexhaustedlab;
         yysslast = &yyss.back ();
         YYCDEBUG ("Stack size increased to " << yysize << "\n");

@@ -399,20 +399,16 @@ yy_syntax_error (char **yymsg, size_t *yymsg_alloc, char *yymsgbuf,
 
 namespace yy {
 
-/* Makes the stacks YYSIZE entries deep, keeping what they hold and their
-   tops YYSSP and YYVSP; false when memory is short.  */
+/* Makes the stacks YYSIZE entries deep, keeping what they hold; false
+   when memory is short, the state stack then maybe moved already.  */
 static bool
 yy_resize (std::vector<yy_state_t>& yyss,
-           std::vector<parser::symbol_type>& yyvs,
-           yy_state_t*& yyssp, parser::symbol_type*& yyvsp, size_t yysize)
+           std::vector<parser::symbol_type>& yyvs, size_t yysize)
 {
-  ptrdiff_t yytop = yyssp - yyss.data ();
   try
     {
       yyss.resize (yysize);
-      yyssp = yyss.data () + yytop;
       yyvs.resize (yysize);
-      yyvsp = yyvs.data () + yytop;
     }
   catch (const std::bad_alloc&)
     {
@@ -529,7 +525,7 @@ parser::yy_destroy_ (const char* yymsg, symbol_type& yysym)
     case 13:
 #line 21 "calc.yy"
 { yysym.value.as< std::vector<int> > ().clear (); }
-#line 533 "calc.tab.cc"
+#line 529 "calc.tab.cc"
       break;
     default:
       break;
@@ -560,10 +556,8 @@ parser::parse ()
   int yylen = 0;
   /* The length and the left-hand side of the current reduction, set with
      constants by the rule's case in the switch over rules, so that the
-     pops and the goto after it wait for no table lookup.  Volatile: kept
-     in registers, a constant per case makes optimizing compilers slow on
-     large grammars.  */
-  volatile struct { int yylen; int yylhs; } yyrule;
+     pops and the goto after it wait for no table lookup.  */
+  struct { int yylen; int yylhs; } yyrule;
   /* The locations an error spans: 1 first, 2 last.  */
   symbol_type yyerror_range[3];
   char yymsgbuf[128];
@@ -687,7 +681,7 @@ parser::parse ()
                 yylhs.yykind_ = yyr1[2];
 #line 25 "calc.yy"
     { std::printf ("%d\n", (yyvsp[0].value.as< int > ())); }
-#line 691 "calc.tab.cc"
+#line 685 "calc.tab.cc"
                 break;
 
               case 3: YY_RULE (3); goto yyno_action;
@@ -698,7 +692,7 @@ parser::parse ()
                 yylhs.yykind_ = yyr1[4];
 #line 27 "calc.yy"
     { (yylhs.value.as< int > ()) = (yyvsp[-2].value.as< int > ()) + (yyvsp[0].value.as< int > ()); }
-#line 702 "calc.tab.cc"
+#line 696 "calc.tab.cc"
                 break;
 
               case 5:
@@ -707,7 +701,7 @@ parser::parse ()
                 yylhs.yykind_ = yyr1[5];
 #line 28 "calc.yy"
     { (yylhs.value.as< int > ()) = (yyvsp[-2].value.as< int > ()) * (yyvsp[0].value.as< int > ()); }
-#line 711 "calc.tab.cc"
+#line 705 "calc.tab.cc"
                 break;
 
               case 6:
@@ -716,7 +710,7 @@ parser::parse ()
                 yylhs.yykind_ = yyr1[6];
 #line 29 "calc.yy"
     { (yylhs.value.as< int > ()) = (yyvsp[-1].value.as< int > ()); }
-#line 720 "calc.tab.cc"
+#line 714 "calc.tab.cc"
                 break;
 
               case 7:
@@ -725,7 +719,7 @@ parser::parse ()
                 yylhs.yykind_ = yyr1[7];
 #line 30 "calc.yy"
     { (yylhs.value.as< int > ()) = static_cast<int> ((yyvsp[-1].value.as< std::vector<int> > ()).size ()); }
-#line 729 "calc.tab.cc"
+#line 723 "calc.tab.cc"
                 break;
 
               case 8:
@@ -734,7 +728,7 @@ parser::parse ()
                 yylhs.yykind_ = yyr1[8];
 #line 32 "calc.yy"
     { (yylhs.value.as< std::vector<int> > ()).push_back ((yyvsp[0].value.as< int > ())); }
-#line 738 "calc.tab.cc"
+#line 732 "calc.tab.cc"
                 break;
 
               case 9:
@@ -743,7 +737,7 @@ parser::parse ()
                 yylhs.yykind_ = yyr1[9];
 #line 33 "calc.yy"
     { (yylhs.value.as< std::vector<int> > ()) = std::move ((yyvsp[-2].value.as< std::vector<int> > ())); (yylhs.value.as< std::vector<int> > ()).push_back ((yyvsp[0].value.as< int > ())); }
-#line 747 "calc.tab.cc"
+#line 741 "calc.tab.cc"
                 break;
 
               default:
@@ -805,7 +799,14 @@ parser::parse ()
         yysize *= 2;
         if (YYMAXDEPTH < yysize)
           yysize = YYMAXDEPTH;
-        if (!yy_resize (yyss, yyvs, yyssp, yyvsp, yysize))
+        /* The tops are set here, not by reference in yy_resize: a top
+           whose address is taken lives in memory, and every action's
+           read of it costs optimizing compilers time on large grammars.  */
+        const ptrdiff_t yytop = yyssp - yyss.data ();
+        const bool yyresized = yy_resize (yyss, yyvs, yysize);
+        yyssp = yyss.data () + yytop;
+        yyvsp = yyvs.data () + yytop;
+        if (!yyresized)
           goto yyexhaustedlab;
         yysslast = &yyss.back ();
         YYCDEBUG ("Stack size increased to " << yysize << "\n");
