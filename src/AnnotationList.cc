@@ -106,6 +106,7 @@ static void
 AnnotationList__addToFilter (AnnotationList const *self, size_t nitems,
                              bitsetv *filterp)
 {
+
   if (!*filterp)
     // At least one row, so that an empty kernel still gets a vector.
     *filterp = bitsetv_create (nitems ? nitems : 1, ntokens,
@@ -375,7 +376,25 @@ struct carried_annotation
   bool *always;
   size_t always_alloc;
   size_t nbytes;
+  // The groups of annotations carried together, one after the other down
+  // the recursion: a group is those of one state's conflicts that reach a
+  // state, so that the predecessors' data is read once for all of them.
+  AnnotationList **group;
+  size_t group_alloc;
 };
+
+// Append A to the groups of SELF, which hold N annotations.
+static void
+carried_group_push (carried_annotation *self, size_t n, AnnotationList *a)
+{
+  if (self->group_alloc <= n)
+    {
+      self->group_alloc = 2 * n + 16;
+      self->group = static_cast<AnnotationList **> (
+        xnrealloc (self->group, self->group_alloc, sizeof *self->group));
+    }
+  self->group[n] = a;
+}
 
 static void
 carried_reserve (carried_annotation *self, ContributionIndex count,
@@ -472,8 +491,7 @@ carried_copy (carried_annotation const *self, InadequacyList *node,
 static bool
 carried_build (carried_annotation *carried, AnnotationList const *self,
                state const *s, state *p,
-               ielr_kernel_source const *sources,
-               bitsetv follow_kernel_items, bitsetv always_follows,
+               ielr_kernel_source const *sources, bitsetv always_follows,
                state ***predecessors, bitset **item_lookahead_sets)
 {
   InadequacyList const *node = self->inadequacyNode;
@@ -512,12 +530,12 @@ carried_build (carried_annotation *carried, AnnotationList const *self,
                   // read: stop the whole walk, not only this byte.
                   goto walked;
                 }
-              bitset_iterator biter;
-              bitset_bindex item;
-              BITSET_FOR_EACH (biter, follow_kernel_items[k.n_goto], item, 0)
-                if (ielr_item_has_lookahead (p, 0, item, token, predecessors,
+              size_t const *end;
+              for (size_t const *item = ielr_follow_items (k.n_goto, &end);
+                   item != end; ++item)
+                if (ielr_item_has_lookahead (p, 0, *item, token, predecessors,
                                              item_lookahead_sets))
-                  Sbitset__set (items, item);
+                  Sbitset__set (items, *item);
             }
           else if (ielr_item_has_lookahead (p, 0, k.item, token, predecessors,
                                             item_lookahead_sets))
@@ -567,54 +585,68 @@ carried_stable_dominant_contribution (carried_annotation const *carried,
     token->prec, token->assoc, true, c);
 }
 
+// Carry the annotations GROUP to GROUP + COUNT of CARRIED's groups, all
+// of state S, to the predecessors of S, and on from each one that is kept.
+// The lists that result are those of carrying the annotations one by one:
+// each list is kept sorted and free of duplicates, and what is carried
+// from a kept annotation depends on nothing but the annotation and its
+// state.
 static void
 AnnotationList__computePredecessorAnnotations (
-  carried_annotation *carried, AnnotationList *self, state *s,
-  bitsetv follow_kernel_items,
+  carried_annotation *carried, size_t group, size_t count, state *s,
   bitsetv always_follows, state ***predecessors,
   bitset **item_lookahead_sets, AnnotationList **annotation_lists,
   AnnotationIndex *annotation_counts, bitsetv *lookahead_filters,
   struct obstack *annotations_obstackp)
 {
-  InadequacyList *node = self->inadequacyNode;
+  size_t const next = group + count;
+
   for (state **predecessor = predecessors[s->number]; *predecessor;
        ++predecessor)
     {
       state *p = *predecessor;
-      // Nothing here depends on P's lookaheads: the annotation is useless.
-      if (!carried_build (carried, self, s, p,
-                          ielr_kernel_sources (
-                            s, predecessor - predecessors[s->number]),
-                          follow_kernel_items, always_follows, predecessors,
-                          item_lookahead_sets))
-        continue;
+      ielr_kernel_source const *sources
+        = ielr_kernel_sources (s, predecessor - predecessors[s->number]);
+      size_t kept = 0;
+      for (size_t i = group; i < next; ++i)
+        {
+          AnnotationList *self = carried->group[i];
+          InadequacyList *node = self->inadequacyNode;
+          // Nothing here depends on P's lookaheads: the annotation is
+          // useless.
+          if (!carried_build (carried, self, s, p, sources, always_follows,
+                              predecessors, item_lookahead_sets))
+            continue;
 
-      // The conflict is decided alike in every context of P.
-      if (carried_stable_dominant_contribution (carried, node)
-          != ContributionIndex__none)
-        continue;
+          // The conflict is decided alike in every context of P.
+          if (carried_stable_dominant_contribution (carried, node)
+              != ContributionIndex__none)
+            continue;
 
-      AnnotationList **place = AnnotationList__place (
-        &annotation_lists[p->number], node,
-        [carried] (ContributionIndex ci, AnnotationList const *other) {
-          return AnnotationList__compare_items (
-            carried->always[ci] ? nullptr : carried_items (carried, ci),
-            other->contributions[ci], carried->nbytes);
-        });
-      // An equal annotation is there already.
-      if (!place)
-        continue;
-      AnnotationList *annotation_node
-        = carried_copy (carried, node, *place, annotations_obstackp);
-      annotation_node->next = *place;
-      *place = annotation_node;
-      AnnotationList__addToFilter (annotation_node, p->nitems,
-                                   &lookahead_filters[p->number]);
-      ++annotation_counts[p->number];
-      AnnotationList__computePredecessorAnnotations (
-        carried, annotation_node, p, follow_kernel_items, always_follows,
-        predecessors, item_lookahead_sets, annotation_lists,
-        annotation_counts, lookahead_filters, annotations_obstackp);
+          AnnotationList **place = AnnotationList__place (
+            &annotation_lists[p->number], node,
+            [carried] (ContributionIndex ci, AnnotationList const *other) {
+              return AnnotationList__compare_items (
+                carried->always[ci] ? nullptr : carried_items (carried, ci),
+                other->contributions[ci], carried->nbytes);
+            });
+          // An equal annotation is there already.
+          if (!place)
+            continue;
+          AnnotationList *annotation_node
+            = carried_copy (carried, node, *place, annotations_obstackp);
+          annotation_node->next = *place;
+          *place = annotation_node;
+          AnnotationList__addToFilter (annotation_node, p->nitems,
+                                       &lookahead_filters[p->number]);
+          ++annotation_counts[p->number];
+          carried_group_push (carried, next + kept++, annotation_node);
+        }
+      if (kept)
+        AnnotationList__computePredecessorAnnotations (
+          carried, next, kept, p, always_follows, predecessors,
+          item_lookahead_sets, annotation_lists, annotation_counts,
+          lookahead_filters, annotations_obstackp);
     }
 }
 
@@ -642,7 +674,9 @@ AnnotationList__compute_from_inadequacies (
     return;
 
   bitset shift_tokens = AnnotationList__compute_shift_tokens (s->transitions);
-  carried_annotation carried = {nullptr, 0, nullptr, 0, 0};
+  carried_annotation carried = {nullptr, 0, nullptr, 0, 0, nullptr, 0};
+  // The conflicts of S annotated, carried to the predecessors together.
+  size_t count = 0;
   bitset conflicted_tokens
     = AnnotationList__compute_conflicted_tokens (shift_tokens, s->reductions);
 
@@ -742,13 +776,16 @@ AnnotationList__compute_from_inadequacies (
           ++annotation_counts[s->number];
           if (contribution_count > *max_contributionsp)
             *max_contributionsp = contribution_count;
-          AnnotationList__computePredecessorAnnotations (
-            &carried, annotation_node, s, follow_kernel_items, always_follows,
-            predecessors, item_lookahead_sets, annotation_lists,
-            annotation_counts, lookahead_filters, annotations_obstackp);
+          carried_group_push (&carried, count++, annotation_node);
         }
     }
 
+  if (count)
+    AnnotationList__computePredecessorAnnotations (
+      &carried, 0, count, s, always_follows, predecessors,
+      item_lookahead_sets, annotation_lists, annotation_counts,
+      lookahead_filters, annotations_obstackp);
+  free (carried.group);
   free (carried.items);
   free (carried.always);
   bitset_free (shift_tokens);

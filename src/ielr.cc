@@ -294,9 +294,9 @@ lookahead_set_new (void)
 }
 
 bool
-ielr_item_has_lookahead (state *s, symbol_number lhs, size_t item,
-                         symbol_number lookahead, state ***predecessors,
-                         bitset **item_lookahead_sets)
+ielr_item_has_lookahead_new (state *s, symbol_number lhs, size_t item,
+                             symbol_number lookahead, state ***predecessors,
+                             bitset **item_lookahead_sets)
 {
   if (!item_lookahead_sets[s->number])
     item_lookahead_sets[s->number] = XCALLOC (s->nitems, bitset);
@@ -544,6 +544,13 @@ ielr_kernel_sources (state const *s, size_t n)
 {
   return kernel_sources
          + kernel_predecessors[kernel_first_predecessor[s->number] + n];
+}
+
+size_t const *
+ielr_follow_items (goto_number n_goto, size_t const **end)
+{
+  *end = follow_items + follow_items_first[n_goto + 1];
+  return follow_items + follow_items_first[n_goto];
 }
 
 // The sources of the kernel items of the target of transition I of S.

@@ -16,9 +16,22 @@ void ielr (void);
 // Whether TOKEN is in the LALR(1) lookahead set of kernel item ITEM of S
 // (LHS: its rule's left-hand side, or 0 to look it up).  The set is
 // computed once and cached in ITEM_LOOKAHEAD_SETS; needs goto_follows.
-bool ielr_item_has_lookahead (state *s, symbol_number lhs, size_t item,
-                              symbol_number lookahead, state ***predecessors,
-                              bitset **item_lookahead_sets);
+bool ielr_item_has_lookahead_new (state *s, symbol_number lhs, size_t item,
+                                  symbol_number lookahead,
+                                  state ***predecessors,
+                                  bitset **item_lookahead_sets);
+// Inline for the sets already cached: the annotations ask for millions.
+inline bool
+ielr_item_has_lookahead (state *s, symbol_number lhs, size_t item,
+                         symbol_number lookahead, state ***predecessors,
+                         bitset **item_lookahead_sets)
+{
+  bitset const *sets = item_lookahead_sets[s->number];
+  if (sets && sets[item])
+    return bitset_test (sets[item], lookahead);
+  return ielr_item_has_lookahead_new (s, lhs, item, lookahead, predecessors,
+                                      item_lookahead_sets);
+}
 
 // Where each kernel item of a successor takes its lookaheads from, the
 // same for every isocore of the source and of the target: the annotation
@@ -41,3 +54,8 @@ inline constexpr uint32_t IELR_NO_ITEM = UINT32_MAX;
 // predecessor number N (in its list of predecessors, which holds them in
 // ascending order); only while IELR(1) annotates and splits.
 ielr_kernel_source const *ielr_kernel_sources (state const *s, size_t n);
+
+// The kernel items of the source of goto N_GOTO whose lookaheads its
+// Follow set takes (its row of follow_kernel_items), ascending, to
+// *END; only while IELR(1) annotates and splits.
+size_t const *ielr_follow_items (goto_number n_goto, size_t const **end);
