@@ -8,6 +8,27 @@
 #include "lalr.hh"
 #include "system.hh"
 
+// Call F on each kernel item of ITEMS, a set of NITEMS bits, ascending,
+// until it returns false; whether it never did.  Each set bit is found by
+// counting zeros: the annotations walk millions of these sets.
+template <typename F>
+static bool
+sbitset_for_each (Sbitset items, size_t nitems, F f)
+{
+  size_t const nbytes = Sbitset__nbytes (nitems);
+  for (size_t b = 0; b < nbytes; ++b)
+    for (unsigned byte = items[b]; byte;)
+      {
+        // Bit 0x80 of a byte is its lowest item.
+        unsigned const bit
+          = __builtin_clz (byte) - (sizeof (unsigned) - 1) * 8;
+        byte &= ~(0x80u >> bit);
+        if (!f (8 * b + bit))
+          return false;
+      }
+  return true;
+}
+
 // A new annotation with room for CONTRIBUTION_COUNT contributions, which
 // the caller fills.
 static AnnotationList *
@@ -111,17 +132,15 @@ AnnotationList__addToFilter (AnnotationList const *self, size_t nitems,
     // At least one row, so that an empty kernel still gets a vector.
     *filterp = bitsetv_create (nitems ? nitems : 1, ntokens,
                                BITSET_ATTR_FIXED);
-  symbol_number const token
-    = self->inadequacyNode->inadequacy.conflict.token->number;
+  symbol_number const token = self->inadequacyNode->tokenNumber;
+  bitsetv const filter = *filterp;
   for (ContributionIndex ci = 0;
        ci < self->inadequacyNode->contributionCount; ++ci)
     if (self->contributions[ci])
-      {
-        Sbitset sbiter;
-        Sbitset__Index item;
-        SBITSET__FOR_EACH (self->contributions[ci], nitems, sbiter, item)
-          bitset_set ((*filterp)[item], token);
-      }
+      sbitset_for_each (self->contributions[ci], nitems, [&] (size_t item) {
+        bitset_set (filter[item], token);
+        return true;
+      });
 }
 
 // Insert SELF in the list at *LIST, kept in descending order of conflict
@@ -224,8 +243,7 @@ AnnotationList__stateMakesContribution (AnnotationList const *self,
   if (!lookaheads)
     return false;
   // Every contribution of a conflict has the conflict's token.
-  symbol_number const token
-    = self->inadequacyNode->inadequacy.conflict.token->number;
+  symbol_number const token = self->inadequacyNode->tokenNumber;
   size_t const nbytes = Sbitset__nbytes (nitems);
   for (size_t b = 0; b < nbytes; ++b)
     for (unsigned byte = items[b]; byte; )
@@ -357,11 +375,10 @@ AnnotationList__computeStableDominantContribution (AnnotationList const *self,
     }
   };
   InadequacyList const *node = self->inadequacyNode;
-  symbol const *token = node->inadequacy.conflict.token;
   own_items c{{self, nitems, nullptr}};
   return dominant_contribution (
     InadequacyList__getShiftContributionIndex (node), node->contributionCount,
-    token->prec, token->assoc, true, c);
+    node->tokenPrec, node->tokenAssoc, true, c);
 }
 
 // An annotation carried to a predecessor is built here first: most turn
@@ -496,7 +513,7 @@ carried_build (carried_annotation *carried, AnnotationList const *self,
 {
   InadequacyList const *node = self->inadequacyNode;
   // Every contribution of a conflict has the conflict's token.
-  symbol_number const token = node->inadequacy.conflict.token->number;
+  symbol_number const token = node->tokenNumber;
   carried_reserve (carried, node->contributionCount,
                    Sbitset__nbytes (p->nitems));
   bool potential_contribution = false;
@@ -507,11 +524,10 @@ carried_build (carried_annotation *carried, AnnotationList const *self,
         continue;
       unsigned char *items = carried_items (carried, ci);
       memset (items, 0, carried->nbytes);
-      Sbitset sbiter;
-      Sbitset__Index self_item;
-      SBITSET__FOR_EACH (self->contributions[ci], s->nitems, sbiter,
-                         self_item)
-        {
+      // The items of an always-made contribution are never read: the
+      // first always-made source stops the whole walk.
+      carried->always[ci] = !sbitset_for_each (
+        self->contributions[ci], s->nitems, [&] (size_t self_item) {
           ielr_kernel_source const &k = sources[self_item];
           // Kernel items of rule 0 carry no lookaheads, so no
           // contribution lists them.
@@ -524,12 +540,7 @@ carried_build (carried_annotation *carried, AnnotationList const *self,
               // The dot is right after the first symbol: the lookahead
               // comes from the goto on the rule's left-hand side in P.
               if (bitset_test (always_follows[k.n_goto], token))
-                {
-                  carried->always[ci] = true;
-                  // The items of an always-made contribution are never
-                  // read: stop the whole walk, not only this byte.
-                  goto walked;
-                }
+                return false;
               size_t const *end;
               for (size_t const *item = ielr_follow_items (k.n_goto, &end);
                    item != end; ++item)
@@ -540,8 +551,8 @@ carried_build (carried_annotation *carried, AnnotationList const *self,
           else if (ielr_item_has_lookahead (p, 0, k.item, token, predecessors,
                                             item_lookahead_sets))
             Sbitset__set (items, k.item);
-        }
-    walked:
+          return true;
+        });
       if (!carried->always[ci] && carried_has_items (carried, ci))
         potential_contribution = true;
     }
@@ -578,11 +589,10 @@ carried_stable_dominant_contribution (carried_annotation const *carried,
       return node->rulePrecs[ci];
     }
   };
-  symbol const *token = node->inadequacy.conflict.token;
   carried_contributions c{carried, node};
   return dominant_contribution (
     InadequacyList__getShiftContributionIndex (node), node->contributionCount,
-    token->prec, token->assoc, true, c);
+    node->tokenPrec, node->tokenAssoc, true, c);
 }
 
 // Carry the annotations GROUP to GROUP + COUNT of CARRIED's groups, all
@@ -883,22 +893,6 @@ struct AnnotationFlatList
   uint32_t *items;
 };
 
-// Call F on each kernel item of ITEMS, a set of NITEMS bits, ascending.
-template <typename F>
-static void
-sbitset_for_each (Sbitset items, size_t nitems, F f)
-{
-  size_t const nbytes = Sbitset__nbytes (nitems);
-  for (size_t b = 0; b < nbytes; ++b)
-    for (unsigned byte = items[b]; byte;)
-      {
-        unsigned const bit
-          = __builtin_clz (byte) - (sizeof (unsigned) - 1) * 8;
-        byte &= ~(0x80u >> bit);
-        f (8 * b + bit);
-      }
-}
-
 // Make room in *ARRAY (of *ALLOC elements) for element N.
 template <typename T>
 static void
@@ -955,6 +949,7 @@ AnnotationFlatList__new (AnnotationList const *list, size_t nitems)
             sbitset_for_each (a->contributions[ci], nitems, [&] (size_t i) {
               flat_reserve (&items, &flat_scratch_items_alloc, nitems_total);
               items[nitems_total++] = uint32_t (i);
+              return true;
             });
         }
       // Items and contributions are numbered in 31 bits, tokens too.

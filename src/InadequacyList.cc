@@ -22,6 +22,9 @@ InadequacyList__new_conflict (state *manifesting_state, symbol *token,
   res->contributionCount = count;
   res->inadequacy.conflict.token = token;
   res->inadequacy.conflict.actions = actions;
+  res->tokenNumber = token->number;
+  res->tokenPrec = token->prec;
+  res->tokenAssoc = token->assoc;
   reductions const *reds = manifesting_state->reductions;
   res->shiftContribution = bitset_test (actions, reds->num)
                              ? count - 1

@@ -39,6 +39,11 @@ struct InadequacyList
   // Read from `actions` once: the splitting asks for them on every
   // transition, through annotations of thousands of states.
   ContributionIndex shiftContribution; // or ContributionIndex__none
+  // The token's number, precedence and associativity, read once: the
+  // annotations ask for them on every annotation carried.
+  symbol_number tokenNumber;
+  int tokenPrec;
+  assoc tokenAssoc;
   // Per contribution, the precedence of its reduction's rule (0 for none,
   // and for the shift).
   int rulePrecs[];

@@ -285,12 +285,19 @@ ielr_compute_auxiliary_tables (bitsetv *follow_kernel_itemsp,
 // instead of as many allocations and releases.
 static struct obstack lookahead_sets_obstack;
 
+// Whether the sets need a release each (the counting wrapper of
+// --trace=bitsets does): a plain array needs none, and visiting hundreds
+// of thousands of sets only to release nothing costs.
+static bool lookahead_sets_release_each = false;
+
 static bitset
 lookahead_set_new (void)
 {
-  return bitset_obstack_alloc (&lookahead_sets_obstack, ntokens,
-                               bitset_type_choose (ntokens,
-                                                   BITSET_ATTR_FIXED));
+  bitset res = bitset_obstack_alloc (&lookahead_sets_obstack, ntokens,
+                                     bitset_type_choose (ntokens,
+                                                         BITSET_ATTR_FIXED));
+  lookahead_sets_release_each = res->b.vtable->free != nullptr;
+  return res;
 }
 
 bool
@@ -398,9 +405,10 @@ ielr_compute_annotation_lists (bitsetv follow_kernel_items,
   for (state_number i = 0; i < nstates; ++i)
     if (item_lookahead_sets[i])
       {
-        for (size_t j = 0; j < states[i]->nitems; ++j)
-          if (item_lookahead_sets[i][j])
-            bitset_obstack_free (item_lookahead_sets[i][j]);
+        if (lookahead_sets_release_each)
+          for (size_t j = 0; j < states[i]->nitems; ++j)
+            if (item_lookahead_sets[i][j])
+              bitset_obstack_free (item_lookahead_sets[i][j]);
         free (item_lookahead_sets[i]);
       }
   free (item_lookahead_sets);
@@ -1376,9 +1384,10 @@ ielr_split_states (bitsetv always_follows, AnnotationList **annotation_lists,
       state_list *node = first_state;
       if (node->lookaheads)
         {
-          for (size_t i = 0; i < node->state->nitems; ++i)
-            if (node->lookaheads[i])
-              bitset_obstack_free (node->lookaheads[i]);
+          if (lookahead_sets_release_each)
+            for (size_t i = 0; i < node->state->nitems; ++i)
+              if (node->lookaheads[i])
+                bitset_obstack_free (node->lookaheads[i]);
           free (node->lookaheads);
         }
       node->state->state_list = nullptr;
