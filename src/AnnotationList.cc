@@ -694,8 +694,11 @@ AnnotationList__compute_from_inadequacies (
   bitset_bindex conflicted_token;
   BITSET_FOR_EACH (biter_conflict, conflicted_tokens, conflicted_token, 0)
     {
-      bitset actions
-        = bitset_create (s->reductions->num + 1, BITSET_ATTR_FIXED);
+      // First on the obstack: a conflict not kept goes back with all
+      // that follows it.
+      bitset actions = bitset_obstack_alloc (
+        annotations_obstackp, s->reductions->num + 1,
+        bitset_type_choose (s->reductions->num + 1, BITSET_ATTR_FIXED));
       ContributionIndex contribution_count = 0;
       for (int i = 0; i < s->reductions->num; ++i)
         if (bitset_test (s->reductions->lookahead_tokens[i],
@@ -747,8 +750,8 @@ AnnotationList__compute_from_inadequacies (
       // Every reduction is made in every context: nothing to split on.
       if (!potential_contribution)
         {
-          bitset_free (actions);
-          obstack_free (annotations_obstackp, annotation_node);
+          bitset_obstack_free (actions);
+          obstack_free (annotations_obstackp, actions);
           continue;
         }
 
@@ -758,8 +761,9 @@ AnnotationList__compute_from_inadequacies (
           annotation_node->contributions[contribution_count - 1] = nullptr;
         }
 
-      InadequacyList *conflict_node = InadequacyList__new_conflict (
-        s, symbols[conflicted_token], actions, inadequacy_list_node_count);
+      InadequacyList *conflict_node = InadequacyList__new_conflict_on_obstack (
+        s, symbols[conflicted_token], actions, inadequacy_list_node_count,
+        annotations_obstackp);
       annotation_node->inadequacyNode = conflict_node;
 
       // Decided alike in every context, the all-ones one included.
@@ -767,8 +771,8 @@ AnnotationList__compute_from_inadequacies (
                                                              s->nitems)
           != ContributionIndex__none)
         {
-          obstack_free (annotations_obstackp, annotation_node);
-          InadequacyList__delete (conflict_node);
+          bitset_obstack_free (actions);
+          obstack_free (annotations_obstackp, actions);
         }
       else
         {

@@ -5,14 +5,13 @@
 #include "gram.hh"
 #include "system.hh"
 
-InadequacyList *
-InadequacyList__new_conflict (state *manifesting_state, symbol *token,
-                              bitset actions,
-                              InadequacyListNodeCount *node_count)
+// Fill RES, a node with room for the contributions of ACTIONS.
+static InadequacyList *
+InadequacyList__init_conflict (InadequacyList *res, state *manifesting_state,
+                               symbol *token, bitset actions,
+                               InadequacyListNodeCount *node_count)
 {
   ContributionIndex const count = bitset_count (actions);
-  InadequacyList *res = static_cast<InadequacyList *> (
-    xmalloc (offsetof (InadequacyList, rulePrecs) + count * sizeof (int)));
   res->id = *node_count;
   ++*node_count;
   // Serial numbers order the annotation lists; a wrap would break it.
@@ -41,6 +40,45 @@ InadequacyList__new_conflict (state *manifesting_state, symbol *token,
         = the_rule && the_rule->prec ? the_rule->prec->prec : 0;
     }
   return res;
+}
+
+// The bytes of a node with the contributions of ACTIONS.
+static size_t
+InadequacyList__bytes (bitset actions)
+{
+  return offsetof (InadequacyList, rulePrecs)
+         + bitset_count (actions) * sizeof (int);
+}
+
+InadequacyList *
+InadequacyList__new_conflict (state *manifesting_state, symbol *token,
+                              bitset actions,
+                              InadequacyListNodeCount *node_count)
+{
+  return InadequacyList__init_conflict (
+    static_cast<InadequacyList *> (xmalloc (InadequacyList__bytes (actions))),
+    manifesting_state, token, actions, node_count);
+}
+
+InadequacyList *
+InadequacyList__new_conflict_on_obstack (state *manifesting_state,
+                                         symbol *token, bitset actions,
+                                         InadequacyListNodeCount *node_count,
+                                         struct obstack *obstackp)
+{
+  return InadequacyList__init_conflict (
+    static_cast<InadequacyList *> (
+      obstack_alloc (obstackp, InadequacyList__bytes (actions))),
+    manifesting_state, token, actions, node_count);
+}
+
+void
+InadequacyList__delete_on_obstack (InadequacyList *self)
+{
+  // Only the counting wrapper of --trace=bitsets has something to release.
+  if (self && self->inadequacy.conflict.actions->b.vtable->free)
+    for (; self; self = self->next)
+      bitset_obstack_free (self->inadequacy.conflict.actions);
 }
 
 void

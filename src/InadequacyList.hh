@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "bitset.hh"
+#include "obstack.hh"
 #include "state.hh"
 #include "symtab.hh"
 
@@ -54,8 +55,16 @@ InadequacyList *InadequacyList__new_conflict (
   state *manifesting_state, symbol *token, bitset actions,
   InadequacyListNodeCount *node_count);
 
+// The same on *OBSTACKP, ACTIONS too (made by bitset_obstack_alloc there):
+// the annotation stage makes tens of thousands, released all at once.
+InadequacyList *InadequacyList__new_conflict_on_obstack (
+  state *manifesting_state, symbol *token, bitset actions,
+  InadequacyListNodeCount *node_count, struct obstack *obstackp);
+
 // Release SELF and every node after it.
 void InadequacyList__delete (InadequacyList *self);
+// The same for nodes on an obstack, which the obstack then frees.
+void InadequacyList__delete_on_obstack (InadequacyList *self);
 
 // The index of the shift contribution, or ContributionIndex__none.  Inline:
 // the IELR(1) splitting asks it for every annotation on every transition.

@@ -1480,7 +1480,7 @@ ielr (void)
                        max_annotations);
     if (inadequacy_lists)
       for (state_number i = 0; i < nstates_lr0; ++i)
-        InadequacyList__delete (inadequacy_lists[i]);
+        InadequacyList__delete_on_obstack (inadequacy_lists[i]);
   }
   free (inadequacy_lists);
   if (annotation_lists)
