@@ -93,8 +93,11 @@ AnnotationList__compare_items (Sbitset a, Sbitset b, size_t nbytes)
 {
   if (!a || !b)
     return !a && b ? -1 : a && !b ? 1 : 0;
-  int const cmp = memcmp (a, b, nbytes);
-  return cmp < 0 ? -1 : cmp > 0;
+  // Item sets are a few bytes, too short for a call.
+  for (size_t i = 0; i < nbytes; ++i)
+    if (a[i] != b[i])
+      return a[i] < b[i] ? -1 : 1;
+  return 0;
 }
 
 // Insert SELF in the list at *LIST, kept in descending order of conflict
@@ -118,6 +121,17 @@ AnnotationList__insertIntoList (AnnotationList *self, AnnotationList **list,
   return true;
 }
 
+// Make the lookahead filter *FILTERP of a state of NITEMS kernel items,
+// unless it is there already.
+static void
+filter_make (size_t nitems, bitsetv *filterp)
+{
+  if (!*filterp)
+    // At least one row, so that an empty kernel still gets a vector.
+    *filterp = bitsetv_create (nitems ? nitems : 1, ntokens,
+                               BITSET_ATTR_FIXED);
+}
+
 // Add to *FILTERP (made on the first call) the conflict's token on the
 // items of SELF's contributions: the tokens worth propagating to each
 // kernel item of the state.  Made here while the annotation is at hand:
@@ -128,10 +142,7 @@ AnnotationList__addToFilter (AnnotationList const *self, size_t nitems,
                              bitsetv *filterp)
 {
 
-  if (!*filterp)
-    // At least one row, so that an empty kernel still gets a vector.
-    *filterp = bitsetv_create (nitems ? nitems : 1, ntokens,
-                               BITSET_ATTR_FIXED);
+  filter_make (nitems, filterp);
   symbol_number const token = self->inadequacyNode->tokenNumber;
   bitsetv const filter = *filterp;
   for (ContributionIndex ci = 0;
@@ -384,15 +395,44 @@ AnnotationList__computeStableDominantContribution (AnnotationList const *self,
 // An annotation carried to a predecessor is built here first: most turn
 // out to depend on nothing there, or to be decided alike in every context,
 // and those never reach the annotations obstack.  Per contribution, its
-// item set (NBYTES bytes from ITEMS + ci * NBYTES) and whether it is
-// always made.
+// item set (NBYTES bytes from ITEMS + ci * STRIDE, STRIDE a whole number
+// of words so that clearing and testing a set go by the word), whether it
+// is always made, and whether it lists an item.
 struct carried_annotation
 {
   unsigned char *items;
   size_t items_alloc;
   bool *always;
-  size_t always_alloc;
+  bool *listed;
+  // An item set of the annotation that a new one goes in front of, equal
+  // to the new one's, per contribution; null for none.
+  Sbitset *shared;
+  size_t flags_alloc;
   size_t nbytes;
+  size_t stride;
+  // Per contribution, the items it lists, in the order found, from
+  // LIST + ci * NITEMS, and how many: the copy's filter takes them.
+  uint32_t *list;
+  size_t *nlisted;
+  size_t list_alloc;
+  size_t nitems;
+  // The conditions under which another token gets the same carried
+  // annotation as the one built: per condition, the token is in SET
+  // exactly when EXPECT.
+  struct check
+  {
+    bitset set;
+    bool expect;
+  } *checks;
+  size_t nchecks;
+  size_t checks_alloc;
+  // Per annotation of a bundle, whether it meets the conditions.
+  bool *agrees;
+  size_t agrees_alloc;
+  // The kept copies are carved from blocks of the annotations obstack:
+  // an obstack_alloc each was a good part of their cost.
+  char *block;
+  size_t block_room;
   // The groups of annotations carried together, one after the other down
   // the recursion: a group is those of one state's conflicts that reach a
   // state, so that the predecessors' data is read once for all of them.
@@ -413,40 +453,115 @@ carried_group_push (carried_annotation *self, size_t n, AnnotationList *a)
   self->group[n] = a;
 }
 
+// Room for COUNT contributions of item sets of NITEMS items.
 static void
 carried_reserve (carried_annotation *self, ContributionIndex count,
-                 size_t nbytes)
+                 size_t nitems)
 {
+  size_t const nbytes = Sbitset__nbytes (nitems);
   self->nbytes = nbytes;
-  size_t const n = size_t (count) * nbytes;
+  self->stride = (nbytes + sizeof (uint64_t) - 1) & ~(sizeof (uint64_t) - 1);
+  size_t const n = size_t (count) * self->stride;
   if (self->items_alloc < n)
     {
       self->items_alloc = 2 * n;
+      free (self->items);
       self->items = static_cast<unsigned char *> (
-        xrealloc (self->items, self->items_alloc));
+        xmalloc (self->items_alloc));
     }
-  if (self->always_alloc < size_t (count))
+  self->nitems = nitems;
+  if (self->list_alloc < size_t (count) * nitems)
     {
-      self->always_alloc = 2 * size_t (count);
-      self->always = static_cast<bool *> (
-        xrealloc (self->always, self->always_alloc));
+      self->list_alloc = 2 * size_t (count) * nitems;
+      self->list = static_cast<uint32_t *> (
+        xnrealloc (self->list, self->list_alloc, sizeof *self->list));
     }
+  if (self->flags_alloc < size_t (count))
+    {
+      self->flags_alloc = 2 * size_t (count);
+      self->nlisted = static_cast<size_t *> (
+        xnrealloc (self->nlisted, self->flags_alloc, sizeof *self->nlisted));
+      self->always = static_cast<bool *> (
+        xrealloc (self->always, self->flags_alloc));
+      self->listed = static_cast<bool *> (
+        xrealloc (self->listed, self->flags_alloc));
+      self->shared = static_cast<Sbitset *> (
+        xnrealloc (self->shared, self->flags_alloc, sizeof *self->shared));
+    }
+}
+
+static void
+carried_free (carried_annotation *self)
+{
+  free (self->group);
+  free (self->items);
+  free (self->always);
+  free (self->listed);
+  free (self->shared);
+  free (self->list);
+  free (self->nlisted);
+  free (self->checks);
+  free (self->agrees);
+}
+
+// Add a condition: the token is in SET exactly when EXPECT.
+static void
+carried_check_push (carried_annotation *self, bitset set, bool expect)
+{
+  if (self->checks_alloc <= self->nchecks)
+    {
+      self->checks_alloc = 2 * self->nchecks + 16;
+      self->checks = static_cast<carried_annotation::check *> (xnrealloc (
+        self->checks, self->checks_alloc, sizeof *self->checks));
+    }
+  self->checks[self->nchecks++] = {set, expect};
+}
+
+// Whether TOKEN meets every condition of SELF.
+static bool
+carried_check_token (carried_annotation const *self, symbol_number token)
+{
+  for (size_t i = 0; i < self->nchecks; ++i)
+    if (bitset_test (self->checks[i].set, token) != self->checks[i].expect)
+      return false;
+  return true;
+}
+
+// BYTES of room for a kept copy, pointer-aligned, for as long as the
+// annotations obstack lives.
+static void *
+carried_alloc (carried_annotation *self, size_t bytes,
+               struct obstack *annotations_obstackp)
+{
+  bytes = (bytes + alignof (void *) - 1) & ~(alignof (void *) - 1);
+  if (self->block_room < bytes)
+    {
+      size_t const size = bytes < 4096 ? 4096 : bytes;
+      self->block = static_cast<char *> (
+        obstack_alloc (annotations_obstackp, size));
+      self->block_room = size;
+    }
+  void *res = self->block;
+  self->block += bytes;
+  self->block_room -= bytes;
+  return res;
 }
 
 static unsigned char *
 carried_items (carried_annotation const *self, ContributionIndex ci)
 {
-  return self->items + size_t (ci) * self->nbytes;
+  return self->items + size_t (ci) * self->stride;
 }
 
+// Whether the NBYTES bytes at A and B are equal: item sets are a few
+// bytes, too short for a call.
 static bool
-carried_has_items (carried_annotation const *self, ContributionIndex ci)
+bytes_equal (unsigned char const *a, unsigned char const *b, size_t nbytes)
 {
-  unsigned char const *items = carried_items (self, ci);
-  for (size_t b = 0; b < self->nbytes; ++b)
-    if (items[b])
-      return true;
-  return false;
+  for (size_t i = 0; i < nbytes; ++i)
+    if (a[i] != b[i])
+      return false;
+  return true;
 }
 
 // An item set of NEIGHBOR, an annotation of the same state, equal to
@@ -459,21 +574,22 @@ carried_shared_items (carried_annotation const *self, ContributionIndex ci,
     for (ContributionIndex i = 0;
          i < neighbor->inadequacyNode->contributionCount; ++i)
       if (neighbor->contributions[i]
-          && !memcmp (neighbor->contributions[i], carried_items (self, ci),
-                      self->nbytes))
+          && bytes_equal (neighbor->contributions[i],
+                          carried_items (self, ci), self->nbytes))
         return neighbor->contributions[i];
   return nullptr;
 }
 
 // The carried annotation of conflict NODE, on the obstack, with its item
-// sets right after it.  A set equal to one of NEIGHBOR (the annotation it
+// sets right after it, or those of REUSE (made from the same scratch,
+// null for none).  A set equal to one of NEIGHBOR (the annotation it
 // goes in front of, made earlier: the conflicts of one state usually
 // reach a predecessor on the same items) is shared: item sets never
 // change once in a list, and a rejected annotation, freed with what
 // follows it on the obstack, was never shared from.
 static AnnotationList *
-carried_copy (carried_annotation const *self, InadequacyList *node,
-              AnnotationList const *neighbor,
+carried_copy (carried_annotation *self, InadequacyList *node,
+              AnnotationList const *neighbor, AnnotationList const *reuse,
               struct obstack *annotations_obstackp)
 {
   ContributionIndex const count = node->contributionCount;
@@ -481,21 +597,28 @@ carried_copy (carried_annotation const *self, InadequacyList *node,
                       + size_t (count) * sizeof (Sbitset);
   size_t sets = 0;
   for (ContributionIndex ci = 0; ci < count; ++ci)
-    if (!self->always[ci] && !carried_shared_items (self, ci, neighbor))
-      ++sets;
-  AnnotationList *res = static_cast<AnnotationList *> (
-    obstack_alloc (annotations_obstackp, head + sets * self->nbytes));
+    if (!self->always[ci])
+      {
+        self->shared[ci] = reuse ? reuse->contributions[ci]
+                                 : carried_shared_items (self, ci, neighbor);
+        if (!self->shared[ci])
+          ++sets;
+      }
+  AnnotationList *res = static_cast<AnnotationList *> (carried_alloc (
+    self, head + sets * self->nbytes, annotations_obstackp));
   res->next = nullptr;
   res->inadequacyNode = node;
   unsigned char *items = reinterpret_cast<unsigned char *> (res) + head;
   for (ContributionIndex ci = 0; ci < count; ++ci)
     if (self->always[ci])
       res->contributions[ci] = nullptr;
-    else if (Sbitset shared = carried_shared_items (self, ci, neighbor))
-      res->contributions[ci] = shared;
+    else if (self->shared[ci])
+      res->contributions[ci] = self->shared[ci];
     else
       {
-        memcpy (items, carried_items (self, ci), self->nbytes);
+        unsigned char const *from = carried_items (self, ci);
+        for (size_t b = 0; b < self->nbytes; ++b)
+          items[b] = from[b];
         res->contributions[ci] = items;
         items += self->nbytes;
       }
@@ -514,16 +637,26 @@ carried_build (carried_annotation *carried, AnnotationList const *self,
   InadequacyList const *node = self->inadequacyNode;
   // Every contribution of a conflict has the conflict's token.
   symbol_number const token = node->tokenNumber;
-  carried_reserve (carried, node->contributionCount,
-                   Sbitset__nbytes (p->nitems));
   bool potential_contribution = false;
   for (ContributionIndex ci = 0; ci < node->contributionCount; ++ci)
     {
+      carried->listed[ci] = false;
       carried->always[ci] = AnnotationList__isContributionAlways (self, ci);
       if (carried->always[ci])
         continue;
       unsigned char *items = carried_items (carried, ci);
-      memset (items, 0, carried->nbytes);
+      uint64_t *words = reinterpret_cast<uint64_t *> (items);
+      for (size_t w = 0; w < carried->stride / sizeof *words; ++w)
+        words[w] = 0;
+      uint32_t *list = carried->list + size_t (ci) * carried->nitems;
+      size_t listed = 0;
+      auto add = [&] (size_t item) {
+        if (!Sbitset__test (items, item))
+          {
+            Sbitset__set (items, item);
+            list[listed++] = uint32_t (item);
+          }
+      };
       // The items of an always-made contribution are never read: the
       // first always-made source stops the whole walk.
       carried->always[ci] = !sbitset_for_each (
@@ -546,17 +679,110 @@ carried_build (carried_annotation *carried, AnnotationList const *self,
                    item != end; ++item)
                 if (ielr_item_has_lookahead (p, 0, *item, token, predecessors,
                                              item_lookahead_sets))
-                  Sbitset__set (items, *item);
+                  add (*item);
             }
           else if (ielr_item_has_lookahead (p, 0, k.item, token, predecessors,
                                             item_lookahead_sets))
-            Sbitset__set (items, k.item);
+            add (k.item);
           return true;
         });
-      if (!carried->always[ci] && carried_has_items (carried, ci))
-        potential_contribution = true;
+      carried->nlisted[ci] = listed;
+      if (!carried->always[ci] && listed)
+        {
+          carried->listed[ci] = true;
+          potential_contribution = true;
+        }
     }
   return potential_contribution;
+}
+
+// The conditions under which another token gets from SELF's item sets, on
+// S, the annotation that CARRIED holds, built by carried_build from SELF
+// for SELF's token: the questions of that walk with that token's answers.
+// Enough, not needed: a token that fails them is built on its own.
+static void
+carried_checks_build (carried_annotation *carried, AnnotationList const *self,
+                      state const *s, state const *p,
+                      ielr_kernel_source const *sources,
+                      bitsetv always_follows, bitset **item_lookahead_sets)
+{
+  carried->nchecks = 0;
+  InadequacyList const *node = self->inadequacyNode;
+  symbol_number const token = node->tokenNumber;
+  // Made by the walk wherever it asked.
+  bitset const *sets = item_lookahead_sets[p->number];
+  for (ContributionIndex ci = 0; ci < node->contributionCount; ++ci)
+    if (self->contributions[ci])
+      {
+        bool const always = carried->always[ci];
+        unsigned char const *items = carried_items (carried, ci);
+        sbitset_for_each (
+          self->contributions[ci], s->nitems, [&] (size_t self_item) {
+            ielr_kernel_source const &k = sources[self_item];
+            if (k.n_goto != IELR_NO_GOTO)
+              {
+                bitset const follows = always_follows[k.n_goto];
+                // Always made from here on: that goto decides.
+                if (always)
+                  {
+                    if (!bitset_test (follows, token))
+                      return true;
+                    carried_check_push (carried, follows, true);
+                    return false;
+                  }
+                carried_check_push (carried, follows, false);
+                size_t const *end;
+                for (size_t const *item = ielr_follow_items (k.n_goto, &end);
+                     item != end; ++item)
+                  carried_check_push (carried, sets[*item],
+                                      Sbitset__test (items, *item));
+              }
+            else if (!always)
+              carried_check_push (carried, sets[k.item],
+                                  Sbitset__test (items, k.item));
+            return true;
+          });
+      }
+}
+
+// Whether A and B, annotations of a state of NITEMS kernel items, have the
+// same contributions always made and the same item sets: then what they
+// carry differs by their token only.
+static bool
+carried_same_shape (AnnotationList const *a, AnnotationList const *b,
+                    size_t nitems)
+{
+  ContributionIndex const count = a->inadequacyNode->contributionCount;
+  if (count != b->inadequacyNode->contributionCount)
+    return false;
+  for (ContributionIndex ci = 0; ci < count; ++ci)
+    {
+      Sbitset const x = a->contributions[ci];
+      Sbitset const y = b->contributions[ci];
+      if (x != y
+          && (!x || !y || !bytes_equal (x, y, Sbitset__nbytes (nitems))))
+        return false;
+    }
+  return true;
+}
+
+// AnnotationList__addToFilter for the copy of the annotation in CARRIED,
+// of conflict NODE, from the items that its contributions list.
+static void
+carried_add_to_filter (carried_annotation const *carried,
+                       InadequacyList const *node, size_t nitems,
+                       bitsetv *filterp)
+{
+  filter_make (nitems, filterp);
+  bitsetv const filter = *filterp;
+  symbol_number const token = node->tokenNumber;
+  for (ContributionIndex ci = 0; ci < node->contributionCount; ++ci)
+    if (!carried->always[ci])
+      {
+        uint32_t const *list = carried->list + size_t (ci) * carried->nitems;
+        for (size_t i = 0; i < carried->nlisted[ci]; ++i)
+          bitset_set (filter[list[i]], token);
+      }
 }
 
 // The dominant contribution of the annotation in CARRIED, for conflict
@@ -580,7 +806,7 @@ carried_stable_dominant_contribution (carried_annotation const *carried,
     bool
     made (ContributionIndex ci) const
     {
-      return carried->always[ci] || carried_has_items (carried, ci);
+      return carried->always[ci] || carried->listed[ci];
     }
 
     int
@@ -610,7 +836,10 @@ AnnotationList__computePredecessorAnnotations (
   struct obstack *annotations_obstackp)
 {
   size_t const next = group + count;
-
+  ContributionIndex max_count = 0;
+  for (size_t i = group; i < next; ++i)
+    if (max_count < carried->group[i]->inadequacyNode->contributionCount)
+      max_count = carried->group[i]->inadequacyNode->contributionCount;
   for (state **predecessor = predecessors[s->number]; *predecessor;
        ++predecessor)
     {
@@ -618,39 +847,87 @@ AnnotationList__computePredecessorAnnotations (
       ielr_kernel_source const *sources
         = ielr_kernel_sources (s, predecessor - predecessors[s->number]);
       size_t kept = 0;
-      for (size_t i = group; i < next; ++i)
+      carried_reserve (carried, max_count, p->nitems);
+      // Keep the annotation that CARRIED holds for SELF, unless it has no
+      // POTENTIAL contribution, is decided alike in every context of P, or
+      // is there already; its copy, or null.  REUSE: as for carried_copy.
+      auto keep = [&] (AnnotationList const *self, bool potential,
+                       AnnotationList const *reuse) -> AnnotationList * {
+        InadequacyList *node = self->inadequacyNode;
+        // Nothing here depends on P's lookaheads: the annotation is
+        // useless.
+        if (!potential)
+          return nullptr;
+        // The conflict is decided alike in every context of P.
+        if (carried_stable_dominant_contribution (carried, node)
+            != ContributionIndex__none)
+          return nullptr;
+        AnnotationList **place = AnnotationList__place (
+          &annotation_lists[p->number], node,
+          [carried] (ContributionIndex ci, AnnotationList const *other) {
+            return AnnotationList__compare_items (
+              carried->always[ci] ? nullptr : carried_items (carried, ci),
+              other->contributions[ci], carried->nbytes);
+          });
+        // An equal annotation is there already.
+        if (!place)
+          return nullptr;
+        AnnotationList *annotation_node = carried_copy (
+          carried, node, *place, reuse, annotations_obstackp);
+        annotation_node->next = *place;
+        *place = annotation_node;
+        carried_add_to_filter (carried, node, p->nitems,
+                               &lookahead_filters[p->number]);
+        ++annotation_counts[p->number];
+        carried_group_push (carried, next + kept++, annotation_node);
+        return annotation_node;
+      };
+      auto build = [&] (AnnotationList const *self) {
+        return carried_build (carried, self, s, p, sources, always_follows,
+                              predecessors, item_lookahead_sets);
+      };
+      // The annotations of the same item sets (the conflicts of a state
+      // on several tokens, usually) form a bundle: one is built, and the
+      // others that answer its walk's questions alike get the same.
+      for (size_t i = group; i < next;)
         {
-          AnnotationList *self = carried->group[i];
-          InadequacyList *node = self->inadequacyNode;
-          // Nothing here depends on P's lookaheads: the annotation is
-          // useless.
-          if (!carried_build (carried, self, s, p, sources, always_follows,
-                              predecessors, item_lookahead_sets))
-            continue;
-
-          // The conflict is decided alike in every context of P.
-          if (carried_stable_dominant_contribution (carried, node)
-              != ContributionIndex__none)
-            continue;
-
-          AnnotationList **place = AnnotationList__place (
-            &annotation_lists[p->number], node,
-            [carried] (ContributionIndex ci, AnnotationList const *other) {
-              return AnnotationList__compare_items (
-                carried->always[ci] ? nullptr : carried_items (carried, ci),
-                other->contributions[ci], carried->nbytes);
-            });
-          // An equal annotation is there already.
-          if (!place)
-            continue;
-          AnnotationList *annotation_node
-            = carried_copy (carried, node, *place, annotations_obstackp);
-          annotation_node->next = *place;
-          *place = annotation_node;
-          AnnotationList__addToFilter (annotation_node, p->nitems,
-                                       &lookahead_filters[p->number]);
-          ++annotation_counts[p->number];
-          carried_group_push (carried, next + kept++, annotation_node);
+          size_t j = i + 1;
+          while (j < next
+                 && carried_same_shape (carried->group[i], carried->group[j],
+                                        s->nitems))
+            ++j;
+          bool const potential = build (carried->group[i]);
+          AnnotationList const *reuse
+            = keep (carried->group[i], potential, nullptr);
+          if (j - i > 1)
+            {
+              carried_checks_build (carried, carried->group[i], s, p,
+                                    sources, always_follows,
+                                    item_lookahead_sets);
+              if (carried->agrees_alloc < j - i)
+                {
+                  carried->agrees_alloc = 2 * (j - i);
+                  carried->agrees = static_cast<bool *> (
+                    xrealloc (carried->agrees, carried->agrees_alloc));
+                }
+              for (size_t q = i + 1; q < j; ++q)
+                {
+                  AnnotationList const *self = carried->group[q];
+                  carried->agrees[q - i] = carried_check_token (
+                    carried, self->inadequacyNode->tokenNumber);
+                  if (carried->agrees[q - i])
+                    if (AnnotationList const *copy
+                        = keep (self, potential, reuse))
+                      reuse = copy;
+                }
+              for (size_t q = i + 1; q < j; ++q)
+                if (!carried->agrees[q - i])
+                  {
+                    AnnotationList const *self = carried->group[q];
+                    keep (self, build (self), nullptr);
+                  }
+            }
+          i = j;
         }
       if (kept)
         AnnotationList__computePredecessorAnnotations (
@@ -684,7 +961,7 @@ AnnotationList__compute_from_inadequacies (
     return;
 
   bitset shift_tokens = AnnotationList__compute_shift_tokens (s->transitions);
-  carried_annotation carried = {nullptr, 0, nullptr, 0, 0, nullptr, 0};
+  carried_annotation carried = {};
   // The conflicts of S annotated, carried to the predecessors together.
   size_t count = 0;
   bitset conflicted_tokens
@@ -799,9 +1076,11 @@ AnnotationList__compute_from_inadequacies (
       &carried, 0, count, s, always_follows, predecessors,
       item_lookahead_sets, annotation_lists, annotation_counts,
       lookahead_filters, annotations_obstackp);
-  free (carried.group);
-  free (carried.items);
-  free (carried.always);
+  // The unused end of the last block goes back to the obstack: nothing
+  // was made there after it.
+  if (carried.block)
+    obstack_free (annotations_obstackp, carried.block);
+  carried_free (&carried);
   bitset_free (shift_tokens);
   bitset_free (conflicted_tokens);
 }
