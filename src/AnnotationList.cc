@@ -429,6 +429,12 @@ struct carried_annotation
   // Per annotation of a bundle, whether it meets the conditions.
   bool *agrees;
   size_t agrees_alloc;
+  // Per annotation of a group that starts a bundle, from TOKENS + i *
+  // NWORDS, the tokens of the bundle, as the words of a set; and the
+  // tokens that meet every condition.
+  bitset_word *tokens;
+  bitset_word *agree;
+  size_t nwords;
   // The kept copies are carved from blocks of the annotations obstack:
   // an obstack_alloc each was a good part of their cost.
   char *block;
@@ -437,6 +443,9 @@ struct carried_annotation
   // the recursion: a group is those of one state's conflicts that reach a
   // state, so that the predecessors' data is read once for all of them.
   AnnotationList **group;
+  // Per annotation of a group that starts a bundle (below), where the
+  // bundle ends.
+  size_t *bundle_end;
   size_t group_alloc;
 };
 
@@ -449,6 +458,14 @@ carried_group_push (carried_annotation *self, size_t n, AnnotationList *a)
       self->group_alloc = 2 * n + 16;
       self->group = static_cast<AnnotationList **> (
         xnrealloc (self->group, self->group_alloc, sizeof *self->group));
+      self->bundle_end = static_cast<size_t *> (xnrealloc (
+        self->bundle_end, self->group_alloc, sizeof *self->bundle_end));
+      self->nwords = (ntokens + BITSET_WORD_BITS - 1) / BITSET_WORD_BITS;
+      self->tokens = static_cast<bitset_word *> (
+        xnrealloc (self->tokens, self->group_alloc * self->nwords,
+                   sizeof *self->tokens));
+      if (!self->agree)
+        self->agree = XNMALLOC (self->nwords, bitset_word);
     }
   self->group[n] = a;
 }
@@ -494,6 +511,7 @@ static void
 carried_free (carried_annotation *self)
 {
   free (self->group);
+  free (self->bundle_end);
   free (self->items);
   free (self->always);
   free (self->listed);
@@ -502,6 +520,34 @@ carried_free (carried_annotation *self)
   free (self->nlisted);
   free (self->checks);
   free (self->agrees);
+  free (self->tokens);
+  free (self->agree);
+}
+
+// Make SELF->agree the tokens of the bundle at group index I that meet
+// every condition, by the words of the sets; false when a set is not
+// held as plain words (the counting wrapper of --trace=bitsets).
+static bool
+carried_agree (carried_annotation *self, size_t i)
+{
+  size_t const nwords = self->nwords;
+  bitset_word const *tokens = self->tokens + i * nwords;
+  for (size_t w = 0; w < nwords; ++w)
+    self->agree[w] = tokens[w];
+  for (size_t c = 0; c < self->nchecks; ++c)
+    {
+      bitset const set = self->checks[c].set;
+      if (set->b.cindex != 0 || set->b.csize < nwords)
+        return false;
+      bitset_word const *words = set->b.cdata;
+      if (self->checks[c].expect)
+        for (size_t w = 0; w < nwords; ++w)
+          self->agree[w] &= words[w];
+      else
+        for (size_t w = 0; w < nwords; ++w)
+          self->agree[w] &= ~words[w];
+    }
+  return true;
 }
 
 // Add a condition: the token is in SET exactly when EXPECT.
@@ -595,12 +641,22 @@ carried_copy (carried_annotation *self, InadequacyList *node,
   ContributionIndex const count = node->contributionCount;
   size_t const head = offsetof (AnnotationList, contributions)
                       + size_t (count) * sizeof (Sbitset);
+  if (reuse)
+    {
+      AnnotationList *res = static_cast<AnnotationList *> (
+        carried_alloc (self, head, annotations_obstackp));
+      res->next = nullptr;
+      res->inadequacyNode = node;
+      // The same contributions are always made there.
+      for (ContributionIndex ci = 0; ci < count; ++ci)
+        res->contributions[ci] = reuse->contributions[ci];
+      return res;
+    }
   size_t sets = 0;
   for (ContributionIndex ci = 0; ci < count; ++ci)
     if (!self->always[ci])
       {
-        self->shared[ci] = reuse ? reuse->contributions[ci]
-                                 : carried_shared_items (self, ci, neighbor);
+        self->shared[ci] = carried_shared_items (self, ci, neighbor);
         if (!self->shared[ci])
           ++sets;
       }
@@ -768,7 +824,7 @@ carried_same_shape (AnnotationList const *a, AnnotationList const *b,
 
 // AnnotationList__addToFilter for the copy of the annotation in CARRIED,
 // of conflict NODE, from the items that its contributions list.
-static void
+static inline void
 carried_add_to_filter (carried_annotation const *carried,
                        InadequacyList const *node, size_t nitems,
                        bitsetv *filterp)
@@ -840,6 +896,24 @@ AnnotationList__computePredecessorAnnotations (
   for (size_t i = group; i < next; ++i)
     if (max_count < carried->group[i]->inadequacyNode->contributionCount)
       max_count = carried->group[i]->inadequacyNode->contributionCount;
+  for (size_t i = group; i < next;)
+    {
+      size_t j = i + 1;
+      while (j < next
+             && carried_same_shape (carried->group[i], carried->group[j],
+                                    s->nitems))
+        ++j;
+      carried->bundle_end[i] = j;
+      bitset_word *tokens = carried->tokens + i * carried->nwords;
+      for (size_t w = 0; w < carried->nwords; ++w)
+        tokens[w] = 0;
+      for (size_t q = i; q < j; ++q)
+        {
+          symbol_number const t = carried->group[q]->inadequacyNode->tokenNumber;
+          tokens[t / BITSET_WORD_BITS] |= bitset_word (1) << (t % BITSET_WORD_BITS);
+        }
+      i = j;
+    }
   for (state **predecessor = predecessors[s->number]; *predecessor;
        ++predecessor)
     {
@@ -891,11 +965,7 @@ AnnotationList__computePredecessorAnnotations (
       // others that answer its walk's questions alike get the same.
       for (size_t i = group; i < next;)
         {
-          size_t j = i + 1;
-          while (j < next
-                 && carried_same_shape (carried->group[i], carried->group[j],
-                                        s->nitems))
-            ++j;
+          size_t const j = carried->bundle_end[i];
           bool const potential = build (carried->group[i]);
           AnnotationList const *reuse
             = keep (carried->group[i], potential, nullptr);
@@ -910,11 +980,25 @@ AnnotationList__computePredecessorAnnotations (
                   carried->agrees = static_cast<bool *> (
                     xrealloc (carried->agrees, carried->agrees_alloc));
                 }
+              bool const by_words = carried_agree (carried, i);
+              // The whole bundle has nothing to depend on here.
+              if (by_words && !potential
+                  && !memcmp (carried->agree,
+                              carried->tokens + i * carried->nwords,
+                              carried->nwords * sizeof *carried->agree))
+                {
+                  i = j;
+                  continue;
+                }
               for (size_t q = i + 1; q < j; ++q)
                 {
                   AnnotationList const *self = carried->group[q];
-                  carried->agrees[q - i] = carried_check_token (
-                    carried, self->inadequacyNode->tokenNumber);
+                  symbol_number const t = self->inadequacyNode->tokenNumber;
+                  carried->agrees[q - i]
+                    = by_words
+                        ? (carried->agree[t / BITSET_WORD_BITS]
+                           >> (t % BITSET_WORD_BITS)) & 1
+                        : carried_check_token (carried, t);
                   if (carried->agrees[q - i])
                     if (AnnotationList const *copy
                         = keep (self, potential, reuse))
