@@ -752,6 +752,54 @@ carried_build (carried_annotation *carried, AnnotationList const *self,
   return potential_contribution;
 }
 
+// Whether conflicts A and B, of the same contributions always made and
+// listed, have the same stable dominant contribution: they weigh their
+// contributions alike.
+static bool
+carried_decided_alike (InadequacyList const *a, InadequacyList const *b)
+{
+  if (a->tokenPrec != b->tokenPrec || a->tokenAssoc != b->tokenAssoc
+      || a->contributionCount != b->contributionCount
+      || a->shiftContribution != b->shiftContribution)
+    return false;
+  for (ContributionIndex ci = 0; ci < a->contributionCount; ++ci)
+    if (a->rulePrecs[ci] != b->rulePrecs[ci])
+      return false;
+  return true;
+}
+
+// Add TOKENS, a set of NWORDS words, to the filter *FILTERP of a state of
+// NITEMS kernel items on every item that the annotation in CARRIED, of
+// COUNT contributions, lists: carried_add_to_filter for all the tokens of
+// a bundle kept at once.
+static void
+carried_add_tokens_to_filter (carried_annotation const *carried,
+                              ContributionIndex count,
+                              bitset_word const *tokens, size_t nitems,
+                              bitsetv *filterp)
+{
+  filter_make (nitems, filterp);
+  bitsetv const filter = *filterp;
+  size_t const nwords = carried->nwords;
+  for (ContributionIndex ci = 0; ci < count; ++ci)
+    if (!carried->always[ci])
+      {
+        uint32_t const *list = carried->list + size_t (ci) * carried->nitems;
+        for (size_t i = 0; i < carried->nlisted[ci]; ++i)
+          {
+            bitset const row = filter[list[i]];
+            if (row->b.cindex == 0 && nwords <= row->b.csize)
+              for (size_t w = 0; w < nwords; ++w)
+                row->b.cdata[w] |= tokens[w];
+            else
+              for (size_t w = 0; w < nwords; ++w)
+                for (bitset_word word = tokens[w]; word; word &= word - 1)
+                  bitset_set (row, w * BITSET_WORD_BITS
+                                     + __builtin_ctzll (word));
+          }
+      }
+}
+
 // The conditions under which another token gets from SELF's item sets, on
 // S, the annotation that CARRIED holds, built by carried_build from SELF
 // for SELF's token: the questions of that walk with that token's answers.
@@ -925,16 +973,26 @@ AnnotationList__computePredecessorAnnotations (
       // Keep the annotation that CARRIED holds for SELF, unless it has no
       // POTENTIAL contribution, is decided alike in every context of P, or
       // is there already; its copy, or null.  REUSE: as for carried_copy.
+      // The conflict whose stable dominant contribution was last found
+      // on the scratch as it is, and that contribution.
+      InadequacyList const *stable_node = nullptr;
+      ContributionIndex stable = ContributionIndex__none;
       auto keep = [&] (AnnotationList const *self, bool potential,
-                       AnnotationList const *reuse) -> AnnotationList * {
+                       AnnotationList const *reuse,
+                       bool filter) -> AnnotationList * {
         InadequacyList *node = self->inadequacyNode;
         // Nothing here depends on P's lookaheads: the annotation is
         // useless.
         if (!potential)
           return nullptr;
-        // The conflict is decided alike in every context of P.
-        if (carried_stable_dominant_contribution (carried, node)
-            != ContributionIndex__none)
+        // The conflict is decided alike in every context of P.  Tokens of
+        // the same precedence between the same rules decide alike.
+        if (!stable_node || !carried_decided_alike (stable_node, node))
+          {
+            stable_node = node;
+            stable = carried_stable_dominant_contribution (carried, node);
+          }
+        if (stable != ContributionIndex__none)
           return nullptr;
         AnnotationList **place = AnnotationList__place (
           &annotation_lists[p->number], node,
@@ -950,13 +1008,15 @@ AnnotationList__computePredecessorAnnotations (
           carried, node, *place, reuse, annotations_obstackp);
         annotation_node->next = *place;
         *place = annotation_node;
-        carried_add_to_filter (carried, node, p->nitems,
-                               &lookahead_filters[p->number]);
+        if (filter)
+          carried_add_to_filter (carried, node, p->nitems,
+                                 &lookahead_filters[p->number]);
         ++annotation_counts[p->number];
         carried_group_push (carried, next + kept++, annotation_node);
         return annotation_node;
       };
       auto build = [&] (AnnotationList const *self) {
+        stable_node = nullptr;
         return carried_build (carried, self, s, p, sources, always_follows,
                               predecessors, item_lookahead_sets);
       };
@@ -968,7 +1028,7 @@ AnnotationList__computePredecessorAnnotations (
           size_t const j = carried->bundle_end[i];
           bool const potential = build (carried->group[i]);
           AnnotationList const *reuse
-            = keep (carried->group[i], potential, nullptr);
+            = keep (carried->group[i], potential, nullptr, true);
           if (j - i > 1)
             {
               carried_checks_build (carried, carried->group[i], s, p,
@@ -990,25 +1050,45 @@ AnnotationList__computePredecessorAnnotations (
                   i = j;
                   continue;
                 }
+              // The tokens kept, whose filter bits go in together.
+              bitset_word *const kept_tokens = carried->agree;
+              bool any_kept = false;
+              {
+                // The first is in the filter already, if kept.
+                symbol_number const t
+                  = carried->group[i]->inadequacyNode->tokenNumber;
+                kept_tokens[t / BITSET_WORD_BITS]
+                  &= ~(bitset_word (1) << (t % BITSET_WORD_BITS));
+              }
               for (size_t q = i + 1; q < j; ++q)
                 {
                   AnnotationList const *self = carried->group[q];
                   symbol_number const t = self->inadequacyNode->tokenNumber;
+                  bitset_word const bit = bitset_word (1)
+                                          << (t % BITSET_WORD_BITS);
                   carried->agrees[q - i]
-                    = by_words
-                        ? (carried->agree[t / BITSET_WORD_BITS]
-                           >> (t % BITSET_WORD_BITS)) & 1
-                        : carried_check_token (carried, t);
+                    = by_words ? (kept_tokens[t / BITSET_WORD_BITS] & bit) != 0
+                               : carried_check_token (carried, t);
+                  if (by_words)
+                    kept_tokens[t / BITSET_WORD_BITS] &= ~bit;
                   if (carried->agrees[q - i])
                     if (AnnotationList const *copy
-                        = keep (self, potential, reuse))
-                      reuse = copy;
+                        = keep (self, potential, reuse, !by_words))
+                      {
+                        reuse = copy;
+                        kept_tokens[t / BITSET_WORD_BITS] |= bit;
+                        any_kept = true;
+                      }
                 }
+              if (by_words && any_kept)
+                carried_add_tokens_to_filter (
+                  carried, carried->group[i]->inadequacyNode->contributionCount,
+                  kept_tokens, p->nitems, &lookahead_filters[p->number]);
               for (size_t q = i + 1; q < j; ++q)
                 if (!carried->agrees[q - i])
                   {
                     AnnotationList const *self = carried->group[q];
-                    keep (self, build (self), nullptr);
+                    keep (self, build (self), nullptr, true);
                   }
             }
           i = j;
