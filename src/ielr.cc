@@ -301,8 +301,8 @@ lookahead_set_new (void)
 }
 
 bool
-ielr_item_has_lookahead_new (state *s, symbol_number lhs, size_t item,
-                             symbol_number lookahead, state ***predecessors,
+ielr_item_has_lookahead_new (state *s, size_t item, symbol_number lookahead,
+                             state ***predecessors,
                              bitset **item_lookahead_sets)
 {
   if (!item_lookahead_sets[s->number])
@@ -311,41 +311,27 @@ ielr_item_has_lookahead_new (state *s, symbol_number lhs, size_t item,
   if (!*setp)
     {
       *setp = lookahead_set_new ();
-      // The items of rule 0 before its end see no lookahead.
+      // The items of rule 0 before its end see no lookahead.  Each
+      // predecessor's share is where the kernel sources say: the goto on
+      // the left-hand side when the dot is right after the first symbol,
+      // else the item with the dot one symbol back.
       if (1 < s->items[item])
-        {
-          if (!lhs)
-            lhs = rules[item_number_as_rule_number (
-                          *item_rule_end (s->items[item]))]
-                    .lhs->number;
-          if (item_number_is_rule_number (ritem[s->items[item] - 2]))
-            {
-              // The dot is right after the first symbol: the lookaheads
-              // are the Follow sets of the gotos on the left-hand side.
-              assert (lhs != accept->number);
-              for (state **predecessor = predecessors[s->number];
-                   *predecessor; ++predecessor)
-                lalr_follow_or (*setp,
-                                map_goto ((*predecessor)->number, lhs));
-            }
-          else
-            for (state **predecessor = predecessors[s->number]; *predecessor;
-                 ++predecessor)
+        for (state **predecessor = predecessors[s->number]; *predecessor;
+             ++predecessor)
+          {
+            ielr_kernel_source const &k = ielr_kernel_sources (
+              s, predecessor - predecessors[s->number])[item];
+            if (k.n_goto != IELR_NO_GOTO)
+              lalr_follow_or (*setp, k.n_goto);
+            else
               {
-                size_t predecessor_item = 0;
-                while (predecessor_item != (*predecessor)->nitems
-                       && (*predecessor)->items[predecessor_item]
-                            != s->items[item] - 1)
-                  ++predecessor_item;
-                assert (predecessor_item != (*predecessor)->nitems);
-                ielr_item_has_lookahead (*predecessor, lhs, predecessor_item,
-                                         lookahead, predecessors,
-                                         item_lookahead_sets);
+                assert ((*predecessor)->items[k.item] == s->items[item] - 1);
+                ielr_item_has_lookahead (*predecessor, k.item, lookahead,
+                                         predecessors, item_lookahead_sets);
                 bitset_or (*setp, *setp,
-                           item_lookahead_sets[(*predecessor)->number]
-                                              [predecessor_item]);
+                           item_lookahead_sets[(*predecessor)->number][k.item]);
               }
-        }
+          }
     }
   return bitset_test (*setp, lookahead);
 }
