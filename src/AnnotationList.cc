@@ -444,8 +444,10 @@ struct carried_annotation
   // state, so that the predecessors' data is read once for all of them.
   AnnotationList **group;
   // Per annotation of a group that starts a bundle (below), where the
-  // bundle ends.
+  // bundle ends; per annotation, its conflict's token, at hand without
+  // reaching for the annotation and its conflict.
   size_t *bundle_end;
+  symbol_number *group_token;
   size_t group_alloc;
 };
 
@@ -460,6 +462,8 @@ carried_group_push (carried_annotation *self, size_t n, AnnotationList *a)
         xnrealloc (self->group, self->group_alloc, sizeof *self->group));
       self->bundle_end = static_cast<size_t *> (xnrealloc (
         self->bundle_end, self->group_alloc, sizeof *self->bundle_end));
+      self->group_token = static_cast<symbol_number *> (xnrealloc (
+        self->group_token, self->group_alloc, sizeof *self->group_token));
       self->nwords = (ntokens + BITSET_WORD_BITS - 1) / BITSET_WORD_BITS;
       self->tokens = static_cast<bitset_word *> (
         xnrealloc (self->tokens, self->group_alloc * self->nwords,
@@ -468,6 +472,7 @@ carried_group_push (carried_annotation *self, size_t n, AnnotationList *a)
         self->agree = XNMALLOC (self->nwords, bitset_word);
     }
   self->group[n] = a;
+  self->group_token[n] = a->inadequacyNode->tokenNumber;
 }
 
 // Room for COUNT contributions of item sets of NITEMS items.
@@ -512,6 +517,7 @@ carried_free (carried_annotation *self)
 {
   free (self->group);
   free (self->bundle_end);
+  free (self->group_token);
   free (self->items);
   free (self->always);
   free (self->listed);
@@ -957,7 +963,7 @@ AnnotationList__computePredecessorAnnotations (
         tokens[w] = 0;
       for (size_t q = i; q < j; ++q)
         {
-          symbol_number const t = carried->group[q]->inadequacyNode->tokenNumber;
+          symbol_number const t = carried->group_token[q];
           tokens[t / BITSET_WORD_BITS] |= bitset_word (1) << (t % BITSET_WORD_BITS);
         }
       i = j;
@@ -1055,15 +1061,13 @@ AnnotationList__computePredecessorAnnotations (
               bool any_kept = false;
               {
                 // The first is in the filter already, if kept.
-                symbol_number const t
-                  = carried->group[i]->inadequacyNode->tokenNumber;
+                symbol_number const t = carried->group_token[i];
                 kept_tokens[t / BITSET_WORD_BITS]
                   &= ~(bitset_word (1) << (t % BITSET_WORD_BITS));
               }
               for (size_t q = i + 1; q < j; ++q)
                 {
-                  AnnotationList const *self = carried->group[q];
-                  symbol_number const t = self->inadequacyNode->tokenNumber;
+                  symbol_number const t = carried->group_token[q];
                   bitset_word const bit = bitset_word (1)
                                           << (t % BITSET_WORD_BITS);
                   carried->agrees[q - i]
@@ -1071,9 +1075,9 @@ AnnotationList__computePredecessorAnnotations (
                                : carried_check_token (carried, t);
                   if (by_words)
                     kept_tokens[t / BITSET_WORD_BITS] &= ~bit;
-                  if (carried->agrees[q - i])
-                    if (AnnotationList const *copy
-                        = keep (self, potential, reuse, !by_words))
+                  if (carried->agrees[q - i] && potential)
+                    if (AnnotationList const *copy = keep (
+                          carried->group[q], potential, reuse, !by_words))
                       {
                         reuse = copy;
                         kept_tokens[t / BITSET_WORD_BITS] |= bit;
