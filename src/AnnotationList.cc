@@ -141,7 +141,6 @@ static void
 AnnotationList__addToFilter (AnnotationList const *self, size_t nitems,
                              bitsetv *filterp)
 {
-
   filter_make (nitems, filterp);
   symbol_number const token = self->inadequacyNode->tokenNumber;
   bitsetv const filter = *filterp;
