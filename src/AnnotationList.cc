@@ -963,7 +963,8 @@ AnnotationList__computePredecessorAnnotations (
       for (size_t q = i; q < j; ++q)
         {
           symbol_number const t = carried->group_token[q];
-          tokens[t / BITSET_WORD_BITS] |= bitset_word (1) << (t % BITSET_WORD_BITS);
+          tokens[t / BITSET_WORD_BITS]
+            |= bitset_word (1) << (t % BITSET_WORD_BITS);
         }
       i = j;
     }
@@ -975,13 +976,14 @@ AnnotationList__computePredecessorAnnotations (
         = ielr_kernel_sources (s, predecessor - predecessors[s->number]);
       size_t kept = 0;
       carried_reserve (carried, max_count, p->nitems);
-      // Keep the annotation that CARRIED holds for SELF, unless it has no
-      // POTENTIAL contribution, is decided alike in every context of P, or
-      // is there already; its copy, or null.  REUSE: as for carried_copy.
       // The conflict whose stable dominant contribution was last found
       // on the scratch as it is, and that contribution.
       InadequacyList const *stable_node = nullptr;
       ContributionIndex stable = ContributionIndex__none;
+      // Keep the annotation that CARRIED holds for SELF, unless it has no
+      // POTENTIAL contribution, is decided alike in every context of P, or
+      // is there already; its copy, or null.  REUSE: as for carried_copy;
+      // FILTER: whether its tokens join P's filter now.
       auto keep = [&] (AnnotationList const *self, bool potential,
                        AnnotationList const *reuse,
                        bool filter) -> AnnotationList * {
@@ -1085,7 +1087,8 @@ AnnotationList__computePredecessorAnnotations (
                 }
               if (by_words && any_kept)
                 carried_add_tokens_to_filter (
-                  carried, carried->group[i]->inadequacyNode->contributionCount,
+                  carried,
+                  carried->group[i]->inadequacyNode->contributionCount,
                   kept_tokens, p->nitems, &lookahead_filters[p->number]);
               for (size_t q = i + 1; q < j; ++q)
                 if (!carried->agrees[q - i])

@@ -301,9 +301,10 @@ lookahead_set_new (void)
 }
 
 bool
-ielr_item_has_lookahead_new (state *s, size_t item, symbol_number lookahead,
-                             state ***predecessors,
-                             bitset **item_lookahead_sets)
+ielr_item_has_lookahead_uncached (state *s, size_t item,
+                                  symbol_number lookahead,
+                                  state ***predecessors,
+                                  bitset **item_lookahead_sets)
 {
   if (!item_lookahead_sets[s->number])
     item_lookahead_sets[s->number] = XCALLOC (s->nitems, bitset);
@@ -328,8 +329,9 @@ ielr_item_has_lookahead_new (state *s, size_t item, symbol_number lookahead,
                 assert ((*predecessor)->items[k.item] == s->items[item] - 1);
                 ielr_item_has_lookahead (*predecessor, k.item, lookahead,
                                          predecessors, item_lookahead_sets);
-                bitset_or (*setp, *setp,
-                           item_lookahead_sets[(*predecessor)->number][k.item]);
+                bitset const from
+                  = item_lookahead_sets[(*predecessor)->number][k.item];
+                bitset_or (*setp, *setp, from);
               }
           }
     }

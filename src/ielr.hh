@@ -13,13 +13,13 @@
 // numbered after the LR(0) states.
 void ielr (void);
 
-// Whether TOKEN is in the LALR(1) lookahead set of kernel item ITEM of S.
-// The set is computed once and cached in ITEM_LOOKAHEAD_SETS; needs
+// Whether LOOKAHEAD is in the LALR(1) lookahead set of kernel item ITEM of
+// S.  The set is computed once and cached in ITEM_LOOKAHEAD_SETS; needs
 // goto_follows and the kernel sources (below).
-bool ielr_item_has_lookahead_new (state *s, size_t item,
-                                  symbol_number lookahead,
-                                  state ***predecessors,
-                                  bitset **item_lookahead_sets);
+bool ielr_item_has_lookahead_uncached (state *s, size_t item,
+                                       symbol_number lookahead,
+                                       state ***predecessors,
+                                       bitset **item_lookahead_sets);
 // Inline for the sets already cached: the annotations ask for millions.
 inline bool
 ielr_item_has_lookahead (state *s, size_t item, symbol_number lookahead,
@@ -28,8 +28,8 @@ ielr_item_has_lookahead (state *s, size_t item, symbol_number lookahead,
   bitset const *sets = item_lookahead_sets[s->number];
   if (sets && sets[item])
     return bitset_test (sets[item], lookahead);
-  return ielr_item_has_lookahead_new (s, item, lookahead, predecessors,
-                                      item_lookahead_sets);
+  return ielr_item_has_lookahead_uncached (s, item, lookahead, predecessors,
+                                           item_lookahead_sets);
 }
 
 // Where each kernel item of a successor takes its lookaheads from, the
