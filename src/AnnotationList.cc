@@ -218,7 +218,7 @@ AnnotationList__compute_goto_contributions (
   bitset_iterator biter;
   bitset_bindex item;
   BITSET_FOR_EACH (biter, follow_kernel_items[lhs_goto], item, 0)
-    if (ielr_item_has_lookahead (s, item, conflicted_token, predecessors,
+    if (ielr_item_has_lookahead (s, 0, item, conflicted_token, predecessors,
                                  item_lookahead_sets))
       Sbitset__set (*items, item);
   return false;
@@ -738,11 +738,11 @@ carried_build (carried_annotation *carried, AnnotationList const *self,
               size_t const *end;
               for (size_t const *item = ielr_follow_items (k.n_goto, &end);
                    item != end; ++item)
-                if (ielr_item_has_lookahead (p, *item, token, predecessors,
+                if (ielr_item_has_lookahead (p, 0, *item, token, predecessors,
                                              item_lookahead_sets))
                   add (*item);
             }
-          else if (ielr_item_has_lookahead (p, k.item, token, predecessors,
+          else if (ielr_item_has_lookahead (p, 0, k.item, token, predecessors,
                                             item_lookahead_sets))
             add (k.item);
           return true;

@@ -327,7 +327,7 @@ ielr_item_has_lookahead_uncached (state *s, size_t item,
             else
               {
                 assert ((*predecessor)->items[k.item] == s->items[item] - 1);
-                ielr_item_has_lookahead (*predecessor, k.item, lookahead,
+                ielr_item_has_lookahead (*predecessor, 0, k.item, lookahead,
                                          predecessors, item_lookahead_sets);
                 bitset const from
                   = item_lookahead_sets[(*predecessor)->number][k.item];

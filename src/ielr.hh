@@ -14,15 +14,17 @@
 void ielr (void);
 
 // Whether LOOKAHEAD is in the LALR(1) lookahead set of kernel item ITEM of
-// S.  The set is computed once and cached in ITEM_LOOKAHEAD_SETS; needs
-// goto_follows and the kernel sources (below).
+// S (LHS: its rule's left-hand side, or 0; the kernel sources name the
+// gotos, so it is not needed).  The set is computed once and cached in
+// ITEM_LOOKAHEAD_SETS; needs goto_follows and the kernel sources (below).
 bool ielr_item_has_lookahead_uncached (state *s, size_t item,
                                        symbol_number lookahead,
                                        state ***predecessors,
                                        bitset **item_lookahead_sets);
 // Inline for the sets already cached: the annotations ask for millions.
 inline bool
-ielr_item_has_lookahead (state *s, size_t item, symbol_number lookahead,
+ielr_item_has_lookahead (state *s, [[maybe_unused]] symbol_number lhs,
+                         size_t item, symbol_number lookahead,
                          state ***predecessors, bitset **item_lookahead_sets)
 {
   bitset const *sets = item_lookahead_sets[s->number];
