@@ -42,6 +42,22 @@
 #include "timevar.hh"
 #include "uniqstr.hh"
 
+// The grammar and the automaton, released while m4 reads the definitions
+// and expands the skeleton, so that the release is not waited for.
+static void
+release_automaton ()
+{
+  timevar_push (TV_FREE);
+  nullable_free ();
+  derives_free ();
+  tables_free ();
+  states_free ();
+  reduce_free ();
+  conflicts_free ();
+  grammar_free ();
+  timevar_pop (TV_FREE);
+}
+
 // The stages, each in its timing phase.  Returns early at the two stops:
 // after reading, and after the reports, when an error has been reported.
 static void
@@ -119,17 +135,10 @@ run_stages ()
   timevar_pop (TV_FREE);
 
   timevar_push (TV_PARSER);
-  output ();
+  output (release_automaton);
   timevar_pop (TV_PARSER);
 
   timevar_push (TV_FREE);
-  nullable_free ();
-  derives_free ();
-  tables_free ();
-  states_free ();
-  reduce_free ();
-  conflicts_free ();
-  grammar_free ();
   output_file_names_free ();
   gram_scanner_free ();
   muscle_free ();

@@ -554,10 +554,10 @@ m4_start (int filter_fd[2])
   return pid;
 }
 
-// Write the definitions to m4, then turn what it writes into the
-// generated files.
+// Write the definitions to m4, call RELEASE, then turn what m4 writes
+// into the generated files.
 static void
-output_skeleton (pid_t pid, int filter_fd[2])
+output_skeleton (pid_t pid, int filter_fd[2], void (*release) (void))
 {
   if (trace_flag & trace_muscles)
     muscles_output (stderr);
@@ -573,6 +573,11 @@ output_skeleton (pid_t pid, int filter_fd[2])
     muscles_output (out);
     xfclose (out);
   }
+
+  // m4 still has the pipe's worth of definitions to read and then the
+  // skeleton to expand; what the caller releases is freed meanwhile,
+  // while m4's output fills its own pipe.
+  release ();
 
   static bool cleanup_registered = false;
   if (!cleanup_registered)
@@ -608,7 +613,7 @@ output_skeleton (pid_t pid, int filter_fd[2])
 }
 
 void
-output (void)
+output (void (*release) (void))
 {
   obstack_init (&format_obstack);
 
@@ -622,7 +627,7 @@ output (void)
   prepare_symbol_definitions ();
   prepare ();
 
-  output_skeleton (pid, filter_fd);
+  output_skeleton (pid, filter_fd, release);
 
   // An error, or a warning made an error, possibly from the skeleton:
   // its files went to /dev/null, and stale copies must go too.

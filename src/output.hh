@@ -3,5 +3,7 @@
 // skeleton scanner write the generated files.
 #pragma once
 
-// Write the parser; called once by main after the reports.
-void output (void);
+// Write the parser; called once by main after the reports.  RELEASE is
+// called once the definitions are written, before m4's output is read:
+// nothing of the grammar or the automaton may be needed after that.
+void output (void (*release) (void));
