@@ -38,6 +38,10 @@ static action_number *actrow;
 static unsigned *conflrow;
 static symbol_number *touched;
 static int ntouched;
+// Bit t of word t / 64 tells that T is among the touched tokens: a state
+// with many actions lists them in order from these few words instead of
+// walking its whole row.
+static uint64_t *touched_bits;
 static int conflict_list_free;
 
 // Per vector: keys (ascending), values and conflict-list indices of its
@@ -127,24 +131,38 @@ static inline void
 actrow_set (symbol_number t, action_number v)
 {
   if (!actrow[t])
-    touched[ntouched++] = t;
+    {
+      touched[ntouched++] = t;
+      touched_bits[t / 64] |= uint64_t (1) << (t % 64);
+    }
   actrow[t] = v;
 }
 
 // Put the touched tokens in ascending order: a sort when they are few, a
-// walk over the row when they are many (keeping every token that still
-// has an action or a conflict mark).
+// walk over their bits when they are many (keeping every token that still
+// has an action or a conflict mark).  Their bits are cleared either way.
 static void
 touched_sort (void)
 {
   if (ntouched <= ntokens / 16)
-    std::sort (touched, touched + ntouched);
+    {
+      std::sort (touched, touched + ntouched);
+      for (int k = 0; k < ntouched; ++k)
+        touched_bits[touched[k] / 64] = 0;
+    }
   else
     {
       ntouched = 0;
-      for (symbol_number t = 0; t < ntokens; ++t)
-        if (actrow[t] || conflrow[t])
-          touched[ntouched++] = t;
+      for (int w = 0; w < (ntokens + 63) / 64; ++w)
+        {
+          for (uint64_t bits = touched_bits[w]; bits; bits &= bits - 1)
+            {
+              symbol_number t = w * 64 + __builtin_ctzll (bits);
+              if (actrow[t] || conflrow[t])
+                touched[ntouched++] = t;
+            }
+          touched_bits[w] = 0;
+        }
     }
 }
 
@@ -334,6 +352,8 @@ token_actions (void)
   actrow = (action_number *) xcalloc (ntokens, sizeof *actrow);
   conflrow = (unsigned *) xcalloc (ntokens, sizeof *conflrow);
   touched = (symbol_number *) xnmalloc (ntokens, sizeof *touched);
+  touched_bits = (uint64_t *) xcalloc ((ntokens + 63) / 64 + 1,
+                                       sizeof *touched_bits);
   ntouched = 0;
   conflict_list = (unsigned *) xnmalloc (1 + 2 * nconflict,
                                          sizeof *conflict_list);
@@ -370,6 +390,7 @@ token_actions (void)
   free (actrow);
   free (conflrow);
   free (touched);
+  free (touched_bits);
 }
 
 /*-------------------------------------------------------------.
