@@ -42,10 +42,12 @@
 #include "timevar.hh"
 #include "uniqstr.hh"
 
-// The grammar and the automaton, released while m4 reads the definitions
-// and expands the skeleton, so that the release is not waited for.
+// The grammar, the automaton and the muscles, released while m4 reads the
+// definitions and expands the skeleton, so that the release is not waited
+// for.  The output file names stay until m4 is done: a failed run removes
+// the files of those names.
 static void
-release_automaton ()
+release_early ()
 {
   timevar_push (TV_FREE);
   nullable_free ();
@@ -55,6 +57,8 @@ release_automaton ()
   reduce_free ();
   conflicts_free ();
   grammar_free ();
+  gram_scanner_free ();
+  muscle_free ();
   timevar_pop (TV_FREE);
 }
 
@@ -135,13 +139,11 @@ run_stages ()
   timevar_pop (TV_FREE);
 
   timevar_push (TV_PARSER);
-  output (release_automaton);
+  output (release_early);
   timevar_pop (TV_PARSER);
 
   timevar_push (TV_FREE);
   output_file_names_free ();
-  gram_scanner_free ();
-  muscle_free ();
   uniqstrs_free ();
   code_scanner_free ();
   skel_scanner_free ();

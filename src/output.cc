@@ -554,6 +554,9 @@ m4_start (int filter_fd[2])
   return pid;
 }
 
+// The buffers of the two streams to and from m4.
+static size_t const m4_stream_buffer_size = 1 << 16;
+
 // Write the definitions to m4, call RELEASE, then turn what m4 writes
 // into the generated files.
 static void
@@ -567,11 +570,18 @@ output_skeleton (pid_t pid, int filter_fd[2], void (*release) (void))
     // larger pipe and buffer, each side works through long runs.
 #ifdef F_SETPIPE_SZ
     fcntl (filter_fd[1], F_SETPIPE_SZ, 1 << 20);
+    // Room for m4 to write ahead while the release runs and while the
+    // parser text is split into files.
+    fcntl (filter_fd[0], F_SETPIPE_SZ, 1 << 20);
 #endif
     FILE *out = xfdopen (filter_fd[1], "w");
-    setvbuf (out, nullptr, _IOFBF, 1 << 16);
+    // Without a buffer of its own, the stream would keep the pipe's block
+    // size, whatever size is asked for.
+    char *buf = XNMALLOC (m4_stream_buffer_size, char);
+    setvbuf (out, buf, _IOFBF, m4_stream_buffer_size);
     muscles_output (out);
     xfclose (out);
+    free (buf);
   }
 
   // m4 still has the pipe's worth of definitions to read and then the
@@ -590,15 +600,14 @@ output_skeleton (pid_t pid, int filter_fd[2], void (*release) (void))
   timevar_push (TV_M4);
   {
     // The parser text is megabytes on big grammars, too: read in large
-    // blocks, with room in the pipe for m4 to write ahead.
-#ifdef F_SETPIPE_SZ
-    fcntl (filter_fd[0], F_SETPIPE_SZ, 1 << 20);
-#endif
+    // blocks.
     FILE *in = xfdopen (filter_fd[0], "r");
-    setvbuf (in, nullptr, _IOFBF, 1 << 16);
+    char *buf = XNMALLOC (m4_stream_buffer_size, char);
+    setvbuf (in, buf, _IOFBF, m4_stream_buffer_size);
     scan_skel (in);
     aver (feof (in));
     xfclose (in);
+    free (buf);
   }
   int status = wait_subprocess (pid, "m4", false, false, true, true, nullptr);
   timevar_pop (TV_M4);
