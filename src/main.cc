@@ -156,6 +156,13 @@ run_stages ()
 int
 main (int argc, char *argv[])
 {
+#ifdef __GLIBC__
+  // Every stage allocates and frees arrays of megabytes.  Mapped one by
+  // one, as they would be above the default threshold, each is unmapped
+  // when freed and its pages are faulted in afresh by the next: from the
+  // heap, freed pages are reused.
+  mallopt (M_MMAP_THRESHOLD, 32 << 20);
+#endif
   set_program_name (argv[0]);
   setlocale (LC_ALL, "");
   bindtextdomain ("gorsk", LOCALEDIR);
