@@ -892,6 +892,10 @@ scan_initial (GRAM_STYPE *val)
         {
           MATCH (n);
           val->uniqstr = intern_match ();
+          // The symbol of this name, if any, is read once the parser has
+          // seen the next token: fetched now, it is there by then.
+          if (void *sym = *uniqstr_user_data (val->uniqstr))
+            __builtin_prefetch (sym);
           id_loc = *cur_loc;
           bracketed_id_str = nullptr;
           sc = SC_AFTER_ID;

@@ -47,6 +47,10 @@ enum { CODE_PROPS_SIZE = 2 };
 struct symbol
 {
   uniqstr tag;                 // as written: literals keep their quotes
+  // Read and set at every occurrence in a rule: next to the tag, in the
+  // record's first cache line.
+  symbol_class class_;         // `class` is reserved in C++
+  ::status status;
   ::location location;         // first use, never updated
   uniqstr type_name;           // null when none
   ::location type_location;
@@ -57,8 +61,6 @@ struct symbol
   ::assoc assoc;
   int user_token_number;       // -1 while none is given
   symbol *alias;               // other half of an identifier/string pair
-  symbol_class class_;         // `class` is reserved in C++
-  ::status status;
 };
 
 struct semantic_type
