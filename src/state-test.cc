@@ -144,6 +144,38 @@ TEST_F (States, RemoveUnreachableRenumbersInOrder)
     EXPECT_EQ (states[i]->number, i);
 }
 
+// Reached only behind the walk in state order: 0 -> 4 -> 1 -> 2 -> 5 -> 6,
+// where 1 and 2 come after 4 and 6 only through them; 3 reaches 0 but
+// nothing reaches 3.
+TEST_F (States, RemoveUnreachableFollowsEdgesBackwards)
+{
+  state *s[7];
+  for (int i = 0; i < 7; ++i)
+    s[i] = make (i < 3 ? i : 3, { item_number (10 * i) });
+  state *t0[] = { s[4] };
+  state *t4[] = { s[1] };
+  state *t1[] = { s[2] };
+  state *t2[] = { s[5] };
+  state *t5[] = { s[6] };
+  state *t3[] = { s[0] };
+  state_transitions_set (s[0], 1, t0);
+  state_transitions_set (s[4], 1, t4);
+  state_transitions_set (s[1], 1, t1);
+  state_transitions_set (s[2], 1, t2);
+  state_transitions_set (s[5], 1, t5);
+  state_transitions_set (s[3], 1, t3);
+  state_transitions_set (s[6], 0, nullptr);
+
+  state_number old_to_new[7];
+  state_remove_unreachable_states (old_to_new);
+  const state_number expected[] = { 0, 1, 2, 7, 3, 4, 5 };
+  for (int i = 0; i < 7; ++i)
+    EXPECT_EQ (old_to_new[i], expected[i]) << i;
+  ASSERT_EQ (nstates, 6);
+  for (state_number i = 0; i < nstates; ++i)
+    EXPECT_EQ (states[i]->number, i);
+}
+
 TEST_F (States, LookaheadPrinters)
 {
   state *s0 = make (0, { 0 });

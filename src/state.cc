@@ -281,32 +281,56 @@ state_hash_lookup (size_t nitems, const item_number *core)
 
 /*----------------------------------------------------------------.
 | Removal of the states that no enabled transition reaches.  The  |
-| walk keeps its own stack: its depth can reach nstates.          |
+| search keeps its own stack: its depth can reach nstates.        |
 `----------------------------------------------------------------*/
 
+// Mark T, reached by an enabled transition; a state the walk in state
+// order has already passed goes on STACK instead.
+static inline void
+state_reach (bitset reachable, state *t, state_number passed,
+             state **stack, size_t *height)
+{
+  if (t && !bitset_test (reachable, t->number))
+    {
+      bitset_set (reachable, t->number);
+      if (t->number < passed)
+        stack[(*height)++] = t;
+    }
+}
+
+// States are numbered in the order they were found, nearly always after
+// the state that found them, so one walk in state order marks almost all
+// of them, and its loads of the targets, independent of one another, are
+// fetched ahead; a target marked behind the walk is finished by a search
+// from it.
 static void
 state_record_reachable_states (bitset reachable)
 {
   state **stack = XNMALLOC (nstates ? nstates : 1, state *);
   size_t height = 0;
   bitset_set (reachable, 0);
-  stack[height++] = states[0];
+  for (state_number i = 0; i < nstates; ++i)
+    {
+      if (i + 8 < nstates)
+        __builtin_prefetch (states[i + 8]);
+      if (i + 4 < nstates)
+        __builtin_prefetch (states[i + 4]->transitions);
+      if (i + 2 < nstates)
+        if (const transitions *ahead = states[i + 2]->transitions)
+          for (int k = 0; k < ahead->num; ++k)
+            __builtin_prefetch (ahead->states[k]);
+      if (!bitset_test (reachable, i))
+        continue;
+      if (const transitions *trans = states[i]->transitions)
+        for (int k = 0; k < trans->num; ++k)
+          state_reach (reachable, trans->states[k], i, stack, &height);
+    }
   while (height)
     {
-      state *s = stack[--height];
-      const transitions *trans = s->transitions;
-      if (!trans)
-        continue;
-      // Push in reverse so that successors are visited in order.
-      for (int i = trans->num - 1; 0 <= i; --i)
-        {
-          state *t = trans->states[i];
-          if (t && !bitset_test (reachable, t->number))
-            {
-              bitset_set (reachable, t->number);
-              stack[height++] = t;
-            }
-        }
+      const transitions *trans = stack[--height]->transitions;
+      if (trans)
+        for (int k = 0; k < trans->num; ++k)
+          state_reach (reachable, trans->states[k], nstates, stack, &height);
     }
   free (stack);
 }
