@@ -337,20 +337,7 @@ conflicts_solve (void)
 
   for (state_number i = 0; i < nstates; ++i)
     {
-      // The records lie wherever the automaton made them, the shifts'
-      // targets too (a shift's token is its target's symbol): fetched a
-      // few states ahead, they are there when their turn comes.
-      if (i + 8 < nstates)
-        __builtin_prefetch (states[i + 8]);
-      if (i + 4 < nstates)
-        {
-          __builtin_prefetch (states[i + 4]->transitions);
-          __builtin_prefetch (states[i + 4]->reductions);
-        }
-      if (i + 2 < nstates && !states[i + 2]->consistent)
-        if (const transitions *ahead = states[i + 2]->transitions)
-          for (int k = 0; k < ahead->num; ++k)
-            __builtin_prefetch (ahead->states[k]);
+      state_prefetch_ahead (i);
       set_conflicts (states[i], errors, candidates);
       if (!states[i]->errs)
         states[i]->errs = errs_new (0, errors);

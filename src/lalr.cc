@@ -162,21 +162,7 @@ automaton_flatten (int *rows)
     }
   for (state_number s = 0; s < nstates; ++s)
     {
-      // The records, and the targets whose symbols and numbers are copied,
-      // lie wherever the automaton made them: fetched a few states ahead.
-      if (s + 8 < nstates)
-        __builtin_prefetch (states[s + 8]);
-      if (s + 4 < nstates)
-        {
-          __builtin_prefetch (states[s + 4]->transitions);
-          __builtin_prefetch (states[s + 4]->reductions);
-        }
-      if (s + 2 < nstates)
-        {
-          const transitions *ahead = states[s + 2]->transitions;
-          for (int j = 0; j < ahead->num; ++j)
-            __builtin_prefetch (ahead->states[j]);
-        }
+      state_prefetch_ahead (s);
       state *st = states[s];
       const transitions *sp = st->transitions;
       if (room_make (&trans_symbol, &trans_alloc, ntrans, sp->num))

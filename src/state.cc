@@ -300,9 +300,8 @@ state_reach (bitset reachable, state *t, state_number passed,
 
 // States are numbered in the order they were found, nearly always after
 // the state that found them, so one walk in state order marks almost all
-// of them, and its loads of the targets, independent of one another, are
-// fetched ahead; a target marked behind the walk is finished by a search
-// from it.
+// of them, with the targets fetched ahead; a target marked behind the walk
+// is finished by a search from it.
 static void
 state_record_reachable_states (bitset reachable)
 {
@@ -311,14 +310,7 @@ state_record_reachable_states (bitset reachable)
   bitset_set (reachable, 0);
   for (state_number i = 0; i < nstates; ++i)
     {
-      if (i + 8 < nstates)
-        __builtin_prefetch (states[i + 8]);
-      if (i + 4 < nstates)
-        __builtin_prefetch (states[i + 4]->transitions);
-      if (i + 2 < nstates)
-        if (const transitions *ahead = states[i + 2]->transitions)
-          for (int k = 0; k < ahead->num; ++k)
-            __builtin_prefetch (ahead->states[k]);
+      state_prefetch_ahead (i);
       if (!bitset_test (reachable, i))
         continue;
       if (const transitions *trans = states[i]->transitions)

@@ -111,6 +111,29 @@ extern state_number nstates;
 // The state that reduces by rule 0; set by generate_states.
 extern state *final_state;
 
+// For a walk over the states in order, before state S: the records lie
+// wherever the automaton made them, and so do the targets of their
+// transitions, whose symbols and numbers the walks read; each would stall
+// the walk in turn.  Fetches the records of the states a little ahead,
+// their transitions and reductions, and the targets of the next ones.
+// Always inlined: as a call of its own, the optimizer finds that it
+// changes nothing and drops it.
+__attribute__ ((always_inline)) inline void
+state_prefetch_ahead (state_number s)
+{
+  if (s + 8 < nstates)
+    __builtin_prefetch (states[s + 8]);
+  if (s + 4 < nstates)
+    {
+      __builtin_prefetch (states[s + 4]->transitions);
+      __builtin_prefetch (states[s + 4]->reductions);
+    }
+  if (s + 2 < nstates)
+    if (const transitions *ahead = states[s + 2]->transitions)
+      for (int k = 0; k < ahead->num; ++k)
+        __builtin_prefetch (ahead->states[k]);
+}
+
 state *state_new (symbol_number sym, size_t nitems, const item_number *core);
 // A copy of S numbered nstates, with S's kernel, transitions and
 // reductions (no lookaheads); never entered into the state table.

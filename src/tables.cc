@@ -370,20 +370,7 @@ token_actions (void)
 
   for (state_number i = 0; i < nstates; ++i)
     {
-      // The records, and the shifts' targets whose symbols are the
-      // tokens, lie wherever the automaton made them: fetched a few states
-      // ahead.
-      if (i + 8 < nstates)
-        __builtin_prefetch (states[i + 8]);
-      if (i + 4 < nstates)
-        {
-          __builtin_prefetch (states[i + 4]->transitions);
-          __builtin_prefetch (states[i + 4]->reductions);
-        }
-      if (i + 2 < nstates)
-        if (const transitions *ahead = states[i + 2]->transitions)
-          for (int k = 0; k < ahead->num; ++k)
-            __builtin_prefetch (ahead->states[k]);
+      state_prefetch_ahead (i);
       rule *default_reduction = action_row (states[i], default_reduction_most);
       yydefact[i] = default_reduction ? default_reduction->number + 1 : 0;
       save_row (i);
