@@ -616,37 +616,24 @@ vectors_equal (vector_number v, vector_number w)
 // lower vector number first, so the first one registered in ROWS is the
 // one the scan back over equal-sized neighbours would find.  ROWS is a
 // hash table of positions + 1 (0 = empty) of ROWS_MASK + 1 entries.
-// Returns the earlier row's vector number, or -1.
+// Returns the earlier row's vector number, or -1; then *SLOT is where the
+// row at I is to be registered, or -1 when it is not to be.
 static vector_number
-matching_state (int i, int *rows, size_t rows_mask)
+matching_state (int i, int *rows, size_t rows_mask, ptrdiff_t *slot)
 {
+  *slot = -1;
   vector_number v = order[i];
   if (v >= nstates || vector_has_conflicts (v))
     return -1;
-  for (size_t h = vector_hash (v) & rows_mask; rows[h];
-       h = (h + 1) & rows_mask)
+  size_t h = vector_hash (v) & rows_mask;
+  for (; rows[h]; h = (h + 1) & rows_mask)
     {
       vector_number w = order[rows[h] - 1];
       if (vectors_equal (v, w))
         return w;
     }
+  *slot = h;
   return -1;
-}
-
-static void
-remember_state (int i, int *rows, size_t rows_mask)
-{
-  vector_number v = order[i];
-  if (v >= nstates || vector_has_conflicts (v))
-    return;
-  size_t h = vector_hash (v) & rows_mask;
-  while (rows[h])
-    {
-      if (vectors_equal (v, order[rows[h] - 1]))
-        return;
-      h = (h + 1) & rows_mask;
-    }
-  rows[h] = i + 1;
 }
 
 /*----------------------------------------------------------------.
@@ -1116,13 +1103,22 @@ pack_table (void)
 
   for (int i = 0; i < nentries; i++)
     {
-      vector_number s = matching_state (i, rows, rows_mask);
+      // The rows lie wherever their states' turns put them: the ones a
+      // few positions on are fetched ahead of their hashing.
+      if (i + 4 < nentries)
+        {
+          __builtin_prefetch (froms[order[i + 4]]);
+          __builtin_prefetch (tos[order[i + 4]]);
+        }
+      ptrdiff_t slot;
+      vector_number s = matching_state (i, rows, rows_mask, &slot);
       if (0 <= s)
         base[order[i]] = base[s];
       else
         {
           base[order[i]] = pack_vector (i);
-          remember_state (i, rows, rows_mask);
+          if (0 <= slot)
+            rows[slot] = i + 1;
         }
     }
 
