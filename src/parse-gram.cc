@@ -927,10 +927,10 @@ int gram_parse (void)
   /* The length and the left-hand side of the current reduction.  */
   int yylen = 0;
   int yylhs;
-  /* The same, set with constants by the rule's case in the switch over
-     rules, so that the pops and the goto after it wait for no table
-     lookup.  Volatile: kept in registers, a constant per case makes
-     optimizing compilers slow on large grammars.  */
+  /* The same, set with constants by the case of a rule with an action,
+     so that the pops and the goto after it wait for no table lookup.
+     Volatile: where the constants reach the code after the actions,
+     optimizing compilers grow slow with the square of the rules.  */
   volatile struct { int yylen; int yylhs; } yyrule;
 
 #define YYPOPSTACK(N) (yyvsp -= (N), yyssp -= (N), yylsp -= (N))
@@ -940,6 +940,12 @@ int gram_parse (void)
   do {                                                                  \
     yyrule.yylen = yyr2[N];                                             \
     yyrule.yylhs = yyr1[N];                                             \
+  } while (0)
+/* The same for a rule without an action, which goes to yyreduced.  */
+#define YY_PLAIN_RULE(N)                                                \
+  do {                                                                  \
+    yylen = yyr2[N];                                                    \
+    yylhs = yyr1[N];                                                    \
   } while (0)
 
   yyss = yyssa;
@@ -968,7 +974,7 @@ int gram_parse (void)
   boundary_set (&yylloc.start, current_file, 1, 1);
   yylloc.end = yylloc.start;
 }
-#line 972 "src/parse-gram.cc"
+#line 978 "src/parse-gram.cc"
 
   yylsp[0] = yylloc;
   goto yysetstate;
@@ -1077,23 +1083,23 @@ yyreduce:
   YY_REDUCE_PRINT (yyn);
   switch (yyn)
     {
-    case 2: YY_RULE (2); break;
-    case 3: YY_RULE (3); break;
-    case 4: YY_RULE (4); break;
-    case 5: YY_RULE (5); break;
+    case 2: YY_PLAIN_RULE (2); goto yyreduced;
+    case 3: YY_PLAIN_RULE (3); goto yyreduced;
+    case 4: YY_PLAIN_RULE (4); goto yyreduced;
+    case 5: YY_PLAIN_RULE (5); goto yyreduced;
 
     case 6:
       YY_RULE (6);
 #line 217 "src/parse-gram.y"
     { gram_prologue_grow ((yyvsp[0].code), (yylsp[0])); }
-#line 1090 "src/parse-gram.cc"
+#line 1096 "src/parse-gram.cc"
       break;
 
     case 7:
       YY_RULE (7);
 #line 218 "src/parse-gram.y"
     { muscle_percent_define_ensure ((yyvsp[0].uniqstr), (yylsp[0]), true); }
-#line 1097 "src/parse-gram.cc"
+#line 1103 "src/parse-gram.cc"
       break;
 
     case 8:
@@ -1103,21 +1109,21 @@ yyreduce:
       muscle_percent_define_insert ((yyvsp[-1].uniqstr), (yylsp[-1]), (yyvsp[0].value).kind, (yyvsp[0].value).chars,
                                     MUSCLE_PERCENT_DEFINE_GRAMMAR_FILE);
     }
-#line 1107 "src/parse-gram.cc"
+#line 1113 "src/parse-gram.cc"
       break;
 
     case 9:
       YY_RULE (9);
 #line 224 "src/parse-gram.y"
     { defines_flag = true; }
-#line 1114 "src/parse-gram.cc"
+#line 1120 "src/parse-gram.cc"
       break;
 
     case 10:
       YY_RULE (10);
 #line 225 "src/parse-gram.y"
     { gram_defines_file_set ((yyvsp[0].code)); }
-#line 1121 "src/parse-gram.cc"
+#line 1127 "src/parse-gram.cc"
       break;
 
     case 11:
@@ -1128,28 +1134,28 @@ yyreduce:
                                     "verbose",
                                     MUSCLE_PERCENT_DEFINE_GRAMMAR_FILE);
     }
-#line 1132 "src/parse-gram.cc"
+#line 1138 "src/parse-gram.cc"
       break;
 
     case 12:
       YY_RULE (12);
 #line 232 "src/parse-gram.y"
     { expected_sr_conflicts = (yyvsp[0].integer); }
-#line 1139 "src/parse-gram.cc"
+#line 1145 "src/parse-gram.cc"
       break;
 
     case 13:
       YY_RULE (13);
 #line 233 "src/parse-gram.y"
     { expected_rr_conflicts = (yyvsp[0].integer); }
-#line 1146 "src/parse-gram.cc"
+#line 1152 "src/parse-gram.cc"
       break;
 
     case 14:
       YY_RULE (14);
 #line 234 "src/parse-gram.y"
     { spec_file_prefix = (yyvsp[0].code); }
-#line 1153 "src/parse-gram.cc"
+#line 1159 "src/parse-gram.cc"
       break;
 
     case 15:
@@ -1159,287 +1165,287 @@ yyreduce:
       nondeterministic_parser = true;
       glr_parser = true;
     }
-#line 1163 "src/parse-gram.cc"
+#line 1169 "src/parse-gram.cc"
       break;
 
     case 16:
       YY_RULE (16);
 #line 240 "src/parse-gram.y"
     { gram_initial_action_grow ((yyvsp[0].code), (yylsp[0])); }
-#line 1170 "src/parse-gram.cc"
+#line 1176 "src/parse-gram.cc"
       break;
 
     case 17:
       YY_RULE (17);
 #line 241 "src/parse-gram.y"
     { language_argmatch ((yyvsp[0].code), grammar_prio, (yylsp[-1])); }
-#line 1177 "src/parse-gram.cc"
+#line 1183 "src/parse-gram.cc"
       break;
 
     case 18:
       YY_RULE (18);
 #line 242 "src/parse-gram.y"
     { spec_name_prefix = (yyvsp[0].code); }
-#line 1184 "src/parse-gram.cc"
+#line 1190 "src/parse-gram.cc"
       break;
 
     case 19:
       YY_RULE (19);
 #line 243 "src/parse-gram.y"
     { no_lines_flag = true; }
-#line 1191 "src/parse-gram.cc"
+#line 1197 "src/parse-gram.cc"
       break;
 
     case 20:
       YY_RULE (20);
 #line 244 "src/parse-gram.y"
     { nondeterministic_parser = true; }
-#line 1198 "src/parse-gram.cc"
+#line 1204 "src/parse-gram.cc"
       break;
 
     case 21:
       YY_RULE (21);
 #line 245 "src/parse-gram.y"
     { spec_outfile = (yyvsp[0].code); }
-#line 1205 "src/parse-gram.cc"
+#line 1211 "src/parse-gram.cc"
       break;
 
     case 22:
       YY_RULE (22);
 #line 246 "src/parse-gram.y"
     { gram_param_begin ((yyvsp[0].param)); }
-#line 1212 "src/parse-gram.cc"
+#line 1218 "src/parse-gram.cc"
       break;
 
     case 23:
       YY_RULE (23);
 #line 246 "src/parse-gram.y"
     { gram_param_end (); }
-#line 1219 "src/parse-gram.cc"
+#line 1225 "src/parse-gram.cc"
       break;
 
     case 24:
       YY_RULE (24);
 #line 247 "src/parse-gram.y"
     { version_check (&(yylsp[0]), (yyvsp[0].code)); }
-#line 1226 "src/parse-gram.cc"
+#line 1232 "src/parse-gram.cc"
       break;
 
     case 25:
       YY_RULE (25);
 #line 248 "src/parse-gram.y"
     { gram_skeleton_set ((yyvsp[0].code), (yylsp[-1])); }
-#line 1233 "src/parse-gram.cc"
+#line 1239 "src/parse-gram.cc"
       break;
 
     case 26:
       YY_RULE (26);
 #line 249 "src/parse-gram.y"
     { token_table_flag = true; }
-#line 1240 "src/parse-gram.cc"
+#line 1246 "src/parse-gram.cc"
       break;
 
     case 27:
       YY_RULE (27);
 #line 250 "src/parse-gram.y"
     { report_flag |= report_states; }
-#line 1247 "src/parse-gram.cc"
+#line 1253 "src/parse-gram.cc"
       break;
 
     case 28:
       YY_RULE (28);
 #line 251 "src/parse-gram.y"
     { yacc_flag = true; }
-#line 1254 "src/parse-gram.cc"
+#line 1260 "src/parse-gram.cc"
       break;
 
-    case 29: YY_RULE (29); break;
+    case 29: YY_PLAIN_RULE (29); goto yyreduced;
 
     case 30:
       YY_RULE (30);
 #line 256 "src/parse-gram.y"
     { gram_param_add ((yyvsp[0].code), (yylsp[0])); }
-#line 1263 "src/parse-gram.cc"
+#line 1269 "src/parse-gram.cc"
       break;
 
     case 31:
       YY_RULE (31);
 #line 257 "src/parse-gram.y"
     { gram_param_add ((yyvsp[0].code), (yylsp[0])); }
-#line 1270 "src/parse-gram.cc"
+#line 1276 "src/parse-gram.cc"
       break;
 
-    case 32: YY_RULE (32); break;
-    case 33: YY_RULE (33); break;
+    case 32: YY_PLAIN_RULE (32); goto yyreduced;
+    case 33: YY_PLAIN_RULE (33); goto yyreduced;
 
     case 34:
       YY_RULE (34);
 #line 266 "src/parse-gram.y"
     { grammar_start_symbol_set ((yyvsp[0].symbol), (yylsp[0])); }
-#line 1280 "src/parse-gram.cc"
+#line 1286 "src/parse-gram.cc"
       break;
 
     case 35:
       YY_RULE (35);
 #line 268 "src/parse-gram.y"
     { gram_code_props_declare ((yyvsp[-2].code_type), (yyvsp[-1].code), (yylsp[-1]), (yyvsp[0].list)); }
-#line 1287 "src/parse-gram.cc"
+#line 1293 "src/parse-gram.cc"
       break;
 
     case 36:
       YY_RULE (36);
 #line 269 "src/parse-gram.y"
     { default_prec = true; }
-#line 1294 "src/parse-gram.cc"
+#line 1300 "src/parse-gram.cc"
       break;
 
     case 37:
       YY_RULE (37);
 #line 270 "src/parse-gram.y"
     { default_prec = false; }
-#line 1301 "src/parse-gram.cc"
+#line 1307 "src/parse-gram.cc"
       break;
 
     case 38:
       YY_RULE (38);
 #line 271 "src/parse-gram.y"
     { gram_code_grow ((yyvsp[0].code), (yylsp[0])); }
-#line 1308 "src/parse-gram.cc"
+#line 1314 "src/parse-gram.cc"
       break;
 
     case 39:
       YY_RULE (39);
 #line 273 "src/parse-gram.y"
     { gram_code_qualified_grow ((yyvsp[-1].uniqstr), (yylsp[-1]), (yyvsp[0].code), (yylsp[0])); }
-#line 1315 "src/parse-gram.cc"
+#line 1321 "src/parse-gram.cc"
       break;
 
     case 40:
       YY_RULE (40);
 #line 277 "src/parse-gram.y"
     { (yyval.code_type) = destructor; }
-#line 1322 "src/parse-gram.cc"
+#line 1328 "src/parse-gram.cc"
       break;
 
     case 41:
       YY_RULE (41);
 #line 278 "src/parse-gram.y"
     { (yyval.code_type) = printer; }
-#line 1329 "src/parse-gram.cc"
+#line 1335 "src/parse-gram.cc"
       break;
 
-    case 42: YY_RULE (42); break;
+    case 42: YY_PLAIN_RULE (42); goto yyreduced;
 
     case 43:
       YY_RULE (43);
 #line 284 "src/parse-gram.y"
     { muscle_code_grow ("union_name", (yyvsp[0].uniqstr), (yylsp[0])); }
-#line 1338 "src/parse-gram.cc"
+#line 1344 "src/parse-gram.cc"
       break;
 
     case 44:
       YY_RULE (44);
 #line 288 "src/parse-gram.y"
     { gram_union_grow ((yyvsp[0].code), (yylsp[0])); }
-#line 1345 "src/parse-gram.cc"
+#line 1351 "src/parse-gram.cc"
       break;
 
     case 45:
       YY_RULE (45);
 #line 293 "src/parse-gram.y"
     { gram_symbol_declaration_begin (nterm_sym); }
-#line 1352 "src/parse-gram.cc"
+#line 1358 "src/parse-gram.cc"
       break;
 
     case 46:
       YY_RULE (46);
 #line 294 "src/parse-gram.y"
     { gram_symbol_declaration_end (); }
-#line 1359 "src/parse-gram.cc"
+#line 1365 "src/parse-gram.cc"
       break;
 
     case 47:
       YY_RULE (47);
 #line 295 "src/parse-gram.y"
     { gram_symbol_declaration_begin (token_sym); }
-#line 1366 "src/parse-gram.cc"
+#line 1372 "src/parse-gram.cc"
       break;
 
     case 48:
       YY_RULE (48);
 #line 296 "src/parse-gram.y"
     { gram_symbol_declaration_end (); }
-#line 1373 "src/parse-gram.cc"
+#line 1379 "src/parse-gram.cc"
       break;
 
     case 49:
       YY_RULE (49);
 #line 297 "src/parse-gram.y"
     { gram_type_declare ((yyvsp[-1].uniqstr), (yylsp[-1]), (yyvsp[0].list)); }
-#line 1380 "src/parse-gram.cc"
+#line 1386 "src/parse-gram.cc"
       break;
 
     case 50:
       YY_RULE (50);
 #line 302 "src/parse-gram.y"
     { gram_precedence_declare ((yyvsp[-2].assoc), (yylsp[-2]), (yylsp[-1]), (yyvsp[0].list)); }
-#line 1387 "src/parse-gram.cc"
+#line 1393 "src/parse-gram.cc"
       break;
 
     case 51:
       YY_RULE (51);
 #line 306 "src/parse-gram.y"
     { (yyval.assoc) = left_assoc; }
-#line 1394 "src/parse-gram.cc"
+#line 1400 "src/parse-gram.cc"
       break;
 
     case 52:
       YY_RULE (52);
 #line 307 "src/parse-gram.y"
     { (yyval.assoc) = right_assoc; }
-#line 1401 "src/parse-gram.cc"
+#line 1407 "src/parse-gram.cc"
       break;
 
     case 53:
       YY_RULE (53);
 #line 308 "src/parse-gram.y"
     { (yyval.assoc) = non_assoc; }
-#line 1408 "src/parse-gram.cc"
+#line 1414 "src/parse-gram.cc"
       break;
 
     case 54:
       YY_RULE (54);
 #line 309 "src/parse-gram.y"
     { (yyval.assoc) = precedence_assoc; }
-#line 1415 "src/parse-gram.cc"
+#line 1421 "src/parse-gram.cc"
       break;
 
     case 55:
       YY_RULE (55);
 #line 313 "src/parse-gram.y"
     { gram_current_type_set (NULL); }
-#line 1422 "src/parse-gram.cc"
+#line 1428 "src/parse-gram.cc"
       break;
 
     case 56:
       YY_RULE (56);
 #line 314 "src/parse-gram.y"
     { gram_current_type_set ((yyvsp[0].uniqstr)); }
-#line 1429 "src/parse-gram.cc"
+#line 1435 "src/parse-gram.cc"
       break;
 
     case 57:
       YY_RULE (57);
 #line 319 "src/parse-gram.y"
     { (yyval.list) = symbol_list_sym_new ((yyvsp[0].symbol), (yylsp[0])); }
-#line 1436 "src/parse-gram.cc"
+#line 1442 "src/parse-gram.cc"
       break;
 
     case 58:
       YY_RULE (58);
 #line 321 "src/parse-gram.y"
     { (yyval.list) = symbol_list_append ((yyvsp[-1].list), symbol_list_sym_new ((yyvsp[0].symbol), (yylsp[0]))); }
-#line 1443 "src/parse-gram.cc"
+#line 1449 "src/parse-gram.cc"
       break;
 
     case 59:
@@ -1449,7 +1455,7 @@ yyreduce:
       (yyval.symbol) = (yyvsp[0].symbol);
       symbol_class_set ((yyvsp[0].symbol), token_sym, (yylsp[0]), false);
     }
-#line 1453 "src/parse-gram.cc"
+#line 1459 "src/parse-gram.cc"
       break;
 
     case 60:
@@ -1460,79 +1466,79 @@ yyreduce:
       symbol_user_token_number_set ((yyvsp[-1].symbol), (yyvsp[0].integer), (yylsp[0]));
       symbol_class_set ((yyvsp[-1].symbol), token_sym, (yylsp[-1]), false);
     }
-#line 1464 "src/parse-gram.cc"
+#line 1470 "src/parse-gram.cc"
       break;
 
     case 61:
       YY_RULE (61);
 #line 339 "src/parse-gram.y"
     { (yyval.list) = symbol_list_sym_new ((yyvsp[0].symbol), (yylsp[0])); }
-#line 1471 "src/parse-gram.cc"
+#line 1477 "src/parse-gram.cc"
       break;
 
     case 62:
       YY_RULE (62);
 #line 340 "src/parse-gram.y"
     { (yyval.list) = symbol_list_append ((yyvsp[-1].list), symbol_list_sym_new ((yyvsp[0].symbol), (yylsp[0]))); }
-#line 1478 "src/parse-gram.cc"
+#line 1484 "src/parse-gram.cc"
       break;
 
     case 63:
       YY_RULE (63);
 #line 344 "src/parse-gram.y"
     { (yyval.list) = (yyvsp[0].list); }
-#line 1485 "src/parse-gram.cc"
+#line 1491 "src/parse-gram.cc"
       break;
 
     case 64:
       YY_RULE (64);
 #line 345 "src/parse-gram.y"
     { (yyval.list) = symbol_list_append ((yyvsp[-1].list), (yyvsp[0].list)); }
-#line 1492 "src/parse-gram.cc"
+#line 1498 "src/parse-gram.cc"
       break;
 
     case 65:
       YY_RULE (65);
 #line 349 "src/parse-gram.y"
     { (yyval.list) = symbol_list_sym_new ((yyvsp[0].symbol), (yylsp[0])); }
-#line 1499 "src/parse-gram.cc"
+#line 1505 "src/parse-gram.cc"
       break;
 
     case 66:
       YY_RULE (66);
 #line 350 "src/parse-gram.y"
     { (yyval.list) = symbol_list_type_new ((yyvsp[0].uniqstr), (yylsp[0])); }
-#line 1506 "src/parse-gram.cc"
+#line 1512 "src/parse-gram.cc"
       break;
 
-    case 67: YY_RULE (67); break;
+    case 67: YY_PLAIN_RULE (67); goto yyreduced;
 
     case 68:
       YY_RULE (68);
 #line 355 "src/parse-gram.y"
     { (yyval.uniqstr) = uniqstr_new ("*"); }
-#line 1515 "src/parse-gram.cc"
+#line 1521 "src/parse-gram.cc"
       break;
 
     case 69:
       YY_RULE (69);
 #line 356 "src/parse-gram.y"
     { (yyval.uniqstr) = uniqstr_new (""); }
-#line 1522 "src/parse-gram.cc"
+#line 1528 "src/parse-gram.cc"
       break;
 
     case 70:
       YY_RULE (70);
 #line 361 "src/parse-gram.y"
     { gram_current_type_set ((yyvsp[0].uniqstr)); }
-#line 1529 "src/parse-gram.cc"
+#line 1535 "src/parse-gram.cc"
       break;
 
     case 71:
       YY_RULE (71);
 #line 362 "src/parse-gram.y"
     { gram_symbol_def ((yyvsp[0].symbol), (yylsp[0])); }
-#line 1536 "src/parse-gram.cc"
+#line 1542 "src/parse-gram.cc"
       break;
 
     case 72:
@@ -1542,7 +1548,7 @@ yyreduce:
       gram_symbol_def ((yyvsp[-1].symbol), (yylsp[-1]));
       symbol_user_token_number_set ((yyvsp[-1].symbol), (yyvsp[0].integer), (yylsp[0]));
     }
-#line 1546 "src/parse-gram.cc"
+#line 1552 "src/parse-gram.cc"
       break;
 
     case 73:
@@ -1552,7 +1558,7 @@ yyreduce:
       gram_symbol_def ((yyvsp[-1].symbol), (yylsp[-1]));
       symbol_make_alias ((yyvsp[-1].symbol), (yyvsp[0].symbol), (yyloc));
     }
-#line 1556 "src/parse-gram.cc"
+#line 1562 "src/parse-gram.cc"
       break;
 
     case 74:
@@ -1563,206 +1569,209 @@ yyreduce:
       symbol_user_token_number_set ((yyvsp[-2].symbol), (yyvsp[-1].integer), (yylsp[-1]));
       symbol_make_alias ((yyvsp[-2].symbol), (yyvsp[0].symbol), (yyloc));
     }
-#line 1567 "src/parse-gram.cc"
+#line 1573 "src/parse-gram.cc"
       break;
 
-    case 75: YY_RULE (75); break;
-    case 76: YY_RULE (76); break;
-    case 77: YY_RULE (77); break;
-    case 78: YY_RULE (78); break;
-    case 79: YY_RULE (79); break;
-    case 80: YY_RULE (80); break;
+    case 75: YY_PLAIN_RULE (75); goto yyreduced;
+    case 76: YY_PLAIN_RULE (76); goto yyreduced;
+    case 77: YY_PLAIN_RULE (77); goto yyreduced;
+    case 78: YY_PLAIN_RULE (78); goto yyreduced;
+    case 79: YY_PLAIN_RULE (79); goto yyreduced;
+    case 80: YY_PLAIN_RULE (80); goto yyreduced;
 
     case 81:
       YY_RULE (81);
 #line 399 "src/parse-gram.y"
     { yyerrok; }
-#line 1581 "src/parse-gram.cc"
+#line 1587 "src/parse-gram.cc"
       break;
 
     case 82:
       YY_RULE (82);
 #line 403 "src/parse-gram.y"
     { current_lhs ((yyvsp[-1].symbol), (yylsp[-1]), (yyvsp[0].named_ref)); }
-#line 1588 "src/parse-gram.cc"
+#line 1594 "src/parse-gram.cc"
       break;
 
     case 83:
       YY_RULE (83);
 #line 404 "src/parse-gram.y"
     { current_lhs (NULL, (yylsp[-3]), NULL); }
-#line 1595 "src/parse-gram.cc"
+#line 1601 "src/parse-gram.cc"
       break;
 
     case 84:
       YY_RULE (84);
 #line 408 "src/parse-gram.y"
     { grammar_current_rule_end ((yylsp[0])); }
-#line 1602 "src/parse-gram.cc"
+#line 1608 "src/parse-gram.cc"
       break;
 
     case 85:
       YY_RULE (85);
 #line 409 "src/parse-gram.y"
     { grammar_current_rule_end ((yylsp[0])); }
-#line 1609 "src/parse-gram.cc"
+#line 1615 "src/parse-gram.cc"
       break;
 
-    case 86: YY_RULE (86); break;
+    case 86: YY_PLAIN_RULE (86); goto yyreduced;
 
     case 87:
       YY_RULE (87);
 #line 414 "src/parse-gram.y"
     { gram_rule_begin (); }
-#line 1618 "src/parse-gram.cc"
+#line 1624 "src/parse-gram.cc"
       break;
 
     case 88:
       YY_RULE (88);
 #line 416 "src/parse-gram.y"
     { grammar_current_rule_symbol_append ((yyvsp[-1].symbol), (yylsp[-1]), (yyvsp[0].named_ref)); }
-#line 1625 "src/parse-gram.cc"
+#line 1631 "src/parse-gram.cc"
       break;
 
     case 89:
       YY_RULE (89);
 #line 418 "src/parse-gram.y"
     { grammar_current_rule_action_append ((yyvsp[-1].code), (yylsp[-1]), (yyvsp[0].named_ref), false); }
-#line 1632 "src/parse-gram.cc"
+#line 1638 "src/parse-gram.cc"
       break;
 
     case 90:
       YY_RULE (90);
 #line 420 "src/parse-gram.y"
     { grammar_current_rule_action_append ((yyvsp[0].code), (yylsp[0]), NULL, true); }
-#line 1639 "src/parse-gram.cc"
+#line 1645 "src/parse-gram.cc"
       break;
 
     case 91:
       YY_RULE (91);
 #line 421 "src/parse-gram.y"
     { grammar_current_rule_empty_set ((yylsp[0])); }
-#line 1646 "src/parse-gram.cc"
+#line 1652 "src/parse-gram.cc"
       break;
 
     case 92:
       YY_RULE (92);
 #line 422 "src/parse-gram.y"
     { grammar_current_rule_prec_set ((yyvsp[0].symbol), (yylsp[0])); }
-#line 1653 "src/parse-gram.cc"
+#line 1659 "src/parse-gram.cc"
       break;
 
     case 93:
       YY_RULE (93);
 #line 423 "src/parse-gram.y"
     { grammar_current_rule_dprec_set ((yyvsp[0].integer), (yylsp[0])); }
-#line 1660 "src/parse-gram.cc"
+#line 1666 "src/parse-gram.cc"
       break;
 
     case 94:
       YY_RULE (94);
 #line 424 "src/parse-gram.y"
     { grammar_current_rule_merge_set ((yyvsp[0].uniqstr), (yylsp[0])); }
-#line 1667 "src/parse-gram.cc"
+#line 1673 "src/parse-gram.cc"
       break;
 
     case 95:
       YY_RULE (95);
 #line 428 "src/parse-gram.y"
     { (yyval.named_ref) = NULL; }
-#line 1674 "src/parse-gram.cc"
+#line 1680 "src/parse-gram.cc"
       break;
 
     case 96:
       YY_RULE (96);
 #line 429 "src/parse-gram.y"
     { (yyval.named_ref) = named_ref_new ((yyvsp[0].uniqstr), (yylsp[0])); }
-#line 1681 "src/parse-gram.cc"
+#line 1687 "src/parse-gram.cc"
       break;
 
-    case 97: YY_RULE (97); break;
+    case 97: YY_PLAIN_RULE (97); goto yyreduced;
 
     case 98:
       YY_RULE (98);
 #line 437 "src/parse-gram.y"
     { (yyval.uniqstr) = uniqstr_new ((yyvsp[0].code)); }
-#line 1690 "src/parse-gram.cc"
+#line 1696 "src/parse-gram.cc"
       break;
 
     case 99:
       YY_RULE (99);
 #line 441 "src/parse-gram.y"
     { (yyval.value).kind = muscle_keyword; (yyval.value).chars = ""; }
-#line 1697 "src/parse-gram.cc"
+#line 1703 "src/parse-gram.cc"
       break;
 
     case 100:
       YY_RULE (100);
 #line 442 "src/parse-gram.y"
     { (yyval.value).kind = muscle_keyword; (yyval.value).chars = (yyvsp[0].uniqstr); }
-#line 1704 "src/parse-gram.cc"
+#line 1710 "src/parse-gram.cc"
       break;
 
     case 101:
       YY_RULE (101);
 #line 443 "src/parse-gram.y"
     { (yyval.value).kind = muscle_string;  (yyval.value).chars = (yyvsp[0].code); }
-#line 1711 "src/parse-gram.cc"
+#line 1717 "src/parse-gram.cc"
       break;
 
     case 102:
       YY_RULE (102);
 #line 444 "src/parse-gram.y"
     { (yyval.value).kind = muscle_code;    (yyval.value).chars = strip_braces ((yyvsp[0].code)); }
-#line 1718 "src/parse-gram.cc"
+#line 1724 "src/parse-gram.cc"
       break;
 
     case 103:
       YY_RULE (103);
 #line 452 "src/parse-gram.y"
     { (yyval.symbol) = symbol_from_uniqstr ((yyvsp[0].uniqstr), (yylsp[0])); }
-#line 1725 "src/parse-gram.cc"
+#line 1731 "src/parse-gram.cc"
       break;
 
     case 104:
       YY_RULE (104);
 #line 453 "src/parse-gram.y"
     { (yyval.symbol) = gram_char_symbol ((yyvsp[0].character), (yylsp[0])); }
-#line 1732 "src/parse-gram.cc"
+#line 1738 "src/parse-gram.cc"
       break;
 
     case 105:
       YY_RULE (105);
 #line 457 "src/parse-gram.y"
     { (yyval.symbol) = symbol_from_uniqstr ((yyvsp[0].uniqstr), (yylsp[0])); }
-#line 1739 "src/parse-gram.cc"
+#line 1745 "src/parse-gram.cc"
       break;
 
-    case 106: YY_RULE (106); break;
-    case 107: YY_RULE (107); break;
+    case 106: YY_PLAIN_RULE (106); goto yyreduced;
+    case 107: YY_PLAIN_RULE (107); goto yyreduced;
 
     case 108:
       YY_RULE (108);
 #line 468 "src/parse-gram.y"
     { (yyval.symbol) = gram_string_symbol ((yyvsp[0].code), (yylsp[0])); }
-#line 1749 "src/parse-gram.cc"
+#line 1755 "src/parse-gram.cc"
       break;
 
-    case 109: YY_RULE (109); break;
+    case 109: YY_PLAIN_RULE (109); goto yyreduced;
 
     case 110:
       YY_RULE (110);
 #line 473 "src/parse-gram.y"
     { gram_epilogue_grow ((yyvsp[0].code), (yylsp[0])); }
-#line 1758 "src/parse-gram.cc"
+#line 1764 "src/parse-gram.cc"
       break;
 
     default:
-      YY_RULE (yyn);
-      break;
+      YY_PLAIN_RULE (yyn);
+      goto yyreduced;
     }
   yylen = yyrule.yylen;
   yylhs = yyrule.yylhs;
+
+/* A rule without an action sets the two itself and comes here.  */
+yyreduced:
   YY_SYMBOL_PRINT ("-> $$ =", yylhs, &yyval, &yyloc);
 
   YYPOPSTACK (yylen);
@@ -1960,6 +1969,7 @@ yyreturn:
 }
 #undef YYPOPSTACK
 #undef YY_RULE
+#undef YY_PLAIN_RULE
 
 #line 476 "src/parse-gram.y"
 
@@ -1975,4 +1985,4 @@ token_name (int type)
 {
   return yytname[YYTRANSLATE (type)];
 }
-#line 1979 "src/parse-gram.cc"
+#line 1989 "src/parse-gram.cc"

@@ -177,10 +177,10 @@ yypush_parse (yypstate *yyps, int yypushed_char, YYSTYPE const *yypushed_val]g4_
   /* The length and the left-hand side of the current reduction.  */
   int yylen = 0;
   int yylhs;
-  /* The same, set with constants by the rule's case in the switch over
-     rules, so that the pops and the goto after it wait for no table
-     lookup.  Volatile: kept in registers, a constant per case makes
-     optimizing compilers slow on large grammars.  */
+  /* The same, set with constants by the case of a rule with an action,
+     so that the pops and the goto after it wait for no table lookup.
+     Volatile: where the constants reach the code after the actions,
+     optimizing compilers grow slow with the square of the rules.  */
   volatile struct { int yylen; int yylhs; } yyrule;
 
 #define YYPOPSTACK(N) (yyvsp -= (N), yyssp -= (N)]g4_loc_([[, yylsp -= (N)]])[)
@@ -313,11 +313,14 @@ yyreduce:
   switch (yyn)
     {
 ]g4_rule_cases_[    default:
-      YY_RULE (yyn);
-      break;
+      YY_PLAIN_RULE (yyn);
+      goto yyreduced;
     }
   yylen = yyrule.yylen;
   yylhs = yyrule.yylhs;
+
+/* A rule without an action sets the two itself and comes here.  */
+yyreduced:
   YY_SYMBOL_PRINT ("]g4_text_reduce_result[", yylhs, &yyval, &yyloc);
 
   YYPOPSTACK (yylen);
@@ -522,6 +525,7 @@ yyreturn:
 }
 #undef YYPOPSTACK
 #undef YY_RULE
+#undef YY_PLAIN_RULE
 ]g4_push_if([m4_map_args([g4_state_undef_], g4_state_names_)])])
 
 m4_dnl ------------------------------------------------------------------
@@ -530,7 +534,10 @@ m4_dnl the length and the left-hand side of a constant rule: the compiler
 m4_dnl folds them, and the pops and the goto after the switch wait for no
 m4_dnl table lookup.  Only constants are set per case: the value and location
 m4_dnl defaults, a copy per case, would make compilers slow on large
-m4_dnl grammars.
+m4_dnl grammars.  A rule without an action sets them in plain variables,
+m4_dnl which lets the compiler fold them into its own copy of the code after
+m4_dnl the switch: cheap to compile with no action before it, and the
+m4_dnl pops and the goto of such a rule need no load either.
 
 m4_dnl The start of a reduction by rule N - 1.
 m4_define([g4_rule_macro_],
@@ -540,6 +547,12 @@ m4_define([g4_rule_macro_],
 ]g4_c_continued([  do {])[
 ]g4_c_continued([    yyrule.yylen = yyr2[N];])[
 ]g4_c_continued([    yyrule.yylhs = yyr1[N];])[
+  } while (0)
+/* The same for a rule without an action, which goes to yyreduced.  */
+]g4_c_continued([#define YY_PLAIN_RULE(N)])[
+]g4_c_continued([  do {])[
+]g4_c_continued([    yylen = yyr2[N];])[
+]g4_c_continued([    yylhs = yyr1[N];])[
   } while (0)]])
 
 m4_dnl g4_rule_cases_: the cases in rule order.  The program writes a
@@ -553,7 +566,7 @@ m4_popdef([g4_case])m4_popdef([g4_rule_next_])])
 m4_define([g4_rule_plain_cases_],
 [g4_symbol_loop([g4_rule_plain_case_], g4_rule_next_, [$1])
 ])
-m4_define([g4_rule_plain_case_], [[    case $1: YY_RULE ($1); break;
+m4_define([g4_rule_plain_case_], [[    case $1: YY_PLAIN_RULE ($1); goto yyreduced;
 ]])
 m4_dnl Large grammars have tens of thousands of actions: a case follows the
 m4_dnl one before it in most, which one comparison of the numbers as text

@@ -402,10 +402,10 @@ int yyparse (void)
   /* The length and the left-hand side of the current reduction.  */
   int yylen = 0;
   int yylhs;
-  /* The same, set with constants by the rule's case in the switch over
-     rules, so that the pops and the goto after it wait for no table
-     lookup.  Volatile: kept in registers, a constant per case makes
-     optimizing compilers slow on large grammars.  */
+  /* The same, set with constants by the case of a rule with an action,
+     so that the pops and the goto after it wait for no table lookup.
+     Volatile: where the constants reach the code after the actions,
+     optimizing compilers grow slow with the square of the rules.  */
   volatile struct { int yylen; int yylhs; } yyrule;
 
 #define YYPOPSTACK(N) (yyvsp -= (N), yyssp -= (N))
@@ -415,6 +415,12 @@ int yyparse (void)
   do {                                                                  \
     yyrule.yylen = yyr2[N];                                             \
     yyrule.yylhs = yyr1[N];                                             \
+  } while (0)
+/* The same for a rule without an action, which goes to yyreduced.  */
+#define YY_PLAIN_RULE(N)                                                \
+  do {                                                                  \
+    yylen = yyr2[N];                                                    \
+    yylhs = yyr1[N];                                                    \
   } while (0)
 
   yyss = yyssa;
@@ -509,67 +515,70 @@ yyreduce:
   YY_REDUCE_PRINT (yyn);
   switch (yyn)
     {
-    case 2: YY_RULE (2); break;
-    case 3: YY_RULE (3); break;
-    case 4: YY_RULE (4); break;
+    case 2: YY_PLAIN_RULE (2); goto yyreduced;
+    case 3: YY_PLAIN_RULE (3); goto yyreduced;
+    case 4: YY_PLAIN_RULE (4); goto yyreduced;
 
     case 5:
       YY_RULE (5);
 #line 12 "calc.y"
     { printf ("%d\n", (yyvsp[-1])); }
-#line 521 "calc.tab.c"
+#line 527 "calc.tab.c"
       break;
 
     case 6:
       YY_RULE (6);
 #line 12 "calc.y"
     { yyerrok; }
-#line 528 "calc.tab.c"
+#line 534 "calc.tab.c"
       break;
 
-    case 7: YY_RULE (7); break;
+    case 7: YY_PLAIN_RULE (7); goto yyreduced;
 
     case 8:
       YY_RULE (8);
 #line 14 "calc.y"
     { (yyval) = (yyvsp[-2]) + (yyvsp[0]); }
-#line 537 "calc.tab.c"
+#line 543 "calc.tab.c"
       break;
 
     case 9:
       YY_RULE (9);
 #line 15 "calc.y"
     { (yyval) = (yyvsp[-2]) - (yyvsp[0]); }
-#line 544 "calc.tab.c"
+#line 550 "calc.tab.c"
       break;
 
     case 10:
       YY_RULE (10);
 #line 16 "calc.y"
     { (yyval) = (yyvsp[-2]) * (yyvsp[0]); }
-#line 551 "calc.tab.c"
+#line 557 "calc.tab.c"
       break;
 
     case 11:
       YY_RULE (11);
 #line 17 "calc.y"
     { (yyval) = (yyvsp[0]) ? (yyvsp[-2]) / (yyvsp[0]) : 0; }
-#line 558 "calc.tab.c"
+#line 564 "calc.tab.c"
       break;
 
     case 12:
       YY_RULE (12);
 #line 18 "calc.y"
     { (yyval) = (yyvsp[-1]); }
-#line 565 "calc.tab.c"
+#line 571 "calc.tab.c"
       break;
 
     default:
-      YY_RULE (yyn);
-      break;
+      YY_PLAIN_RULE (yyn);
+      goto yyreduced;
     }
   yylen = yyrule.yylen;
   yylhs = yyrule.yylhs;
+
+/* A rule without an action sets the two itself and comes here.  */
+yyreduced:
   YY_SYMBOL_PRINT ("-> $$ =", yylhs, &yyval, &yyloc);
 
   YYPOPSTACK (yylen);
@@ -741,7 +750,8 @@ yyreturn:
 }
 #undef YYPOPSTACK
 #undef YY_RULE
+#undef YY_PLAIN_RULE
 
 #line 20 "calc.y"
 
-#line 748 "calc.tab.c"
+#line 758 "calc.tab.c"

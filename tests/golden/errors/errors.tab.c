@@ -637,10 +637,10 @@ int yyparse (void)
   /* The length and the left-hand side of the current reduction.  */
   int yylen = 0;
   int yylhs;
-  /* The same, set with constants by the rule's case in the switch over
-     rules, so that the pops and the goto after it wait for no table
-     lookup.  Volatile: kept in registers, a constant per case makes
-     optimizing compilers slow on large grammars.  */
+  /* The same, set with constants by the case of a rule with an action,
+     so that the pops and the goto after it wait for no table lookup.
+     Volatile: where the constants reach the code after the actions,
+     optimizing compilers grow slow with the square of the rules.  */
   volatile struct { int yylen; int yylhs; } yyrule;
 
 #define YYPOPSTACK(N) (yyvsp -= (N), yyssp -= (N))
@@ -650,6 +650,12 @@ int yyparse (void)
   do {                                                                  \
     yyrule.yylen = yyr2[N];                                             \
     yyrule.yylhs = yyr1[N];                                             \
+  } while (0)
+/* The same for a rule without an action, which goes to yyreduced.  */
+#define YY_PLAIN_RULE(N)                                                \
+  do {                                                                  \
+    yylen = yyr2[N];                                                    \
+    yylhs = yyr1[N];                                                    \
   } while (0)
 
   yyss = yyssa;
@@ -770,31 +776,31 @@ yyreduce:
   YY_REDUCE_PRINT (yyn);
   switch (yyn)
     {
-    case 2: YY_RULE (2); break;
-    case 3: YY_RULE (3); break;
+    case 2: YY_PLAIN_RULE (2); goto yyreduced;
+    case 3: YY_PLAIN_RULE (3); goto yyreduced;
 
     case 4:
       YY_RULE (4);
 #line 23 "errors.y"
     { puts ((yyvsp[-1].text)); free ((yyvsp[-1].text)); }
-#line 781 "errors.tab.c"
+#line 787 "errors.tab.c"
       break;
 
     case 5:
       YY_RULE (5);
 #line 24 "errors.y"
     { printf ("%d\n", (yyvsp[-1].num)); }
-#line 788 "errors.tab.c"
+#line 794 "errors.tab.c"
       break;
 
     case 6:
       YY_RULE (6);
 #line 25 "errors.y"
     { yyerrok; }
-#line 795 "errors.tab.c"
+#line 801 "errors.tab.c"
       break;
 
-    case 7: YY_RULE (7); break;
+    case 7: YY_PLAIN_RULE (7); goto yyreduced;
 
     case 8:
       YY_RULE (8);
@@ -804,15 +810,18 @@ yyreduce:
            strcat (strcat ((yyval.text), " "), (yyvsp[0].text));
            free ((yyvsp[0].text));
          }
-#line 808 "errors.tab.c"
+#line 814 "errors.tab.c"
       break;
 
     default:
-      YY_RULE (yyn);
-      break;
+      YY_PLAIN_RULE (yyn);
+      goto yyreduced;
     }
   yylen = yyrule.yylen;
   yylhs = yyrule.yylhs;
+
+/* A rule without an action sets the two itself and comes here.  */
+yyreduced:
   YY_SYMBOL_PRINT ("-> $$ =", yylhs, &yyval, &yyloc);
 
   YYPOPSTACK (yylen);
@@ -992,7 +1001,8 @@ yyreturn:
 }
 #undef YYPOPSTACK
 #undef YY_RULE
+#undef YY_PLAIN_RULE
 
 #line 35 "errors.y"
 
-#line 999 "errors.tab.c"
+#line 1009 "errors.tab.c"

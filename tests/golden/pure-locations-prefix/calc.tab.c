@@ -500,10 +500,10 @@ int calc_parse (int *result, void *scanner)
   /* The length and the left-hand side of the current reduction.  */
   int yylen = 0;
   int yylhs;
-  /* The same, set with constants by the rule's case in the switch over
-     rules, so that the pops and the goto after it wait for no table
-     lookup.  Volatile: kept in registers, a constant per case makes
-     optimizing compilers slow on large grammars.  */
+  /* The same, set with constants by the case of a rule with an action,
+     so that the pops and the goto after it wait for no table lookup.
+     Volatile: where the constants reach the code after the actions,
+     optimizing compilers grow slow with the square of the rules.  */
   volatile struct { int yylen; int yylhs; } yyrule;
 
 #define YYPOPSTACK(N) (yyvsp -= (N), yyssp -= (N), yylsp -= (N))
@@ -513,6 +513,12 @@ int calc_parse (int *result, void *scanner)
   do {                                                                  \
     yyrule.yylen = yyr2[N];                                             \
     yyrule.yylhs = yyr1[N];                                             \
+  } while (0)
+/* The same for a rule without an action, which goes to yyreduced.  */
+#define YY_PLAIN_RULE(N)                                                \
+  do {                                                                  \
+    yylen = yyr2[N];                                                    \
+    yylhs = yyr1[N];                                                    \
   } while (0)
 
   yyss = yyssa;
@@ -537,7 +543,7 @@ int calc_parse (int *result, void *scanner)
   /* User initialization.  */
 #line 17 "calc.y"
 { yylloc.first_line = 1; }
-#line 541 "calc.tab.c"
+#line 547 "calc.tab.c"
 
   yylsp[0] = yylloc;
   goto yysetstate;
@@ -626,52 +632,55 @@ yyreduce:
       YY_RULE (2);
 #line 19 "calc.y"
     { *result = (yyvsp[0].num); }
-#line 630 "calc.tab.c"
+#line 636 "calc.tab.c"
       break;
 
-    case 3: YY_RULE (3); break;
+    case 3: YY_PLAIN_RULE (3); goto yyreduced;
 
     case 4:
       YY_RULE (4);
 #line 21 "calc.y"
     { (yyval.num) = (yyvsp[-2].num) + (yyvsp[0].num); }
-#line 639 "calc.tab.c"
+#line 645 "calc.tab.c"
       break;
 
     case 5:
       YY_RULE (5);
 #line 22 "calc.y"
     { (yyval.num) = (yyvsp[-2].num) - (yyvsp[0].num); }
-#line 646 "calc.tab.c"
+#line 652 "calc.tab.c"
       break;
 
     case 6:
       YY_RULE (6);
 #line 23 "calc.y"
     { (yyval.num) = (yyvsp[-2].num) * (yyvsp[0].num); }
-#line 653 "calc.tab.c"
+#line 659 "calc.tab.c"
       break;
 
     case 7:
       YY_RULE (7);
 #line 24 "calc.y"
     { if ((yyvsp[0].num) == 0) { calc_error (&(yylsp[0]), result, scanner, "division by zero"); YYERROR; } (yyval.num) = (yyvsp[-2].num) / (yyvsp[0].num); }
-#line 660 "calc.tab.c"
+#line 666 "calc.tab.c"
       break;
 
     case 8:
       YY_RULE (8);
 #line 25 "calc.y"
     { (yyval.num) = (yyvsp[-1].num); }
-#line 667 "calc.tab.c"
+#line 673 "calc.tab.c"
       break;
 
     default:
-      YY_RULE (yyn);
-      break;
+      YY_PLAIN_RULE (yyn);
+      goto yyreduced;
     }
   yylen = yyrule.yylen;
   yylhs = yyrule.yylhs;
+
+/* A rule without an action sets the two itself and comes here.  */
+yyreduced:
   YY_SYMBOL_PRINT ("-> $$ =", yylhs, &yyval, &yyloc);
 
   YYPOPSTACK (yylen);
@@ -861,7 +870,8 @@ yyreturn:
 }
 #undef YYPOPSTACK
 #undef YY_RULE
+#undef YY_PLAIN_RULE
 
 #line 27 "calc.y"
 
-#line 868 "calc.tab.c"
+#line 878 "calc.tab.c"

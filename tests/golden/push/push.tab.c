@@ -447,10 +447,10 @@ yypush_parse (yypstate *yyps, int yypushed_char, YYSTYPE const *yypushed_val)
   /* The length and the left-hand side of the current reduction.  */
   int yylen = 0;
   int yylhs;
-  /* The same, set with constants by the rule's case in the switch over
-     rules, so that the pops and the goto after it wait for no table
-     lookup.  Volatile: kept in registers, a constant per case makes
-     optimizing compilers slow on large grammars.  */
+  /* The same, set with constants by the case of a rule with an action,
+     so that the pops and the goto after it wait for no table lookup.
+     Volatile: where the constants reach the code after the actions,
+     optimizing compilers grow slow with the square of the rules.  */
   volatile struct { int yylen; int yylhs; } yyrule;
 
 #define YYPOPSTACK(N) (yyvsp -= (N), yyssp -= (N))
@@ -460,6 +460,12 @@ yypush_parse (yypstate *yyps, int yypushed_char, YYSTYPE const *yypushed_val)
   do {                                                                  \
     yyrule.yylen = yyr2[N];                                             \
     yyrule.yylhs = yyr1[N];                                             \
+  } while (0)
+/* The same for a rule without an action, which goes to yyreduced.  */
+#define YY_PLAIN_RULE(N)                                                \
+  do {                                                                  \
+    yylen = yyr2[N];                                                    \
+    yylhs = yyr1[N];                                                    \
   } while (0)
 
   if (!yyps->yynew)
@@ -570,24 +576,27 @@ yyreduce:
       YY_RULE (2);
 #line 12 "push.y"
     { printf ("%d\n", (yyvsp[0].num)); }
-#line 574 "push.tab.c"
+#line 580 "push.tab.c"
       break;
 
-    case 3: YY_RULE (3); break;
+    case 3: YY_PLAIN_RULE (3); goto yyreduced;
 
     case 4:
       YY_RULE (4);
 #line 13 "push.y"
     { (yyval.num) = (yyvsp[-2].num) + (yyvsp[0].num); }
-#line 583 "push.tab.c"
+#line 589 "push.tab.c"
       break;
 
     default:
-      YY_RULE (yyn);
-      break;
+      YY_PLAIN_RULE (yyn);
+      goto yyreduced;
     }
   yylen = yyrule.yylen;
   yylhs = yyrule.yylhs;
+
+/* A rule without an action sets the two itself and comes here.  */
+yyreduced:
   YY_SYMBOL_PRINT ("-> $$ =", yylhs, &yyval, &yyloc);
 
   YYPOPSTACK (yylen);
@@ -765,6 +774,7 @@ yypushreturn:
 }
 #undef YYPOPSTACK
 #undef YY_RULE
+#undef YY_PLAIN_RULE
 #undef yychar
 #undef yylval
 #undef yynerrs
@@ -781,4 +791,4 @@ yypushreturn:
 
 #line 14 "push.y"
 
-#line 785 "push.tab.c"
+#line 795 "push.tab.c"

@@ -411,10 +411,10 @@ int yyparse (void)
   /* The length and the left-hand side of the current reduction.  */
   int yylen = 0;
   int yylhs;
-  /* The same, set with constants by the rule's case in the switch over
-     rules, so that the pops and the goto after it wait for no table
-     lookup.  Volatile: kept in registers, a constant per case makes
-     optimizing compilers slow on large grammars.  */
+  /* The same, set with constants by the case of a rule with an action,
+     so that the pops and the goto after it wait for no table lookup.
+     Volatile: where the constants reach the code after the actions,
+     optimizing compilers grow slow with the square of the rules.  */
   volatile struct { int yylen; int yylhs; } yyrule;
 
 #define YYPOPSTACK(N) (yyvsp -= (N), yyssp -= (N))
@@ -424,6 +424,12 @@ int yyparse (void)
   do {                                                                  \
     yyrule.yylen = yyr2[N];                                             \
     yyrule.yylhs = yyr1[N];                                             \
+  } while (0)
+/* The same for a rule without an action, which goes to yyreduced.  */
+#define YY_PLAIN_RULE(N)                                                \
+  do {                                                                  \
+    yylen = yyr2[N];                                                    \
+    yylhs = yyr1[N];                                                    \
   } while (0)
 
   yyss = yyssa;
@@ -518,30 +524,33 @@ yyreduce:
   YY_REDUCE_PRINT (yyn);
   switch (yyn)
     {
-    case 2: YY_RULE (2); break;
+    case 2: YY_PLAIN_RULE (2); goto yyreduced;
 
     case 3:
       YY_RULE (3);
 #line 13 "union.y"
     { (yyval.NUM) = 0; }
-#line 528 "union.tab.c"
+#line 534 "union.tab.c"
       break;
 
-    case 4: YY_RULE (4); break;
+    case 4: YY_PLAIN_RULE (4); goto yyreduced;
 
     case 5:
       YY_RULE (5);
 #line 14 "union.y"
     { (yyval.NUM) = (yyvsp[-2].NUM) + (yyvsp[0].NUM); }
-#line 537 "union.tab.c"
+#line 543 "union.tab.c"
       break;
 
     default:
-      YY_RULE (yyn);
-      break;
+      YY_PLAIN_RULE (yyn);
+      goto yyreduced;
     }
   yylen = yyrule.yylen;
   yylhs = yyrule.yylhs;
+
+/* A rule without an action sets the two itself and comes here.  */
+yyreduced:
   YY_SYMBOL_PRINT ("-> $$ =", yylhs, &yyval, &yyloc);
 
   YYPOPSTACK (yylen);
@@ -713,7 +722,8 @@ yyreturn:
 }
 #undef YYPOPSTACK
 #undef YY_RULE
+#undef YY_PLAIN_RULE
 
 #line 15 "union.y"
 
-#line 720 "union.tab.c"
+#line 730 "union.tab.c"
