@@ -121,6 +121,11 @@ at_output (int argc, char *argv[], char **out_namep, int *out_linenop)
   // is written to it, and a copy from an earlier run stays as it was.
   skel_out = complaint_status != status_none ? xfopen ("/dev/null", "w")
                                              : output_file_open (*out_namep);
+  // A parser can be megabytes: the stream would otherwise write it in the
+  // file system's 4 KB blocks.  One file is open at a time, so one buffer
+  // serves them all.
+  static char buffer[1 << 16];
+  setvbuf (skel_out, buffer, _IOFBF, sizeof buffer);
   *out_linenop = 1;
 }
 
