@@ -121,15 +121,24 @@ AnnotationList__insertIntoList (AnnotationList *self, AnnotationList **list,
   return true;
 }
 
-// Make the lookahead filter *FILTERP of a state of NITEMS kernel items,
-// unless it is there already.
+// Make the lookahead filter *FILTERP of a state of NITEMS kernel items on
+// FILTERS_OBSTACKP, unless it is there already: the null-terminated
+// handles, then the rows.
 static void
-filter_make (size_t nitems, bitsetv *filterp)
+filter_make (size_t nitems, bitsetv *filterp,
+             struct obstack *filters_obstackp)
 {
-  if (!*filterp)
-    // At least one row, so that an empty kernel still gets a vector.
-    *filterp = bitsetv_create (nitems ? nitems : 1, ntokens,
-                               BITSET_ATTR_FIXED);
+  if (*filterp)
+    return;
+  // At least one row, so that an empty kernel still gets a vector.
+  size_t const n = nitems ? nitems : 1;
+  bitset_type const type = bitset_type_choose (ntokens, BITSET_ATTR_FIXED);
+  bitsetv const res = static_cast<bitsetv> (
+    obstack_alloc (filters_obstackp, (n + 1) * sizeof *res));
+  for (size_t i = 0; i < n; ++i)
+    res[i] = bitset_obstack_alloc (filters_obstackp, ntokens, type);
+  res[n] = nullptr;
+  *filterp = res;
 }
 
 // Add to *FILTERP (made on the first call) the conflict's token on the
@@ -139,9 +148,10 @@ filter_make (size_t nitems, bitsetv *filterp)
 // for every state costs more than the splitting that reads the filter.
 static void
 AnnotationList__addToFilter (AnnotationList const *self, size_t nitems,
-                             bitsetv *filterp)
+                             bitsetv *filterp,
+                             struct obstack *filters_obstackp)
 {
-  filter_make (nitems, filterp);
+  filter_make (nitems, filterp, filters_obstackp);
   symbol_number const token = self->inadequacyNode->tokenNumber;
   bitsetv const filter = *filterp;
   for (ContributionIndex ci = 0;
@@ -156,14 +166,16 @@ AnnotationList__addToFilter (AnnotationList const *self, size_t nitems,
 // Insert SELF in the list at *LIST, kept in descending order of conflict
 // serial numbers and then by contributions, unless an equal annotation is
 // there already: then nothing changes and the result is false.  SELF's
-// tokens join the filter *FILTERP when it is inserted.
+// tokens join the filter *FILTERP (made on FILTERS_OBSTACKP) when it is
+// inserted.
 static bool
 AnnotationList__insertInto (AnnotationList *self, AnnotationList **list,
-                            size_t nitems, bitsetv *filterp)
+                            size_t nitems, bitsetv *filterp,
+                            struct obstack *filters_obstackp)
 {
   bool res = AnnotationList__insertIntoList (self, list, nitems);
   if (res)
-    AnnotationList__addToFilter (self, nitems, filterp);
+    AnnotationList__addToFilter (self, nitems, filterp, filters_obstackp);
   return res;
 }
 
@@ -448,6 +460,8 @@ struct carried_annotation
   size_t *bundle_end;
   symbol_number *group_token;
   size_t group_alloc;
+  // Where the lookahead filters are made.
+  struct obstack *filters_obstackp;
 };
 
 // Append A to the groups of SELF, which hold N annotations.
@@ -783,7 +797,7 @@ carried_add_tokens_to_filter (carried_annotation const *carried,
                               bitset_word const *tokens, size_t nitems,
                               bitsetv *filterp)
 {
-  filter_make (nitems, filterp);
+  filter_make (nitems, filterp, carried->filters_obstackp);
   bitsetv const filter = *filterp;
   size_t const nwords = carried->nwords;
   for (ContributionIndex ci = 0; ci < count; ++ci)
@@ -882,7 +896,7 @@ carried_add_to_filter (carried_annotation const *carried,
                        InadequacyList const *node, size_t nitems,
                        bitsetv *filterp)
 {
-  filter_make (nitems, filterp);
+  filter_make (nitems, filterp, carried->filters_obstackp);
   bitsetv const filter = *filterp;
   symbol_number const token = node->tokenNumber;
   for (ContributionIndex ci = 0; ci < node->contributionCount; ++ci)
@@ -1124,7 +1138,7 @@ AnnotationList__compute_from_inadequacies (
   InadequacyList **inadequacy_lists, AnnotationList **annotation_lists,
   AnnotationIndex *annotation_counts, bitsetv *lookahead_filters,
   ContributionIndex *max_contributionsp,
-  struct obstack *annotations_obstackp,
+  struct obstack *annotations_obstackp, struct obstack *filters_obstackp,
   InadequacyListNodeCount *inadequacy_list_node_count)
 {
   if (s->consistent)
@@ -1132,6 +1146,7 @@ AnnotationList__compute_from_inadequacies (
 
   bitset shift_tokens = AnnotationList__compute_shift_tokens (s->transitions);
   carried_annotation carried = {};
+  carried.filters_obstackp = filters_obstackp;
   // The conflicts of S annotated, carried to the predecessors together.
   size_t count = 0;
   bitset conflicted_tokens
@@ -1228,7 +1243,7 @@ AnnotationList__compute_from_inadequacies (
           {
             [[maybe_unused]] bool b = AnnotationList__insertInto (
               annotation_node, &annotation_lists[s->number], s->nitems,
-              &lookahead_filters[s->number]);
+              &lookahead_filters[s->number], filters_obstackp);
             assert (b);
           }
           // A shifted token without precedence makes the shift win always.

@@ -23,16 +23,16 @@ struct AnnotationList
 // Scan the conflicts of S and annotate them, carrying the annotations to
 // the predecessors.  The tables are those of the auxiliary stage.  The
 // lookahead filter of a state (LOOKAHEAD_FILTERS, per state, null until
-// its first annotation) holds, per kernel item, the tokens that some
-// annotation of the state looks at: those of the contributions that are
-// not always made.
+// its first annotation, made on FILTERS_OBSTACKP) holds, per kernel item,
+// the tokens that some annotation of the state looks at: those of the
+// contributions that are not always made.
 void AnnotationList__compute_from_inadequacies (
   state *s, bitsetv follow_kernel_items, bitsetv always_follows,
   state ***predecessors, bitset **item_lookahead_sets,
   InadequacyList **inadequacy_lists, AnnotationList **annotation_lists,
   AnnotationIndex *annotation_counts, bitsetv *lookahead_filters,
   ContributionIndex *max_contributionsp,
-  struct obstack *annotations_obstackp,
+  struct obstack *annotations_obstackp, struct obstack *filters_obstackp,
   InadequacyListNodeCount *inadequacy_list_node_count);
 
 // The trace printout of the list SELF of a state with NITEMS kernel items.

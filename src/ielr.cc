@@ -16,6 +16,8 @@
 #include "system.hh"
 #include "timevar.hh"
 
+#include <sys/mman.h>
+
 enum LrType
 {
   LR_TYPE__LALR,
@@ -285,6 +287,38 @@ ielr_compute_auxiliary_tables (bitsetv *follow_kernel_itemsp,
 // instead of as many allocations and releases.
 static struct obstack lookahead_sets_obstack;
 
+// The annotations and the lookahead sets fill obstacks of many megabytes,
+// each page written once: past the first chunk, chunks of whole huge
+// pages, aligned and marked for the kernel to back with one page each, so
+// that a chunk costs one page fault instead of 512.  The first chunk is
+// small and plain, as a small grammar needs no more.
+enum { IELR_HUGE_CHUNK = 2 * 1024 * 1024 };
+
+static void *
+ielr_chunk_alloc (size_t size)
+{
+  if (size < IELR_HUGE_CHUNK)
+    return malloc (size);
+  size = (size + IELR_HUGE_CHUNK - 1) & ~size_t (IELR_HUGE_CHUNK - 1);
+  void *res = aligned_alloc (IELR_HUGE_CHUNK, size);
+#ifdef MADV_HUGEPAGE
+  // Only a hint: without it the chunk is made of small pages.
+  if (res)
+    madvise (res, size, MADV_HUGEPAGE);
+#endif
+  return res;
+}
+
+// Begin the obstack O of the annotation or splitting stage, whose
+// objects are aligned on ALIGNMENT (0: the obstacks' default).
+static void
+ielr_obstack_begin (struct obstack *o, size_t alignment)
+{
+  obstack_specify_allocation (o, 64 * 1024, alignment, ielr_chunk_alloc,
+                              free);
+  obstack_chunk_size (o) = IELR_HUGE_CHUNK;
+}
+
 // Whether the sets need a release each (the counting wrapper of
 // --trace=bitsets does): a plain array needs none, and visiting hundreds
 // of thousands of sets only to release nothing costs.
@@ -349,10 +383,11 @@ ielr_compute_annotation_lists (bitsetv follow_kernel_items,
                                InadequacyList ***inadequacy_listsp,
                                AnnotationList ***annotation_listsp,
                                bitsetv **lookahead_filtersp,
-                               struct obstack *annotations_obstackp)
+                               struct obstack *annotations_obstackp,
+                               struct obstack *filters_obstackp)
 {
   bitset **item_lookahead_sets = XCALLOC (nstates, bitset *);
-  obstack_init (&lookahead_sets_obstack);
+  ielr_obstack_begin (&lookahead_sets_obstack, 0);
   AnnotationIndex *annotation_counts = XCALLOC (nstates, AnnotationIndex);
   ContributionIndex max_contributions = 0;
   unsigned total_annotations = 0;
@@ -365,8 +400,8 @@ ielr_compute_annotation_lists (bitsetv follow_kernel_items,
     AnnotationList__compute_from_inadequacies (
       states[i], follow_kernel_items, always_follows, predecessors,
       item_lookahead_sets, *inadequacy_listsp, *annotation_listsp,
-      annotation_counts, *lookahead_filtersp, &max_contributions, annotations_obstackp,
-      &inadequacy_list_node_count);
+      annotation_counts, *lookahead_filtersp, &max_contributions,
+      annotations_obstackp, filters_obstackp, &inadequacy_list_node_count);
   *max_annotationsp = 0;
   for (state_number i = 0; i < nstates; ++i)
     {
@@ -991,9 +1026,11 @@ isocore_rings_free (state_number nstates_lr0)
   isocore_dominants = nullptr;
   free (isocore_select);
   isocore_select = nullptr;
+  // The filters' rows are on the filters obstack.
   for (state_number i = 0; i < nstates_lr0; ++i)
-    if (isocore_filters[i])
-      bitsetv_free (isocore_filters[i]);
+    if (isocore_filters[i] && isocore_filters[i][0]->b.vtable->free)
+      for (bitset *row = isocore_filters[i]; *row; ++row)
+        bitset_obstack_free (*row);
   free (isocore_filters);
   isocore_filters = nullptr;
   bitsetv_free (isocore_no_filter);
@@ -1287,7 +1324,7 @@ ielr_split_states (bitsetv always_follows, AnnotationList **annotation_lists,
   }
 
   state_number const nstates_lr0 = nstates;
-  obstack_init (&lookahead_sets_obstack);
+  ielr_obstack_begin (&lookahead_sets_obstack, 0);
   if (annotation_lists)
     isocore_rings_new (max_annotations, lookahead_filters, max_nitems);
   else
@@ -1441,18 +1478,19 @@ ielr (void)
   bitsetv *lookahead_filters = nullptr;
   InadequacyList **inadequacy_lists = nullptr;
   struct obstack annotations_obstack;
+  struct obstack filters_obstack;
   timevar_push (TV_IELR_PHASE2);
   if (lr_type == LR_TYPE__IELR)
     {
       // Hundreds of thousands of small records, pointers at most: large
       // chunks and no room lost to a wider alignment.
-      obstack_begin (&annotations_obstack, 64 * 1024);
-      obstack_alignment_mask (&annotations_obstack) = alignof (void *) - 1;
+      ielr_obstack_begin (&annotations_obstack, alignof (void *));
+      ielr_obstack_begin (&filters_obstack, 0);
       ielr_compute_annotation_lists (follow_kernel_items, always_follows,
                                      predecessors, &max_annotations,
                                      &inadequacy_lists, &annotation_lists,
                                      &lookahead_filters,
-                                     &annotations_obstack);
+                                     &annotations_obstack, &filters_obstack);
       for (state_number i = 0; i < nstates; ++i)
         free (predecessors[i]);
       free (predecessors);
@@ -1472,7 +1510,10 @@ ielr (void)
   }
   free (inadequacy_lists);
   if (annotation_lists)
-    obstack_free (&annotations_obstack, nullptr);
+    {
+      obstack_free (&annotations_obstack, nullptr);
+      obstack_free (&filters_obstack, nullptr);
+    }
   free (annotation_lists);
   bitsetv_free (follow_kernel_items);
   bitsetv_free (always_follows);
