@@ -22,24 +22,6 @@ size_t nLA = 0;
 // Every lookahead row; the reductions of inconsistent states point into it.
 static bitsetv LA = nullptr;
 
-// A growable array of 64-bit numbers (relation nodes, lookahead rows),
-// for lists whose length is known only once they are built.
-struct node_buffer
-{
-  relation_node *nodes;
-  size_t size;
-  size_t alloc;
-};
-
-static void
-node_buffer_push (node_buffer *b, relation_node n)
-{
-  if (b->size == b->alloc)
-    b->nodes = static_cast<relation_node *> (
-      x2nrealloc (b->nodes, &b->alloc, sizeof *b->nodes));
-  b->nodes[b->size++] = n;
-}
-
 /*------------------------------------------------------------------.
 | Flat copies of the automaton.  The lookahead computation walks     |
 | millions of transitions; reading each state record once into       |
@@ -53,6 +35,23 @@ node_buffer_push (node_buffer *b, relation_node n)
 typedef uint32_t flat_index;
 #define FLAT_NONE UINT32_MAX
 #define FLAT_UNKNOWN (UINT32_MAX - 1)
+
+// A relation over N nodes in two arrays: node i has the successors
+// SUCC[START[i] .. START[i + 1]).  Half the size of the relation's lists
+// of 64-bit nodes, and no pointer per node, for the walks that close it.
+struct flat_relation
+{
+  flat_index *start;
+  flat_index *succ;
+};
+
+static void
+flat_relation_free (flat_relation *r)
+{
+  free (r->start);
+  free (r->succ);
+  r->start = r->succ = nullptr;
+}
 
 // The transitions of every state side by side: TRANS_START[s] ..
 // TRANS_START[s + 1] are those of state s in its order, with their symbol
@@ -578,8 +577,9 @@ kernels_flat_free (void)
 // EDGES[START[i] .. START[i + 1]): the rows point into one buffer, stored
 // in *BUFFER, each nonempty one ended by RELATION_NODE_END; an empty row is
 // null.  One allocation for all rows instead of one per node.
+template <typename Index>
 static relation
-relation_from_edges (const size_t *start, const relation_node *edges,
+relation_from_edges (const Index *start, const flat_index *edges,
                      size_t n, relation_node **buffer)
 {
   size_t nonempty = 0;
@@ -833,7 +833,7 @@ lalr_follow_or (bitset dst, goto_number g)
 // explicit stack of frames replaces the recursion, whose depth could
 // reach the number of nodes.
 static void
-follow_sets_close (follow_sets *fs, relation r, size_t n,
+follow_sets_close (follow_sets *fs, flat_relation r, size_t n,
                    const flat_index *own, flat_index *result)
 {
   // 0 unvisited, else the depth when entered, lowered to the lowest depth
@@ -844,7 +844,7 @@ follow_sets_close (follow_sets *fs, relation r, size_t n,
   {
     flat_index node;
     flat_index height;
-    relation_nodes succ;
+    flat_index succ;
   };
   frame *frames = XNMALLOC (n ? n : 1, frame);
   size_t top = 0;
@@ -853,7 +853,7 @@ follow_sets_close (follow_sets *fs, relation r, size_t n,
     {
       if (depth[start])
         continue;
-      if (!r[start])
+      if (r.start[start] == r.start[start + 1])
         {
           depth[start] = FLAT_NONE;
           result[start] = own[start];
@@ -862,24 +862,27 @@ follow_sets_close (follow_sets *fs, relation r, size_t n,
       size_t nframes = 0;
       stack[top++] = flat_index (start);
       depth[start] = flat_index (top);
-      frames[nframes++] = { flat_index (start), flat_index (top), r[start] };
+      frames[nframes++]
+        = { flat_index (start), flat_index (top), r.start[start] };
       while (nframes)
         {
           frame *f = &frames[nframes - 1];
           flat_index i = f->node;
           flat_index low = depth[i];
-          relation_nodes succ = f->succ;
+          flat_index succ = f->succ;
+          flat_index end = r.start[i + 1];
           bool descended = false;
-          for (; succ && *succ != RELATION_NODE_END; ++succ)
+          for (; succ < end; ++succ)
             {
-              relation_node j = *succ;
+              flat_index j = r.succ[succ];
               if (!depth[j])
                 {
                   f->succ = succ + 1;
                   depth[i] = low;
                   stack[top++] = flat_index (j);
                   depth[j] = flat_index (top);
-                  frames[nframes++] = { flat_index (j), flat_index (top), r[j] };
+                  frames[nframes++]
+                    = { j, flat_index (top), r.start[j] };
                   descended = true;
                   break;
                 }
@@ -922,10 +925,9 @@ follow_sets_close (follow_sets *fs, relation r, size_t n,
             {
               flat_index m = stack[k];
               take (own[m]);
-              if (r[m])
-                for (relation_nodes s = r[m]; *s != RELATION_NODE_END; ++s)
-                  if (result[*s] != FLAT_UNKNOWN)
-                    take (result[*s]);
+              for (flat_index e = r.start[m]; e < r.start[m + 1]; ++e)
+                if (result[r.succ[e]] != FLAT_UNKNOWN)
+                  take (result[r.succ[e]]);
             }
           flat_index h = fs->taken[0];
           if (fs->ntaken > 1)
@@ -962,6 +964,8 @@ static flat_index *read_sets;
 static void
 initialize_F (void)
 {
+  if (FLAT_UNKNOWN <= ngotos)
+    xalloc_die ();
   goto_follows = follow_sets_new ();
   follow_sets *fs = goto_follows;
 
@@ -971,11 +975,13 @@ initialize_F (void)
   flat_index *shifts_of = XNMALLOC (nstates ? nstates : 1, flat_index);
   for (state_number s = 0; s < nstates; ++s)
     shifts_of[s] = FLAT_NONE;
-  size_t *start = XNMALLOC (ngotos + 1, size_t);
-  node_buffer edges = { nullptr, 0, 0 };
+  flat_relation reads;
+  reads.start = XNMALLOC (ngotos + 1, flat_index);
+  reads.succ = nullptr;
+  size_t nedges = 0, edges_alloc = 0;
   for (goto_number i = 0; i < ngotos; ++i)
     {
-      start[i] = edges.size;
+      reads.start[i] = flat_index (nedges);
       state_number t = to_state[i];
       size_t j = trans_start[t];
       for (; j < trans_start[t + 1] && trans_symbol[j] < ntokens; ++j)
@@ -991,21 +997,20 @@ initialize_F (void)
       direct[i] = shifts_of[t];
       for (; j < trans_start[t + 1]; ++j)
         if (nullable[trans_symbol[j] - ntokens])
-          node_buffer_push (&edges, transition_goto (t, j));
+          {
+            room_make (&reads.succ, &edges_alloc, nedges, 1);
+            reads.succ[nedges++] = flat_index (transition_goto (t, j));
+          }
+      if (FLAT_UNKNOWN <= nedges)
+        xalloc_die ();
     }
-  start[ngotos] = edges.size;
+  reads.start[ngotos] = flat_index (nedges);
   free (shifts_of);
 
-  relation_node *nodes;
-  relation reads
-    = relation_from_edges (start, edges.nodes, ngotos, &nodes);
-  free (edges.nodes);
-  free (start);
   read_sets = XNMALLOC (ngotos ? ngotos : 1, flat_index);
   follow_sets_close (fs, reads, ngotos, direct, read_sets);
   free (direct);
-  free (reads);
-  free (nodes);
+  flat_relation_free (&reads);
 }
 
 // The lookahead rows fed by each goto: the LOOKBACK_COUNT[i] rows from
@@ -1018,44 +1023,29 @@ static size_t *rows_base;
 static size_t *rows_each;
 
 // The includes relation, transposed (a goto points to the gotos whose
-// Follow sets it receives), built flat; its buffer is INCLUDES_NODES.
-static relation includes;
-static relation_node *includes_nodes;
+// Follow sets it receives).
+static flat_relation includes;
 
 // The transpose of the relation of N nodes whose node i has the
-// successors EDGES[START[i] .. START[i + 1]): its rows point into one
-// buffer, stored in *BUFFER, each nonempty one holding its sources in
-// ascending order and ended by RELATION_NODE_END; an empty row is null.
-static relation
-relation_transposed (const size_t *start, const relation_node *edges,
-                     size_t n, relation_node **buffer)
+// successors EDGES[START[i] .. START[i + 1]), fewer than FLAT_UNKNOWN:
+// each node's sources in ascending order.
+static flat_relation
+relation_transposed (const size_t *start, const flat_index *edges, size_t n)
 {
   // The number of sources of each node, then where its next one goes.
-  size_t *place = XCALLOC (n ? n : 1, size_t);
+  flat_relation r;
+  r.start = XCALLOC (n + 1, flat_index);
+  r.succ = XNMALLOC (start[n] ? start[n] : 1, flat_index);
   for (size_t k = 0; k < start[n]; ++k)
-    ++place[edges[k]];
-  size_t total = 0;
+    ++r.start[edges[k] + 1];
   for (size_t i = 0; i < n; ++i)
-    if (place[i])
-      total += place[i] + 1;
-  relation_node *nodes = XNMALLOC (total + 1, relation_node);
-  relation r = XNMALLOC (n ? n : 1, relation_nodes);
-  size_t p = 0;
-  for (size_t i = 0; i < n; ++i)
-    if (!place[i])
-      r[i] = nullptr;
-    else
-      {
-        r[i] = nodes + p;
-        p += place[i];
-        nodes[p++] = RELATION_NODE_END;
-        place[i] = r[i] - nodes;
-      }
+    r.start[i + 1] += r.start[i];
+  flat_index *place = XNMALLOC (n ? n : 1, flat_index);
+  memcpy (place, r.start, n * sizeof *place);
   for (size_t i = 0; i < n; ++i)
     for (size_t k = start[i]; k < start[i + 1]; ++k)
-      nodes[place[edges[k]]++] = i;
+      r.succ[place[edges[k]]++] = flat_index (i);
   free (place);
-  *buffer = nodes;
   return r;
 }
 
@@ -1102,8 +1092,10 @@ build_relations (void)
     edges_base[nvars] = nedges;
     rows_base[nvars] = nrows;
   }
-  relation_node *edges = XNMALLOC (edges_base[nvars] ? edges_base[nvars] : 1,
-                                   relation_node);
+  if (FLAT_UNKNOWN <= edges_base[nvars])
+    xalloc_die ();
+  flat_index *edges = XNMALLOC (edges_base[nvars] ? edges_base[nvars] : 1,
+                                flat_index);
   lookback = XNMALLOC (rows_base[nvars] ? rows_base[nvars] : 1, flat_index);
   lookback_count = XCALLOC (ngotos ? ngotos : 1, flat_index);
 
@@ -1121,7 +1113,7 @@ build_relations (void)
           goto_number i = state_gotos[goto_start[p] + (tg - first_goto)];
           symbol_number lhs = trans_symbol[tg];
           symbol_number a = lhs - ntokens;
-          relation_node *out
+          flat_index *out
             = edges + edges_base[a] + (i - goto_map[a]) * edges_each[a];
           flat_index *rows
             = lookback + rows_base[a] + (i - goto_map[a]) * rows_each[a];
@@ -1150,7 +1142,7 @@ build_relations (void)
               if (from == length)
                 continue;
               if (from == 0)
-                out[length - 1] = transition_goto (p, t);
+                out[length - 1] = flat_index (transition_goto (p, t));
               else if (from > 1)
                 slot = kern[slot].skip;
               for (flat_index pos = from ? from : 1; pos < length; ++pos)
@@ -1189,14 +1181,19 @@ build_relations (void)
       free (nodes);
     }
 
-  includes = relation_transposed (start, edges, ngotos, &includes_nodes);
+  includes = relation_transposed (start, edges, ngotos);
   free (start);
   free (edges);
 
   if (trace_flag & trace_sets)
     {
+      relation_node *nodes;
+      relation r
+        = relation_from_edges (includes.start, includes.succ, ngotos, &nodes);
       fputs ("relation_transpose: output\n", stderr);
-      relation_print (includes, ngotos, stderr);
+      relation_print (r, ngotos, stderr);
+      free (r);
+      free (nodes);
     }
 }
 
@@ -1209,10 +1206,7 @@ compute_FOLLOWS (void)
                      goto_follows->of);
   free (read_sets);
   read_sets = nullptr;
-  free (includes);
-  free (includes_nodes);
-  includes = nullptr;
-  includes_nodes = nullptr;
+  flat_relation_free (&includes);
 }
 
 // In goto order, so that the Follow sets, the larger table, are read in
