@@ -883,6 +883,13 @@ follow_sets_close (follow_sets *fs, flat_relation r, size_t n,
                   depth[j] = flat_index (top);
                   frames[nframes++]
                     = { j, flat_index (top), r.start[j] };
+                  // Its successors' marks, far apart, fetched together
+                  // rather than one by one as the walk reaches them.
+                  for (flat_index e = r.start[j]; e < r.start[j + 1]; ++e)
+                    {
+                      __builtin_prefetch (&depth[r.succ[e]]);
+                      __builtin_prefetch (&r.start[r.succ[e]]);
+                    }
                   descended = true;
                   break;
                 }
@@ -1118,9 +1125,14 @@ build_relations (void)
           flat_index *rows
             = lookback + rows_base[a] + (i - goto_map[a]) * rows_each[a];
           flat_index nrows = 0;
-          for (size_t k = paths_start[lhs - ntokens];
-               k < paths_start[lhs - ntokens + 1]; ++k)
+          size_t paths_end = paths_start[a + 1];
+          for (size_t k = paths_start[a]; k < paths_end; ++k)
             {
+              // The kernel searched two rules on is in a state of its
+              // own, far from this one: fetched now, it is there in time.
+              if (k + 2 < paths_end && paths[k + 2].first >= 0)
+                __builtin_prefetch (
+                  &kern[trans_kernel[sym_trans[paths[k + 2].first]]]);
               const rule_path *rp = &paths[k];
               if (rp->first < 0)
                 {
