@@ -576,7 +576,7 @@ kernels_flat_free (void)
 // The relation of N nodes whose node i has the successors
 // EDGES[START[i] .. START[i + 1]): the rows point into one buffer, stored
 // in *BUFFER, each nonempty one ended by RELATION_NODE_END; an empty row is
-// null.  One allocation for all rows instead of one per node.
+// null.  For the trace, which prints the relations in that form.
 template <typename Index>
 static relation
 relation_from_edges (const Index *start, const flat_index *edges,
