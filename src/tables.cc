@@ -197,19 +197,61 @@ conflict_row (state *s)
     }
 }
 
+// The token sets of the state being processed, TOKEN_WORDS words each
+// (bit t of word t / 64 for token t): the tokens of some lookahead set, of
+// two or more, of a shift, made errors, and the lookahead tokens of the
+// reductions gone through so far.  A row is decided on these words first,
+// so that the tokens its default reduction covers, most of a large
+// lookahead set, are never written one by one.
+static int token_words;
+static uint64_t *la_any;
+static uint64_t *la_multi;
+static uint64_t *shift_bits;
+static uint64_t *err_bits;
+static uint64_t *la_seen;
+// The words of a lookahead set, copied so that no bit past the last
+// token shows.
+static uint64_t *la_copy;
+
+static const uint64_t *
+la_words (bitset la)
+{
+  if (la->b.cindex == 0 && (bitset_windex) token_words <= la->b.csize)
+    memcpy (la_copy, la->b.cdata, token_words * sizeof *la_copy);
+  else
+    {
+      memset (la_copy, 0, token_words * sizeof *la_copy);
+      bitset_iterator iter;
+      bitset_bindex t;
+      BITSET_FOR_EACH (iter, la, t, 0)
+        la_copy[t / 64] |= uint64_t (1) << (t % 64);
+    }
+  if (ntokens % 64)
+    la_copy[token_words - 1] &= (uint64_t (1) << (ntokens % 64)) - 1;
+  return la_copy;
+}
+
+static inline void
+token_bit_set (uint64_t *words, symbol_number t)
+{
+  words[t / 64] |= uint64_t (1) << (t % 64);
+}
+
 // Fill actrow for S and return its default reduction, or null.  Among
 // reductions on one token the lowest-numbered rule stays; a shift
-// overrides every reduction on its token.  On return the touched tokens
-// are in ascending order.
+// overrides every reduction on its token, and an error every action.  The
+// tokens where the default reduction is the action get no entry, but
+// those where actions met in a nondeterministic parser.  On return the
+// touched tokens are in ascending order.
 static rule *
 action_row (state *s, bool default_reduction_most)
 {
   reductions *reds = s->reductions;
   transitions *trans = s->transitions;
   errs *errp = s->errs;
-  rule *default_reduction = nullptr;
+  bitset *la = reds ? reds->lookahead_tokens : nullptr;
+  int nreds = la ? reds->num : 0;
   bool nodefault = false;
-  bool conflicted = false;
 
   for (int i = 0; i < ntouched; ++i)
     {
@@ -218,90 +260,123 @@ action_row (state *s, bool default_reduction_most)
     }
   ntouched = 0;
 
-  if (reds && reds->lookahead_tokens)
-    for (int i = reds->num - 1; 0 <= i; --i)
-      {
-        bitset_iterator iter;
-        bitset_bindex t;
-        BITSET_FOR_EACH (iter, reds->lookahead_tokens[i], t, 0)
-          {
-            if (actrow[t])
-              {
-                conflicted = true;
-                conflrow[t] = 1;
-              }
-            actrow_set (t, rule_number_as_item_number (reds->rules[i]->number));
-          }
-      }
+  size_t words_size = token_words * sizeof *la_any;
+  memset (la_any, 0, words_size);
+  memset (la_multi, 0, words_size);
+  memset (shift_bits, 0, words_size);
+  memset (err_bits, 0, words_size);
+  for (int i = 0; i < nreds; ++i)
+    {
+      const uint64_t *w = la_words (la[i]);
+      for (int k = 0; k < token_words; ++k)
+        {
+          la_multi[k] |= la_any[k] & w[k];
+          la_any[k] |= w[k];
+        }
+    }
 
+  // The shifts on tokens lead the transitions.
+  int nshifts = 0;
   if (trans)
-    for (int i = 0; i < trans->num
-           && (!trans->states[i]
-               || trans->states[i]->accessing_symbol < ntokens); ++i)
-      {
-        state *dst = trans->states[i];
-        if (!dst)
-          continue;
-        symbol_number sym = dst->accessing_symbol;
-        if (actrow[sym])
-          {
-            conflicted = true;
-            conflrow[sym] = 1;
-          }
-        actrow_set (sym, state_number_as_int (dst->number));
-        if (sym == errtoken->number)
-          nodefault = true;
-      }
+    for (; nshifts < trans->num
+           && (!trans->states[nshifts]
+               || trans->states[nshifts]->accessing_symbol < ntokens);
+         ++nshifts)
+      if (state *dst = trans->states[nshifts])
+        {
+          token_bit_set (shift_bits, dst->accessing_symbol);
+          if (dst->accessing_symbol == errtoken->number)
+            nodefault = true;
+        }
+
+  if (errp)
+    for (int i = 0; i < errp->num; ++i)
+      if (errp->symbols[i])
+        token_bit_set (err_bits, errp->symbols[i]->number);
+
+  // The tokens where actions meet.
+  bool conflicted = false;
+  for (int k = 0; k < token_words; ++k)
+    {
+      la_multi[k] |= la_any[k] & shift_bits[k];
+      if (la_multi[k])
+        conflicted = true;
+    }
+
+  if (!default_reduction_most && !s->consistent)
+    nodefault = true;
+
+  // The default reduction, and whether its tokens stay out of the row.
+  int dflt = -1;
+  bool dflt_hidden = false;
+  if (reds && reds->num && !nodefault)
+    {
+      if (s->consistent)
+        dflt = 0;
+      else
+        {
+          // The reduction that is the action on the most tokens.
+          uint64_t max = 0;
+          memset (la_seen, 0, words_size);
+          for (int i = 0; i < nreds; ++i)
+            {
+              const uint64_t *w = la_words (la[i]);
+              uint64_t count = 0;
+              for (int k = 0; k < token_words; ++k)
+                {
+                  count += __builtin_popcountll (w[k] & ~la_seen[k]
+                                                 & ~shift_bits[k]
+                                                 & ~err_bits[k]);
+                  la_seen[k] |= w[k];
+                }
+              if (count > max)
+                {
+                  max = count;
+                  dflt = i;
+                }
+            }
+          dflt_hidden = true;
+        }
+    }
+
+  memset (la_seen, 0, words_size);
+  for (int i = 0; i < nreds; ++i)
+    {
+      const uint64_t *w = la_words (la[i]);
+      action_number v = rule_number_as_item_number (reds->rules[i]->number);
+      for (int k = 0; k < token_words; ++k)
+        {
+          uint64_t own = w[k] & ~la_seen[k] & ~shift_bits[k] & ~err_bits[k];
+          la_seen[k] |= w[k];
+          if (i == dflt && dflt_hidden)
+            own &= nondeterministic_parser ? la_multi[k] : 0;
+          for (; own; own &= own - 1)
+            actrow_set (k * 64 + __builtin_ctzll (own), v);
+        }
+    }
+
+  for (int i = 0; i < nshifts; ++i)
+    if (state *dst = trans->states[i])
+      actrow_set (dst->accessing_symbol, state_number_as_int (dst->number));
 
   if (errp)
     for (int i = 0; i < errp->num; ++i)
       if (errp->symbols[i])
         actrow_set (errp->symbols[i]->number, ACTION_NUMBER_MINIMUM);
 
-  if (!default_reduction_most && !s->consistent)
-    nodefault = true;
-
-  if (reds && reds->num && !nodefault)
-    {
-      if (s->consistent)
-        default_reduction = reds->rules[0];
-      else
-        {
-          int max = 0;
-          for (int i = 0; i < reds->num; ++i)
-            {
-              int count = 0;
-              rule *r = reds->rules[i];
-              action_number v = rule_number_as_item_number (r->number);
-              for (int k = 0; k < ntouched; ++k)
-                if (actrow[touched[k]] == v)
-                  count++;
-              if (count > max)
-                {
-                  max = count;
-                  default_reduction = r;
-                }
-            }
-          if (default_reduction)
-            {
-              action_number v
-                = rule_number_as_item_number (default_reduction->number);
-              for (int k = 0; k < ntouched; ++k)
-                {
-                  symbol_number t = touched[k];
-                  if (actrow[t] == v
-                      && !(nondeterministic_parser && conflrow[t]))
-                    actrow[t] = 0;
-                }
-            }
-        }
-    }
-
+  rule *default_reduction = 0 <= dflt ? reds->rules[dflt] : nullptr;
   // Without a default reduction an error is the default anyway.
-  if (!default_reduction)
-    for (int k = 0; k < ntouched; ++k)
-      if (actrow[touched[k]] == ACTION_NUMBER_MINIMUM)
-        actrow[touched[k]] = 0;
+  if (!default_reduction && errp)
+    for (int i = 0; i < errp->num; ++i)
+      if (errp->symbols[i])
+        actrow[errp->symbols[i]->number] = 0;
+
+  // Only the conflict lists of a nondeterministic parser read the marks;
+  // every token marked has an entry by now, so the next row clears it.
+  if (nondeterministic_parser && conflicted)
+    for (int k = 0; k < token_words; ++k)
+      for (uint64_t m = la_multi[k]; m; m &= m - 1)
+        conflrow[k * 64 + __builtin_ctzll (m)] = 1;
 
   touched_sort ();
   if (conflicted)
@@ -354,6 +429,15 @@ token_actions (void)
   touched = (symbol_number *) xnmalloc (ntokens, sizeof *touched);
   touched_bits = (uint64_t *) xcalloc ((ntokens + 63) / 64 + 1,
                                        sizeof *touched_bits);
+  token_words = (ntokens + 63) / 64;
+  uint64_t *token_sets = (uint64_t *) xnmalloc (6 * token_words + 1,
+                                                sizeof *token_sets);
+  la_any = token_sets;
+  la_multi = la_any + token_words;
+  shift_bits = la_multi + token_words;
+  err_bits = shift_bits + token_words;
+  la_seen = err_bits + token_words;
+  la_copy = la_seen + token_words;
   ntouched = 0;
   conflict_list = (unsigned *) xnmalloc (1 + 2 * nconflict,
                                          sizeof *conflict_list);
@@ -392,6 +476,7 @@ token_actions (void)
   free (conflrow);
   free (touched);
   free (touched_bits);
+  free (token_sets);
 }
 
 /*-------------------------------------------------------------.
