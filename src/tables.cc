@@ -121,6 +121,14 @@ symbol_number_to_vector_number (symbol_number sym)
   return state_number_as_int (nstates) + sym - ntokens;
 }
 
+// The number of rule I of REDS, from its place in rules rather than its
+// record: the walks over the states would wait on every rule's record.
+static inline rule_number
+reduction_rule (const reductions *reds, int i)
+{
+  return rule_number (reds->rules[i] - rules);
+}
+
 /*---------------------------------------------------------------.
 | The state rows: the action of every token, the default         |
 | reduction, and the conflict lists of a nondeterministic parser. |
@@ -184,10 +192,10 @@ conflict_row (state *s)
           for (int j = 0; j < reds->num; ++j)
             if (bitset_test (reds->lookahead_tokens[j], t)
                 && actrow[t]
-                     != rule_number_as_item_number (reds->rules[j]->number))
+                     != rule_number_as_item_number (reduction_rule (reds, j)))
               {
                 aver (0 < conflict_list_free);
-                conflict_list[conflict_list_cnt++] = reds->rules[j]->number + 1;
+                conflict_list[conflict_list_cnt++] = reduction_rule (reds, j) + 1;
                 conflict_list_free--;
               }
           aver (0 < conflict_list_free);
@@ -237,13 +245,13 @@ token_bit_set (uint64_t *words, symbol_number t)
   words[t / 64] |= uint64_t (1) << (t % 64);
 }
 
-// Fill actrow for S and return its default reduction, or null.  Among
-// reductions on one token the lowest-numbered rule stays; a shift
-// overrides every reduction on its token, and an error every action.  The
-// tokens where the default reduction is the action get no entry, but
-// those where actions met in a nondeterministic parser.  On return the
-// touched tokens are in ascending order.
-static rule *
+// Fill actrow for S and return its default reduction's rule + 1, or 0 for
+// none.  Among reductions on one token the lowest-numbered rule stays; a
+// shift overrides every reduction on its token, and an error every
+// action.  The tokens where the default reduction is the action get no
+// entry, but those where actions met in a nondeterministic parser.  On
+// return the touched tokens are in ascending order.
+static rule_number
 action_row (state *s, bool default_reduction_most)
 {
   reductions *reds = s->reductions;
@@ -343,7 +351,7 @@ action_row (state *s, bool default_reduction_most)
   for (int i = 0; i < nreds; ++i)
     {
       const uint64_t *w = la_words (la[i]);
-      action_number v = rule_number_as_item_number (reds->rules[i]->number);
+      action_number v = rule_number_as_item_number (reduction_rule (reds, i));
       for (int k = 0; k < token_words; ++k)
         {
           uint64_t own = w[k] & ~la_seen[k] & ~shift_bits[k] & ~err_bits[k];
@@ -364,9 +372,8 @@ action_row (state *s, bool default_reduction_most)
       if (errp->symbols[i])
         actrow_set (errp->symbols[i]->number, ACTION_NUMBER_MINIMUM);
 
-  rule *default_reduction = 0 <= dflt ? reds->rules[dflt] : nullptr;
   // Without a default reduction an error is the default anyway.
-  if (!default_reduction && errp)
+  if (dflt < 0 && errp)
     for (int i = 0; i < errp->num; ++i)
       if (errp->symbols[i])
         actrow[errp->symbols[i]->number] = 0;
@@ -382,7 +389,7 @@ action_row (state *s, bool default_reduction_most)
   if (conflicted)
     conflict_row (s);
 
-  return default_reduction;
+  return 0 <= dflt ? reduction_rule (reds, dflt) + 1 : 0;
 }
 
 // Record the explicit entries of actrow as vector S.
@@ -455,8 +462,7 @@ token_actions (void)
   for (state_number i = 0; i < nstates; ++i)
     {
       state_prefetch_ahead (i);
-      rule *default_reduction = action_row (states[i], default_reduction_most);
-      yydefact[i] = default_reduction ? default_reduction->number + 1 : 0;
+      yydefact[i] = action_row (states[i], default_reduction_most);
       save_row (i);
 
       if (!nondeterministic_parser)
