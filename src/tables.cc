@@ -51,6 +51,10 @@ static base_number **tos;
 static unsigned **conflict_tos;
 static size_t *tally;
 static base_number *width;
+// Per state row that may share its base with an equal one (it has no
+// conflict list): its hash, never 0, taken while the row is at hand; 0
+// for every other vector.
+static uint64_t *row_hash;
 
 // The entries of the vectors, each vector's keys, values and conflict-list
 // indices side by side, carved from large chunks: hundreds of thousands of
@@ -119,6 +123,28 @@ static vector_number
 symbol_number_to_vector_number (symbol_number sym)
 {
   return state_number_as_int (nstates) + sym - ntokens;
+}
+
+// The final mix of a multiplicative hash: every bit of H reaches the low
+// bits that index a table.  Rows of consecutive targets, or of keys that
+// differ in high bits only, would otherwise crowd a few buckets.
+static uint64_t
+hash_mix (uint64_t h)
+{
+  h ^= h >> 31;
+  h *= UINT64_C (0xbf58476d1ce4e5b9);
+  h ^= h >> 29;
+  return h;
+}
+
+static uint64_t
+vector_hash (vector_number v)
+{
+  uint64_t h = tally[v];
+  for (size_t k = 0; k < tally[v]; ++k)
+    h = (h + ((uint64_t) (uint32_t) froms[v][k] << 32
+              | (uint32_t) tos[v][k])) * UINT64_C (0x9e3779b97f4a7c15);
+  return hash_mix (h);
 }
 
 // The number of rule I of REDS, from its place in rules rather than its
@@ -423,6 +449,16 @@ save_row (state_number s)
     }
   tally[s] = count;
   width[s] = sp1[-1] - froms[s][0] + 1;
+  bool shared = true;
+  if (sp3)
+    for (size_t k = 0; k < count; ++k)
+      if (conflict_tos[s][k])
+        shared = false;
+  if (shared)
+    {
+      uint64_t h = vector_hash (s);
+      row_hash[s] = h ? h : 1;
+    }
 }
 
 static void
@@ -662,38 +698,6 @@ find_free (int slot)
   return res;
 }
 
-// The final mix of a multiplicative hash: every bit of H reaches the low
-// bits that index a table.  Rows of consecutive targets, or of keys that
-// differ in high bits only, would otherwise crowd a few buckets.
-static uint64_t
-hash_mix (uint64_t h)
-{
-  h ^= h >> 31;
-  h *= UINT64_C (0xbf58476d1ce4e5b9);
-  h ^= h >> 29;
-  return h;
-}
-
-static uint64_t
-vector_hash (vector_number v)
-{
-  uint64_t h = tally[v];
-  for (size_t k = 0; k < tally[v]; ++k)
-    h = (h + ((uint64_t) (uint32_t) froms[v][k] << 32
-              | (uint32_t) tos[v][k])) * UINT64_C (0x9e3779b97f4a7c15);
-  return hash_mix (h);
-}
-
-static bool
-vector_has_conflicts (vector_number v)
-{
-  if (conflict_tos[v])
-    for (size_t k = 0; k < tally[v]; ++k)
-      if (conflict_tos[v][k])
-        return true;
-  return false;
-}
-
 static bool
 vectors_equal (vector_number v, vector_number w)
 {
@@ -706,23 +710,28 @@ vectors_equal (vector_number v, vector_number w)
 // shares its base.  Equal vectors sort next to each other, with the
 // lower vector number first, so the first one registered in ROWS is the
 // one the scan back over equal-sized neighbours would find.  ROWS is a
-// hash table of positions + 1 (0 = empty) of ROWS_MASK + 1 entries.
-// Returns the earlier row's vector number, or -1; then *SLOT is where the
-// row at I is to be registered, or -1 when it is not to be.
+// hash table of ROWS_MASK + 1 entries, each the high half of a row's hash
+// above its position + 1 (0 = empty): most rows that are not equal are
+// told apart without being fetched.  Returns the earlier row's vector
+// number, or -1; then *SLOT is where the row at I is to be registered, or
+// -1 when it is not to be.
 static vector_number
-matching_state (int i, int *rows, size_t rows_mask, ptrdiff_t *slot)
+matching_state (int i, const uint64_t *rows, size_t rows_mask,
+                ptrdiff_t *slot)
 {
   *slot = -1;
   vector_number v = order[i];
-  if (v >= nstates || vector_has_conflicts (v))
+  uint64_t hash = row_hash[v];
+  if (!hash)
     return -1;
-  size_t h = vector_hash (v) & rows_mask;
+  size_t h = hash & rows_mask;
   for (; rows[h]; h = (h + 1) & rows_mask)
-    {
-      vector_number w = order[rows[h] - 1];
-      if (vectors_equal (v, w))
-        return w;
-    }
+    if (rows[h] >> 32 == hash >> 32)
+      {
+        vector_number w = order[(rows[h] & UINT32_MAX) - 1];
+        if (vectors_equal (v, w))
+          return w;
+      }
   *slot = h;
   return -1;
 }
@@ -1186,7 +1195,7 @@ pack_table (void)
   size_t rows_mask = 1;
   while (rows_mask < 2 * (size_t) nentries)
     rows_mask <<= 1;
-  int *rows = (int *) xcalloc (rows_mask, sizeof *rows);
+  uint64_t *rows = (uint64_t *) xcalloc (rows_mask, sizeof *rows);
   rows_mask--;
 
   lowzero = 0;
@@ -1195,7 +1204,19 @@ pack_table (void)
   for (int i = 0; i < nentries; i++)
     {
       // The rows lie wherever their states' turns put them: the ones a
-      // few positions on are fetched ahead of their hashing.
+      // few positions on are fetched ahead, with their buckets in ROWS,
+      // and the records that lead to them further ahead still.
+      if (i + 16 < nentries)
+        {
+          vector_number w = order[i + 16];
+          __builtin_prefetch (&froms[w]);
+          __builtin_prefetch (&tos[w]);
+          __builtin_prefetch (&row_hash[w]);
+          __builtin_prefetch (&tally[w]);
+          __builtin_prefetch (&width[w]);
+        }
+      if (i + 8 < nentries)
+        __builtin_prefetch (&rows[row_hash[order[i + 8]] & rows_mask]);
       if (i + 4 < nentries)
         {
           __builtin_prefetch (froms[order[i + 4]]);
@@ -1209,7 +1230,7 @@ pack_table (void)
         {
           base[order[i]] = pack_vector (i);
           if (0 <= slot)
-            rows[slot] = i + 1;
+            rows[slot] = (row_hash[order[i]] >> 32 << 32) | uint64_t (i + 1);
         }
     }
 
@@ -1242,6 +1263,7 @@ tables_generate (void)
   conflict_tos = (unsigned **) xcalloc (nvectors, sizeof *conflict_tos);
   tally = (size_t *) xcalloc (nvectors, sizeof *tally);
   width = (base_number *) xnmalloc (nvectors, sizeof *width);
+  row_hash = (uint64_t *) xcalloc (nvectors, sizeof *row_hash);
 
   token_actions ();
   goto_actions ();
@@ -1260,6 +1282,7 @@ tables_generate (void)
 
   free (tally);
   free (width);
+  free (row_hash);
   vector_entries_free ();
   free (froms);
   free (tos);
