@@ -55,6 +55,8 @@ static base_number *width;
 // conflict list): its hash, never 0, taken while the row is at hand; 0
 // for every other vector.
 static uint64_t *row_hash;
+// Per vector: the hash of the gaps between its keys (see keyset_find).
+static uint64_t *gap_hash;
 
 // The entries of the vectors, each vector's keys, values and conflict-list
 // indices side by side, carved from large chunks: hundreds of thousands of
@@ -144,6 +146,16 @@ vector_hash (vector_number v)
   for (size_t k = 0; k < tally[v]; ++k)
     h = (h + ((uint64_t) (uint32_t) froms[v][k] << 32
               | (uint32_t) tos[v][k])) * UINT64_C (0x9e3779b97f4a7c15);
+  return hash_mix (h);
+}
+
+static uint64_t
+gaps_hash (vector_number v)
+{
+  uint64_t h = tally[v];
+  for (size_t k = 1; k < tally[v]; ++k)
+    h = (h + (uint32_t) (froms[v][k] - froms[v][0]))
+      * UINT64_C (0x9e3779b97f4a7c15);
   return hash_mix (h);
 }
 
@@ -449,6 +461,7 @@ save_row (state_number s)
     }
   tally[s] = count;
   width[s] = sp1[-1] - froms[s][0] + 1;
+  gap_hash[s] = gaps_hash (s);
   bool shared = true;
   if (sp3)
     for (size_t k = 0; k < count; ++k)
@@ -491,9 +504,10 @@ token_actions (void)
   bool default_reduction_most = STREQ (dr, "most");
   free (dr);
 
-  if (!nondeterministic_parser)
-    for (rule_number r = 0; r < nrules; ++r)
-      rules[r].useful = false;
+  // Per rule, whether some action reduces by it: the rules' records are
+  // marked in one pass at the end rather than one by one across the
+  // states.
+  bool *reduced = (bool *) xcalloc (nrules ? nrules : 1, sizeof *reduced);
 
   for (state_number i = 0; i < nstates; ++i)
     {
@@ -507,12 +521,17 @@ token_actions (void)
             {
               action_number a = actrow[touched[k]];
               if (a < 0 && a != ACTION_NUMBER_MINIMUM)
-                rules[item_number_as_rule_number (a)].useful = true;
+                reduced[item_number_as_rule_number (a)] = true;
             }
           if (yydefact[i])
-            rules[yydefact[i] - 1].useful = true;
+            reduced[yydefact[i] - 1] = true;
         }
     }
+
+  if (!nondeterministic_parser)
+    for (rule_number r = 0; r < nrules; ++r)
+      rules[r].useful = reduced[r];
+  free (reduced);
 
   free (actrow);
   free (conflrow);
@@ -581,6 +600,7 @@ save_column (symbol_number sym, state_number default_state)
       }
   tally[symno] = count;
   width[symno] = sp1[-1] - froms[symno][0] + 1;
+  gap_hash[symno] = gaps_hash (symno);
 }
 
 static void
@@ -1004,16 +1024,6 @@ struct keyset
 static keyset *keysets;
 static size_t keysets_mask;
 
-static uint64_t
-gaps_hash (vector_number v)
-{
-  uint64_t h = tally[v];
-  for (size_t k = 1; k < tally[v]; ++k)
-    h = (h + (uint32_t) (froms[v][k] - froms[v][0]))
-      * UINT64_C (0x9e3779b97f4a7c15);
-  return hash_mix (h);
-}
-
 static bool
 gaps_equal (vector_number v, vector_number w)
 {
@@ -1029,7 +1039,7 @@ gaps_equal (vector_number v, vector_number w)
 static keyset *
 keyset_find (vector_number v)
 {
-  size_t h = gaps_hash (v) & keysets_mask;
+  size_t h = gap_hash[v] & keysets_mask;
   while (0 <= keysets[h].vector && !gaps_equal (v, keysets[h].vector))
     h = (h + 1) & keysets_mask;
   if (keysets[h].vector < 0)
@@ -1212,11 +1222,17 @@ pack_table (void)
           __builtin_prefetch (&froms[w]);
           __builtin_prefetch (&tos[w]);
           __builtin_prefetch (&row_hash[w]);
+          __builtin_prefetch (&gap_hash[w]);
           __builtin_prefetch (&tally[w]);
           __builtin_prefetch (&width[w]);
         }
       if (i + 8 < nentries)
-        __builtin_prefetch (&rows[row_hash[order[i + 8]] & rows_mask]);
+        {
+          vector_number w = order[i + 8];
+          __builtin_prefetch (&rows[row_hash[w] & rows_mask]);
+          if (tables_search != tables_search_plain)
+            __builtin_prefetch (&keysets[gap_hash[w] & keysets_mask]);
+        }
       if (i + 4 < nentries)
         {
           __builtin_prefetch (froms[order[i + 4]]);
@@ -1264,6 +1280,7 @@ tables_generate (void)
   tally = (size_t *) xcalloc (nvectors, sizeof *tally);
   width = (base_number *) xnmalloc (nvectors, sizeof *width);
   row_hash = (uint64_t *) xcalloc (nvectors, sizeof *row_hash);
+  gap_hash = (uint64_t *) xnmalloc (nvectors, sizeof *gap_hash);
 
   token_actions ();
   goto_actions ();
@@ -1283,6 +1300,7 @@ tables_generate (void)
   free (tally);
   free (width);
   free (row_hash);
+  free (gap_hash);
   vector_entries_free ();
   free (froms);
   free (tos);
