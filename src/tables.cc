@@ -627,27 +627,50 @@ goto_actions (void)
 | one base.                                                         |
 `------------------------------------------------------------------*/
 
-// Widest first, then densest; equals keep ascending vector numbers.
-static int
-vector_cmp (const void *a, const void *b)
+// Put the N vectors of SRC into DST by descending KEY_OF, at most MAX,
+// keeping the order of SRC among equals.  COUNT has room for MAX + 2.
+template <typename Key>
+static void
+vectors_sort_down (const vector_number *src, vector_number *dst, int n,
+                   size_t max, Key key_of, int *count)
 {
-  vector_number i = *(const vector_number *) a;
-  vector_number j = *(const vector_number *) b;
-  if (width[i] != width[j])
-    return width[i] > width[j] ? -1 : 1;
-  if (tally[i] != tally[j])
-    return tally[i] > tally[j] ? -1 : 1;
-  return i < j ? -1 : i > j;
+  std::fill (count, count + max + 2, 0);
+  for (int i = 0; i < n; i++)
+    count[max - key_of (src[i]) + 1]++;
+  for (size_t k = 1; k <= max + 1; k++)
+    count[k] += count[k - 1];
+  for (int i = 0; i < n; i++)
+    dst[count[max - key_of (src[i])]++] = src[i];
 }
 
+// Widest first, then densest; equals keep ascending vector numbers.  Two
+// counting sorts, by density then by width, each keeping the order it is
+// given: the vectors are walked in order rather than compared at random.
 static void
 sort_actions (void)
 {
+  vector_number *all = (vector_number *) xnmalloc (nvectors ? nvectors : 1,
+                                                   sizeof *all);
   nentries = 0;
+  size_t max = 0;
   for (vector_number i = 0; i < nvectors; i++)
     if (tally[i])
-      order[nentries++] = i;
-  qsort (order, nentries, sizeof *order, vector_cmp);
+      {
+        all[nentries++] = i;
+        if (max < (size_t) width[i])
+          max = width[i];
+      }
+  vector_number *dense = (vector_number *) xnmalloc (nentries ? nentries : 1,
+                                                     sizeof *dense);
+  int *count = (int *) xnmalloc (max + 2, sizeof *count);
+  vectors_sort_down (all, dense, nentries, max,
+                     [] (vector_number v) { return tally[v]; }, count);
+  vectors_sort_down (dense, order, nentries, max,
+                     [] (vector_number v) { return (size_t) width[v]; },
+                     count);
+  free (count);
+  free (dense);
+  free (all);
 }
 
 static void
