@@ -311,15 +311,6 @@ action_row (state *s, bool default_reduction_most)
   memset (la_multi, 0, words_size);
   memset (shift_bits, 0, words_size);
   memset (err_bits, 0, words_size);
-  for (int i = 0; i < nreds; ++i)
-    {
-      const uint64_t *w = la_words (la[i]);
-      for (int k = 0; k < token_words; ++k)
-        {
-          la_multi[k] |= la_any[k] & w[k];
-          la_any[k] |= w[k];
-        }
-    }
 
   // The shifts on tokens lead the transitions.
   int nshifts = 0;
@@ -339,6 +330,28 @@ action_row (state *s, bool default_reduction_most)
     for (int i = 0; i < errp->num; ++i)
       if (errp->symbols[i])
         token_bit_set (err_bits, errp->symbols[i]->number);
+
+  // The reduction that is the action on the most tokens, the first
+  // among equals.
+  int most = -1;
+  uint64_t max = 0;
+  for (int i = 0; i < nreds; ++i)
+    {
+      const uint64_t *w = la_words (la[i]);
+      uint64_t count = 0;
+      for (int k = 0; k < token_words; ++k)
+        {
+          count += __builtin_popcountll (w[k] & ~la_any[k] & ~shift_bits[k]
+                                         & ~err_bits[k]);
+          la_multi[k] |= la_any[k] & w[k];
+          la_any[k] |= w[k];
+        }
+      if (count > max)
+        {
+          max = count;
+          most = i;
+        }
+    }
 
   // The tokens where actions meet.
   bool conflicted = false;
@@ -361,26 +374,7 @@ action_row (state *s, bool default_reduction_most)
         dflt = 0;
       else
         {
-          // The reduction that is the action on the most tokens.
-          uint64_t max = 0;
-          memset (la_seen, 0, words_size);
-          for (int i = 0; i < nreds; ++i)
-            {
-              const uint64_t *w = la_words (la[i]);
-              uint64_t count = 0;
-              for (int k = 0; k < token_words; ++k)
-                {
-                  count += __builtin_popcountll (w[k] & ~la_seen[k]
-                                                 & ~shift_bits[k]
-                                                 & ~err_bits[k]);
-                  la_seen[k] |= w[k];
-                }
-              if (count > max)
-                {
-                  max = count;
-                  dflt = i;
-                }
-            }
+          dflt = most;
           dflt_hidden = true;
         }
     }
