@@ -465,6 +465,26 @@ TEST_P (bitset_test_p, only_set_p)
   EXPECT_FALSE (bitset_only_set_p (s, 150));
 }
 
+// The words of every representation, a window shorter than the set
+// included: bits past the words asked for are left out.
+TEST_P (bitset_test_p, words_get)
+{
+  for (bitset_bindex n : sizes)
+    {
+      model m = random_model (n, 4);
+      bitset s = make (m);
+      for (size_t nwords : { size_t (n + 63) / 64, size_t (n / 128) })
+        {
+          std::vector<bitset_word> words (nwords + 1, ~bitset_word (0));
+          bitset_words_get (s, words.data (), nwords);
+          for (bitset_bindex i = 0; i < 64 * nwords; i++)
+            ASSERT_EQ ((words[i / 64] >> (i % 64)) & 1, i < n && m[i])
+              << "size " << n << ", " << nwords << " words, bit " << i;
+          EXPECT_EQ (words[nwords], ~bitset_word (0));
+        }
+    }
+}
+
 TEST_P (bitset_test_p, reverse_listing_in_batches)
 {
   for (bitset_bindex n : sizes)

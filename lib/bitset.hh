@@ -7,6 +7,7 @@
 #include <stddef.h>
 #include <stdint.h>
 #include <stdio.h>
+#include <string.h>
 
 struct obstack;
 
@@ -476,6 +477,30 @@ bitset_iterator_next (bitset_iterator *iter, bitset bset)
   for (bitset_iterator_init (&(ITER), (MIN));                           \
        bitset_iterator_next (&(ITER), (BSET))                           \
          && ((INDEX) = (ITER).list[(ITER).i], true);)
+
+// Fill WORDS, N of them, with the bits of BSET below 64 * N: an array set
+// shows its words, any other is listed bit by bit.
+static inline void
+bitset_words_get (bitset bset, bitset_word *words, size_t n)
+{
+  if (!n)
+    return;
+  if (bset->b.cindex == 0 && bset->b.csize >= n)
+    memcpy (words, bset->b.cdata, n * sizeof *words);
+  else
+    {
+      memset (words, 0, n * sizeof *words);
+      bitset_iterator iter;
+      bitset_bindex i;
+      BITSET_FOR_EACH (iter, bset, i, 0)
+        {
+          if (n * BITSET_WORD_BITS <= i)
+            break;
+          words[i / BITSET_WORD_BITS] |= (bitset_word) 1
+                                         << (i % BITSET_WORD_BITS);
+        }
+    }
+}
 
 // Generic implementations that a representation may put in its table.
 bool bitset_toggle_ (bitset bset, bitset_bindex bitno);

@@ -262,16 +262,7 @@ static uint64_t *la_copy;
 static const uint64_t *
 la_words (bitset la)
 {
-  if (la->b.cindex == 0 && (bitset_windex) token_words <= la->b.csize)
-    memcpy (la_copy, la->b.cdata, token_words * sizeof *la_copy);
-  else
-    {
-      memset (la_copy, 0, token_words * sizeof *la_copy);
-      bitset_iterator iter;
-      bitset_bindex t;
-      BITSET_FOR_EACH (iter, la, t, 0)
-        la_copy[t / 64] |= uint64_t (1) << (t % 64);
-    }
+  bitset_words_get (la, la_copy, token_words);
   if (ntokens % 64)
     la_copy[token_words - 1] &= (uint64_t (1) << (ntokens % 64)) - 1;
   return la_copy;
