@@ -668,25 +668,6 @@ static size_t isocore_table_row_words = 0;
 static bitset_word *isocore_table_query = nullptr;
 static size_t isocore_table_query_words = 0;
 
-// Fill WORDS (isocore_table_row_words of them) with the bits of SET.
-static void
-isocore_table_row (bitset set, bitset_word *words)
-{
-  size_t const n = isocore_table_row_words;
-  // An array set shows its words; any other is listed bit by bit.
-  if (set->b.cindex == 0 && set->b.csize >= n)
-    memcpy (words, set->b.cdata, n * sizeof *words);
-  else
-    {
-      memset (words, 0, n * sizeof *words);
-      bitset_iterator biter;
-      bitset_bindex token;
-      BITSET_FOR_EACH (biter, set, token, 0)
-        words[token / BITSET_WORD_BITS]
-          |= bitset_word (1) << token % BITSET_WORD_BITS;
-    }
-}
-
 // Make the query key of the kernel lookaheads LOOKAHEADS (NITEMS rows) of
 // an isocore of LR0, and return its hash.
 static size_t
@@ -695,8 +676,9 @@ isocore_table_key (state_number lr0, size_t nitems, bitsetv lookaheads)
   isocore_table_query_words = 1 + nitems * isocore_table_row_words;
   isocore_table_query[0] = bitset_word (lr0);
   for (size_t i = 0; i < nitems; ++i)
-    isocore_table_row (lookaheads[i],
-                       isocore_table_query + 1 + i * isocore_table_row_words);
+    bitset_words_get (lookaheads[i],
+                      isocore_table_query + 1 + i * isocore_table_row_words,
+                      isocore_table_row_words);
   uint64_t h = 0;
   for (size_t w = 0; w < isocore_table_query_words; ++w)
     {
