@@ -164,6 +164,9 @@ main (int argc, char *argv[])
   mallopt (M_MMAP_THRESHOLD, 32 << 20);
 #endif
   set_program_name (argv[0]);
+  // Unbuffered, a diagnostic went out in ten writes, one per piece; a
+  // line at a time nothing but a partial line is ever held back.
+  setvbuf (stderr, nullptr, _IOLBF, BUFSIZ);
   setlocale (LC_ALL, "");
   bindtextdomain ("gorsk", LOCALEDIR);
   bindtextdomain ("gorsk-runtime", LOCALEDIR);
