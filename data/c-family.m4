@@ -136,6 +136,27 @@ m4_define([g4_case],
 $2
     break;])
 m4_define([g4_predicate_case], [g4_case($@)])
+
+m4_dnl g4_rule_cases(PLAIN, ACTION): the cases of a switch over every rule,
+m4_dnl in rule order: ACTION(N, CODE...) for each g4_case the program writes
+m4_dnl (a rule with an action), PLAIN(N) for each rule before it that has
+m4_dnl none.  Large grammars have tens of thousands of actions: a case
+m4_dnl follows the one before it in most, which one comparison of the numbers
+m4_dnl as text finds.
+m4_define([g4_rule_cases],
+[m4_pushdef([g4_rule_next_], [2])m4_pushdef([g4_rule_plain_], m4_defn([$1]))m4_dnl
+m4_pushdef([g4_rule_action_], m4_defn([$2]))m4_dnl
+m4_pushdef([g4_case], m4_defn([g4_rule_case_]))m4_dnl
+g4_actions[]m4_if(m4_eval(g4_rule_next_ <= g4_rules_number), [1],
+  [g4_rule_plain_cases_(m4_incr(g4_rules_number))])m4_dnl
+m4_popdef([g4_case])m4_popdef([g4_rule_action_])m4_popdef([g4_rule_plain_])m4_dnl
+m4_popdef([g4_rule_next_])])
+m4_define([g4_rule_plain_cases_],
+[g4_symbol_loop([g4_rule_plain_], g4_rule_next_, [$1])
+])
+m4_define([g4_rule_case_],
+[m4_if([$1], g4_rule_next_, [], [g4_rule_plain_cases_([$1])])]m4_dnl
+[m4_define([g4_rule_next_], m4_incr([$1]))g4_rule_action_($@)])
 m4_define([g4_null], [YY_NULLPTR])
 
 m4_dnl g4_symbol_code_cases(KIND): the cases of a switch over symbol

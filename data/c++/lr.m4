@@ -106,24 +106,10 @@ m4_define([g4_cxx_rule_macro_],
   } while (false)
 ]])
 
-m4_dnl g4_cxx_rule_cases_: the cases in rule order.  The program writes a
-m4_dnl g4_case for each rule that has an action; the rules before it that
-m4_dnl have none get a case of one line each, written first.
-m4_define([g4_cxx_rule_cases_],
-[m4_pushdef([g4_cxx_rule_next_], [2])m4_dnl
-m4_pushdef([g4_case], m4_defn([g4_cxx_rule_case_]))m4_dnl
-m4_pushdef([g4_predicate_case], m4_defn([g4_cxx_rule_case_]))m4_dnl
-g4_actions[]g4_cxx_rule_plain_cases_(m4_incr(g4_rules_number))m4_dnl
-m4_popdef([g4_predicate_case])m4_popdef([g4_case])m4_popdef([g4_cxx_rule_next_])])
-m4_define([g4_cxx_rule_plain_cases_],
-[m4_if(m4_eval(g4_cxx_rule_next_ < [$1]), [1],
-  [g4_symbol_loop([g4_cxx_rule_plain_case_], g4_cxx_rule_next_, [$1])
-])m4_define([g4_cxx_rule_next_], m4_incr([$1]))])
+m4_dnl A rule without an action in the switch over rules (g4_rule_cases).
 m4_define([g4_cxx_rule_plain_case_],
 [[              case $1: YY_RULE ($1); ]g4_variant_([[goto yyno_action]], [[break]])[;
 ]])
-m4_define([g4_cxx_rule_case_],
-[g4_cxx_rule_plain_cases_([$1])g4_cxx_case_($@)])
 
 m4_dnl ------------------------------------------------------------------
 m4_dnl Code of symbols.
@@ -585,7 +571,7 @@ m4_define([g4_cxx_parse_],
           {
             switch (yyn)
               {
-]g4_cxx_rule_cases_[              default:
+]g4_rule_cases([g4_cxx_rule_plain_case_], [g4_cxx_case_])[              default:
                 YY_RULE (yyn);
 ]g4_variant_([[              yyno_action:
 ]g4_cxx_default_action_([                ])])[                break;

@@ -312,7 +312,7 @@ yyreduce:
 ]])[  YY_REDUCE_PRINT (yyn);
   switch (yyn)
     {
-]g4_rule_cases_[    default:
+]g4_rule_cases([g4_rule_plain_case_], [g4_rule_action_case_])[    default:
       YY_PLAIN_RULE (yyn);
       goto yyreduced;
     }
@@ -555,25 +555,13 @@ m4_define([g4_rule_macro_],
 ]g4_c_continued([    yylhs = yyr1[N];])[
   } while (0)]])
 
-m4_dnl g4_rule_cases_: the cases in rule order.  The program writes a
-m4_dnl g4_case for each rule that has an action; the rules before it that
-m4_dnl have none get a case of one line each, written first.
-m4_define([g4_rule_cases_],
-[m4_pushdef([g4_rule_next_], [2])m4_pushdef([g4_case], m4_defn([g4_rule_case_]))m4_dnl
-g4_actions[]m4_if(m4_eval(g4_rule_next_ <= g4_rules_number), [1],
-  [g4_rule_plain_cases_(m4_incr(g4_rules_number))])m4_dnl
-m4_popdef([g4_case])m4_popdef([g4_rule_next_])])
-m4_define([g4_rule_plain_cases_],
-[g4_symbol_loop([g4_rule_plain_case_], g4_rule_next_, [$1])
-])
+m4_dnl The cases of the switch over rules (g4_rule_cases): a rule without
+m4_dnl an action takes one line; a rule's action has its sync line back into
+m4_dnl the output written in.
 m4_define([g4_rule_plain_case_], [[    case $1: YY_PLAIN_RULE ($1); goto yyreduced;
 ]])
-m4_dnl Large grammars have tens of thousands of actions: a case follows the
-m4_dnl one before it in most, which one comparison of the numbers as text
-m4_dnl finds, and its sync line back into the output is written in.
-m4_define([g4_rule_case_],
-[m4_if([$1], g4_rule_next_, [], [g4_rule_plain_cases_([$1])])]m4_dnl
-[m4_define([g4_rule_next_], m4_incr([$1]))[    case $1:
+m4_define([g4_rule_action_case_],
+[[    case $1:
       YY_RULE ($1);
 ]$2[
 ]]m4_defn([g4_output_syncline])[[      break;]])
