@@ -634,28 +634,26 @@ vectors_sort_down (const vector_number *src, vector_number *dst, int n,
 static void
 sort_actions (void)
 {
-  vector_number *all = (vector_number *) xnmalloc (nvectors ? nvectors : 1,
-                                                   sizeof *all);
+  // A vector's tally is at most its width: the widest bounds both keys.
   nentries = 0;
   size_t max = 0;
   for (vector_number i = 0; i < nvectors; i++)
     if (tally[i])
       {
-        all[nentries++] = i;
+        order[nentries++] = i;
         if (max < (size_t) width[i])
           max = width[i];
       }
   vector_number *dense = (vector_number *) xnmalloc (nentries ? nentries : 1,
                                                      sizeof *dense);
   int *count = (int *) xnmalloc (max + 2, sizeof *count);
-  vectors_sort_down (all, dense, nentries, max,
+  vectors_sort_down (order, dense, nentries, max,
                      [] (vector_number v) { return tally[v]; }, count);
   vectors_sort_down (dense, order, nentries, max,
                      [] (vector_number v) { return (size_t) width[v]; },
                      count);
   free (count);
   free (dense);
-  free (all);
 }
 
 static void
