@@ -356,19 +356,12 @@ action_row (state *s, bool default_reduction_most)
   if (!default_reduction_most && !s->consistent)
     nodefault = true;
 
-  // The default reduction, and whether its tokens stay out of the row.
+  // The default reduction: a consistent state's reduction, whose tokens
+  // stay in the row, or else the one on the most tokens, whose tokens
+  // stay out of it.
   int dflt = -1;
-  bool dflt_hidden = false;
   if (reds && reds->num && !nodefault)
-    {
-      if (s->consistent)
-        dflt = 0;
-      else
-        {
-          dflt = most;
-          dflt_hidden = true;
-        }
-    }
+    dflt = s->consistent ? 0 : most;
 
   memset (la_seen, 0, words_size);
   for (int i = 0; i < nreds; ++i)
@@ -379,7 +372,7 @@ action_row (state *s, bool default_reduction_most)
         {
           uint64_t own = w[k] & ~la_seen[k] & ~shift_bits[k] & ~err_bits[k];
           la_seen[k] |= w[k];
-          if (i == dflt && dflt_hidden)
+          if (i == dflt && !s->consistent)
             own &= nondeterministic_parser ? la_multi[k] : 0;
           for (; own; own &= own - 1)
             actrow_set (k * 64 + __builtin_ctzll (own), v);
