@@ -426,6 +426,8 @@ save_row (state_number s)
   if (nondeterministic_parser)
     sp3 = conflict_tos[s] = (unsigned *) (sp2 + count);
 
+  // A row with a conflict list never shares its base.
+  bool shared = true;
   for (int k = 0; k < ntouched; ++k)
     {
       symbol_number t = touched[k];
@@ -434,17 +436,16 @@ save_row (state_number s)
           *sp1++ = t;
           *sp2++ = actrow[t];
           if (sp3)
-            *sp3++ = conflrow[t];
+            {
+              *sp3++ = conflrow[t];
+              if (conflrow[t])
+                shared = false;
+            }
         }
     }
   tally[s] = count;
   width[s] = sp1[-1] - froms[s][0] + 1;
   gap_hash[s] = gaps_hash (s);
-  bool shared = true;
-  if (sp3)
-    for (size_t k = 0; k < count; ++k)
-      if (conflict_tos[s][k])
-        shared = false;
   if (shared)
     {
       uint64_t h = vector_hash (s);
