@@ -42,6 +42,8 @@ static int ntouched;
 // with many actions lists them in order from these few words instead of
 // walking its whole row.
 static uint64_t *touched_bits;
+// The words of a set of tokens.
+static int token_words;
 static int conflict_list_free;
 
 // Per vector: keys (ascending), values and conflict-list indices of its
@@ -172,6 +174,12 @@ reduction_rule (const reductions *reds, int i)
 | reduction, and the conflict lists of a nondeterministic parser. |
 `---------------------------------------------------------------*/
 
+static inline void
+token_bit_set (uint64_t *words, symbol_number t)
+{
+  words[t / 64] |= uint64_t (1) << (t % 64);
+}
+
 // Give ACTROW[T] the action V, noting T among the touched tokens.
 static inline void
 actrow_set (symbol_number t, action_number v)
@@ -179,7 +187,7 @@ actrow_set (symbol_number t, action_number v)
   if (!actrow[t])
     {
       touched[ntouched++] = t;
-      touched_bits[t / 64] |= uint64_t (1) << (t % 64);
+      token_bit_set (touched_bits, t);
     }
   actrow[t] = v;
 }
@@ -199,7 +207,7 @@ touched_sort (void)
   else
     {
       ntouched = 0;
-      for (int w = 0; w < (ntokens + 63) / 64; ++w)
+      for (int w = 0; w < token_words; ++w)
         {
           for (uint64_t bits = touched_bits[w]; bits; bits &= bits - 1)
             {
@@ -249,7 +257,6 @@ conflict_row (state *s)
 // reductions gone through so far.  A row is decided on these words first,
 // so that the tokens its default reduction covers, most of a large
 // lookahead set, are never written one by one.
-static int token_words;
 static uint64_t *la_any;
 static uint64_t *la_multi;
 static uint64_t *shift_bits;
@@ -266,12 +273,6 @@ la_words (bitset la)
   if (ntokens % 64)
     la_copy[token_words - 1] &= (uint64_t (1) << (ntokens % 64)) - 1;
   return la_copy;
-}
-
-static inline void
-token_bit_set (uint64_t *words, symbol_number t)
-{
-  words[t / 64] |= uint64_t (1) << (t % 64);
 }
 
 // Fill actrow for S and return its default reduction's rule + 1, or 0 for
@@ -462,12 +463,12 @@ token_actions (void)
   actrow = (action_number *) xcalloc (ntokens, sizeof *actrow);
   conflrow = (unsigned *) xcalloc (ntokens, sizeof *conflrow);
   touched = (symbol_number *) xnmalloc (ntokens, sizeof *touched);
-  touched_bits = (uint64_t *) xcalloc ((ntokens + 63) / 64 + 1,
-                                       sizeof *touched_bits);
   token_words = (ntokens + 63) / 64;
-  uint64_t *token_sets = (uint64_t *) xnmalloc (6 * token_words + 1,
-                                                sizeof *token_sets);
-  la_any = token_sets;
+  // Cleared for the touched tokens' words; each row clears its own sets.
+  uint64_t *token_sets = (uint64_t *) xcalloc (7 * token_words + 1,
+                                               sizeof *token_sets);
+  touched_bits = token_sets;
+  la_any = touched_bits + token_words;
   la_multi = la_any + token_words;
   shift_bits = la_multi + token_words;
   err_bits = shift_bits + token_words;
@@ -515,7 +516,6 @@ token_actions (void)
   free (actrow);
   free (conflrow);
   free (touched);
-  free (touched_bits);
   free (token_sets);
 }
 
