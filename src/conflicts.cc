@@ -14,12 +14,10 @@
 #include "symtab.hh"
 #include "system.hh"
 
-// Per state: it still has a conflict after resolution.
-static char *conflicts;
-// Per state with a conflict, counted once resolution has settled it (it
-// does not change afterwards): its shift/reduce conflicts, the tokens that
-// several reductions claim, and on those tokens the reductions beyond the
-// first.
+// Per state, counted once resolution has settled it (it does not change
+// afterwards): its shift/reduce conflicts, the tokens that several
+// reductions claim, and on those tokens the reductions beyond the first.
+// A state still has a conflict when it counts one of either kind.
 struct conflict_counts
 {
   int sr;
@@ -28,7 +26,6 @@ struct conflict_counts
 };
 static conflict_counts *counts;
 // Scratch sets of ntokens bits.
-static bitset shift_set;
 static bitset lookahead_set;
 static bitset claimed_set;
 static bitset twice_set;
@@ -290,18 +287,15 @@ set_conflicts (state *s, symbol **errors, bitset candidates)
     }
 
   // lookahead_set now holds the shifts that survived: a reduction
-  // conflicts when it meets them or an earlier reduction.  The counts
-  // come out of the same pass: a token of a reduction that an earlier one
-  // claimed is one reduction beyond the first on it.
-  bitset_copy (shift_set, lookahead_set);
+  // conflicts when it meets them or an earlier reduction.  A token of a
+  // reduction that an earlier one claimed is one reduction beyond the
+  // first on it.
   bitset_zero (claimed_set);
   bitset_zero (twice_set);
   int rr_extra = 0;
   for (int i = 0; i < reds->num; ++i)
     {
       bitset la = reds->lookahead_tokens[i];
-      if (!bitset_disjoint_p (la, lookahead_set))
-        conflicts[s->number] = 1;
       if (!bitset_disjoint_p (la, claimed_set))
         {
           bitset_and (candidates, la, claimed_set);
@@ -309,14 +303,10 @@ set_conflicts (state *s, symbol **errors, bitset candidates)
           bitset_or (twice_set, twice_set, candidates);
         }
       bitset_or (claimed_set, claimed_set, la);
-      bitset_or (lookahead_set, lookahead_set, la);
     }
-  if (conflicts[s->number])
-    {
-      bitset_and (candidates, shift_set, claimed_set);
-      counts[s->number] = { int (bitset_count (candidates)),
-                            int (bitset_count (twice_set)), rr_extra };
-    }
+  bitset_and (candidates, lookahead_set, claimed_set);
+  counts[s->number] = { int (bitset_count (candidates)),
+                        int (bitset_count (twice_set)), rr_extra };
 }
 
 void
@@ -325,9 +315,7 @@ conflicts_solve (void)
   symbol **errors = XNMALLOC (ntokens + 1, symbol *);
   bitset candidates = bitset_create (ntokens, BITSET_ATTR_FIXED);
 
-  conflicts = XCALLOC (nstates, char);
   counts = XCALLOC (nstates, conflict_counts);
-  shift_set = bitset_create (ntokens, BITSET_ATTR_FIXED);
   lookahead_set = bitset_create (ntokens, BITSET_ATTR_FIXED);
   claimed_set = bitset_create (ntokens, BITSET_ATTR_FIXED);
   twice_set = bitset_create (ntokens, BITSET_ATTR_FIXED);
@@ -356,10 +344,7 @@ conflicts_remove_unreachable_states (void)
   lalr_update_state_numbers (old_to_new, nstates_old);
   for (state_number i = 0; i < nstates_old; ++i)
     if (old_to_new[i] != nstates_old)
-      {
-        conflicts[old_to_new[i]] = conflicts[i];
-        counts[old_to_new[i]] = counts[i];
-      }
+      counts[old_to_new[i]] = counts[i];
   free (old_to_new);
 }
 
@@ -368,8 +353,7 @@ count_sr_conflicts (void)
 {
   int res = 0;
   for (state_number i = 0; i < nstates; ++i)
-    if (conflicts[i])
-      res += counts[i].sr;
+    res += counts[i].sr;
   return res;
 }
 
@@ -380,8 +364,7 @@ count_rr_conflicts (bool one_per_token)
 {
   int res = 0;
   for (state_number i = 0; i < nstates; ++i)
-    if (conflicts[i])
-      res += one_per_token ? counts[i].rr : counts[i].rr_extra;
+    res += one_per_token ? counts[i].rr : counts[i].rr_extra;
   return res;
 }
 
@@ -390,7 +373,7 @@ conflicts_output (FILE *out)
 {
   bool printed = false;
   for (state_number i = 0; i < nstates; ++i)
-    if (conflicts[i])
+    if (counts[i].sr || counts[i].rr)
       {
         int src = counts[i].sr;
         int rrc = counts[i].rr;
@@ -470,15 +453,12 @@ conflicts_free (void)
 {
   if (!conflicts_allocated)
     return;
-  free (conflicts);
-  conflicts = nullptr;
   free (counts);
   counts = nullptr;
-  bitset_free (shift_set);
   bitset_free (lookahead_set);
   bitset_free (claimed_set);
   bitset_free (twice_set);
-  shift_set = lookahead_set = claimed_set = twice_set = nullptr;
+  lookahead_set = claimed_set = twice_set = nullptr;
   obstack_free (&solved_conflicts_obstack, nullptr);
   obstack_free (&solved_conflicts_xml_obstack, nullptr);
   conflicts_allocated = false;
