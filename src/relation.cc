@@ -28,14 +28,13 @@ static relation_node *VERTICES;  // the stack of nodes, from 1
 static relation_node top;
 static relation_node infinity;
 
-// One node being visited: its depth when entered, its row and the
-// successor it is looking at.
+// One node being visited: its depth when entered and the successor it is
+// looking at.
 struct digraph_frame
 {
   relation_node node;
   relation_node height;
   relation_nodes succ;
-  bitset row;
 };
 static digraph_frame *frames;
 
@@ -54,14 +53,14 @@ traverse (relation_node start)
   relation_node nframes = 0;
   VERTICES[++top] = start;
   INDEX[start] = top;
-  frames[nframes++] = { start, top, R[start], F[start] };
+  frames[nframes++] = { start, top, R[start] };
 
   while (nframes)
     {
       digraph_frame *f = &frames[nframes - 1];
       relation_node i = f->node;
       relation_nodes succ = f->succ;
-      bitset row = f->row;
+      bitset row = F[i];
       relation_node low = INDEX[i];
       bool descended = false;
       for (; succ && *succ != RELATION_NODE_END; ++succ)
@@ -75,7 +74,7 @@ traverse (relation_node start)
               INDEX[i] = low;
               VERTICES[++top] = j;
               INDEX[j] = top;
-              frames[nframes++] = { j, top, R[j], F[j] };
+              frames[nframes++] = { j, top, R[j] };
               descended = true;
               break;
             }
