@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "closure.hh"
 #include "getargs.hh"
@@ -45,80 +44,6 @@ static size_t shift_mark_words = 0;
 // are found by item number, without hashing (every state is still in the
 // state table).  Indexed by item, up to the end of ritem.
 static state **single_item_state = nullptr;
-
-// The states whose kernels hold several items, found by their kernels:
-// open addressing over slots that keep each kernel's hash, size and a
-// copy of its items, so that a lookup compares kernels without loading
-// the state records.  The state table of the state module still holds
-// every state; this one only answers sooner.
-struct kernel_entry
-{
-  uint64_t hash;
-  size_t items;   // position of the copy in kernel_copies
-  size_t size;
-  state *s;       // null for a free slot
-};
-static kernel_entry *kernel_table = nullptr;
-static size_t kernel_table_size = 0;  // a power of two
-static size_t kernel_table_used = 0;
-static item_number *kernel_copies = nullptr;
-static size_t kernel_copies_used = 0;
-static size_t kernel_copies_alloc = 0;
-
-static uint64_t
-kernel_hash (size_t n, const item_number *core)
-{
-  uint64_t h = n;
-  for (size_t i = 0; i < n; ++i)
-    h = (h ^ uint64_t (uint32_t (core[i]))) * 0x9e3779b97f4a7c15ULL;
-  return h ^ (h >> 29);
-}
-
-// The slot of the kernel CORE of N items and hash H: its entry, or the
-// free slot where it belongs.
-static kernel_entry *
-kernel_slot (uint64_t h, size_t n, const item_number *core)
-{
-  size_t mask = kernel_table_size - 1;
-  for (size_t i = h & mask;; i = (i + 1) & mask)
-    {
-      kernel_entry *e = &kernel_table[i];
-      if (!e->s
-          || (e->hash == h && e->size == n
-              && !memcmp (kernel_copies + e->items, core, n * sizeof *core)))
-        return e;
-    }
-}
-
-static void
-kernel_table_grow (void)
-{
-  kernel_entry *old = kernel_table;
-  size_t old_size = kernel_table_size;
-  kernel_table_size = old_size ? 2 * old_size : 1024;
-  kernel_table = static_cast<kernel_entry *> (
-    xcalloc (kernel_table_size, sizeof *kernel_table));
-  for (size_t i = 0; i < old_size; ++i)
-    if (old[i].s)
-      *kernel_slot (old[i].hash, old[i].size, kernel_copies + old[i].items)
-        = old[i];
-  free (old);
-}
-
-// Enter S, whose kernel holds several items, found free at E.
-static void
-kernel_table_insert (kernel_entry *e, uint64_t h, state *s)
-{
-  while (kernel_copies_alloc - kernel_copies_used < s->nitems)
-    kernel_copies = static_cast<item_number *> (x2nrealloc (
-      kernel_copies, &kernel_copies_alloc, sizeof *kernel_copies));
-  memcpy (kernel_copies + kernel_copies_used, s->items,
-          s->nitems * sizeof *s->items);
-  *e = { h, kernel_copies_used, s->nitems, s };
-  kernel_copies_used += s->nitems;
-  if (2 * ++kernel_table_used > kernel_table_size)
-    kernel_table_grow ();
-}
 
 // The closure of a kernel of one item with a nonterminal A after its dot
 // is that item and the rules that A brings in, whatever the item: all such
@@ -201,7 +126,6 @@ allocate_storage (void)
   one_item_goto = XNMALLOC (nvars ? nvars : 1, int);
   on_a_start = XNMALLOC (nvars ? nvars : 1, size_t);
   on_a_count = XNMALLOC (nvars ? nvars : 1, size_t);
-  kernel_table_grow ();
   state_hash_new ();
 }
 
@@ -235,12 +159,6 @@ free_storage (void)
   kernel_size = nullptr;
   kernel_items = nullptr;
   kernel_base = nullptr;
-  free (kernel_table);
-  kernel_table = nullptr;
-  kernel_table_size = kernel_table_used = 0;
-  free (kernel_copies);
-  kernel_copies = nullptr;
-  kernel_copies_used = kernel_copies_alloc = 0;
   state_hash_free ();
 }
 
@@ -302,14 +220,9 @@ get_state (symbol_number sym, size_t core_size, const item_number *core)
     }
   else
     {
-      uint64_t h = kernel_hash (core_size, core);
-      kernel_entry *e = kernel_slot (h, core_size, core);
-      s = e->s;
+      s = state_hash_lookup (core_size, core);
       if (!s)
-        {
-          s = state_list_append (sym, core_size, core);
-          kernel_table_insert (e, h, s);
-        }
+        s = state_list_append (sym, core_size, core);
     }
 
   if (trace_flag & trace_automaton)

@@ -4,10 +4,10 @@
 #include "state.hh"
 
 #include <cassert>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
-#include "hash.hh"
 #include "print-xml.hh"
 #include "system.hh"
 #include "xalloc.hh"
@@ -68,13 +68,6 @@ reductions_new (int num, rule **reds)
 /*---------.
 | States.  |
 `---------*/
-
-static Hash_table *state_table = nullptr;
-
-// The probe record of state_hash_lookup, kept between lookups since the
-// builder makes one per transition.
-static state *probe = nullptr;
-static size_t probe_alloc = 0;
 
 static state *
 state_alloc (symbol_number sym, size_t nitems, const item_number *core)
@@ -209,74 +202,111 @@ state_rule_lookahead_tokens_print_xml (const state *s, const rule *r,
 /*---------------------------------------------------------------.
 | The kernel table.  Equal kernels (same items, same order) are   |
 | one state.  It is only looked up, never walked: its hash order  |
-| shows nowhere.                                                  |
+| shows nowhere.  Open addressing over slots that keep each       |
+| kernel's hash, size and a copy of its items, so that a lookup   |
+| compares kernels without loading the state records.             |
 `---------------------------------------------------------------*/
+
+struct kernel_entry
+{
+  uint64_t hash;
+  size_t items;   // position of the copy in kernel_copies
+  size_t size;
+  state *s;       // null for a free slot
+};
+static kernel_entry *kernel_table = nullptr;
+static size_t kernel_table_size = 0;  // a power of two
+static size_t kernel_table_used = 0;
+static item_number *kernel_copies = nullptr;
+static size_t kernel_copies_used = 0;
+static size_t kernel_copies_alloc = 0;
 
 // A multiplicative mix of the kernel's items: a plain sum sends kernels
 // like {i, j + 1} and {i + 1, j}, frequent in large grammars, to one
-// bucket.
-static size_t
-state_hasher (void const *s, size_t tablesize)
+// slot.
+static uint64_t
+kernel_hash (size_t n, const item_number *core)
 {
-  const state *st = static_cast<const state *> (s);
-  uint64_t h = st->nitems;
-  for (size_t i = 0; i < st->nitems; ++i)
-    h = (h ^ uint64_t (uint32_t (st->items[i]))) * 0x9e3779b97f4a7c15ULL;
-  return (h ^ (h >> 32)) % tablesize;
+  uint64_t h = n;
+  for (size_t i = 0; i < n; ++i)
+    h = (h ^ uint64_t (uint32_t (core[i]))) * 0x9e3779b97f4a7c15ULL;
+  return h ^ (h >> 29);
 }
 
-static bool
-state_comparator (void const *s1, void const *s2)
+// The slot of the kernel CORE of N items and hash H: its entry, or the
+// free slot where it belongs.
+static kernel_entry *
+kernel_slot (uint64_t h, size_t n, const item_number *core)
 {
-  const state *a = static_cast<const state *> (s1);
-  const state *b = static_cast<const state *> (s2);
-  return a->nitems == b->nitems
-         && !memcmp (a->items, b->items, a->nitems * sizeof *a->items);
+  size_t mask = kernel_table_size - 1;
+  for (size_t i = h & mask;; i = (i + 1) & mask)
+    {
+      kernel_entry *e = &kernel_table[i];
+      if (!e->s
+          || (e->hash == h && e->size == n
+              && (!n
+                  || !memcmp (kernel_copies + e->items, core,
+                              n * sizeof *core))))
+        return e;
+    }
+}
+
+static void
+kernel_table_grow (void)
+{
+  kernel_entry *old = kernel_table;
+  size_t old_size = kernel_table_size;
+  kernel_table_size = old_size ? 2 * old_size : 1024;
+  kernel_table = static_cast<kernel_entry *> (
+    xcalloc (kernel_table_size, sizeof *kernel_table));
+  for (size_t i = 0; i < old_size; ++i)
+    if (old[i].s)
+      *kernel_slot (old[i].hash, old[i].size, kernel_copies + old[i].items)
+        = old[i];
+  free (old);
 }
 
 void
 state_hash_new (void)
 {
-  // Sized for about one state per item, which large grammars come close
-  // to, so that building the automaton does not rehash it again and again.
-  size_t candidate = nritems > 257 ? size_t (nritems) : 257;
-  state_table = hash_initialize (candidate, nullptr, state_hasher,
-                                 state_comparator, nullptr);
-  if (!state_table)
-    xalloc_die ();
+  kernel_table_grow ();
 }
 
 void
 state_hash_free (void)
 {
-  hash_free (state_table);
-  state_table = nullptr;
-  free (probe);
-  probe = nullptr;
-  probe_alloc = 0;
+  free (kernel_table);
+  kernel_table = nullptr;
+  kernel_table_size = kernel_table_used = 0;
+  free (kernel_copies);
+  kernel_copies = nullptr;
+  kernel_copies_used = kernel_copies_alloc = 0;
 }
 
 void
 state_hash_insert (state *s)
 {
-  if (!hash_insert (state_table, s))
-    xalloc_die ();
+  uint64_t h = kernel_hash (s->nitems, s->items);
+  kernel_entry *e = kernel_slot (h, s->nitems, s->items);
+  // A kernel already there keeps its state.
+  if (e->s)
+    return;
+  while (kernel_copies_alloc - kernel_copies_used < s->nitems)
+    kernel_copies = static_cast<item_number *> (x2nrealloc (
+      kernel_copies, &kernel_copies_alloc, sizeof *kernel_copies));
+  if (s->nitems)
+    memcpy (kernel_copies + kernel_copies_used, s->items,
+            s->nitems * sizeof *s->items);
+  *e = { h, kernel_copies_used, s->nitems, s };
+  kernel_copies_used += s->nitems;
+  if (2 * ++kernel_table_used > kernel_table_size)
+    kernel_table_grow ();
 }
 
 state *
 state_hash_lookup (size_t nitems, const item_number *core)
 {
-  if (probe_alloc < nitems || !probe)
-    {
-      free (probe);
-      probe_alloc = 2 * nitems + 1;
-      probe = static_cast<state *> (
-        xmalloc (offsetof (state, items) + probe_alloc * sizeof *core));
-    }
-  probe->nitems = nitems;
-  if (nitems)
-    memcpy (probe->items, core, nitems * sizeof *core);
-  return static_cast<state *> (hash_lookup (state_table, probe));
+  return kernel_slot (kernel_hash (nitems, core), nitems, core)->s;
 }
 
 /*----------------------------------------------------------------.
