@@ -214,28 +214,6 @@ AnnotationList__compute_conflicted_tokens (bitset shift_tokens,
   return conflicted_tokens;
 }
 
-// Whether CONFLICTED_TOKEN follows the goto LHS_GOTO from S in every
-// context (true, nothing allocated); otherwise false, and *ITEMS becomes
-// the kernel items of S whose lookaheads carry the token there.
-static bool
-AnnotationList__compute_goto_contributions (
-  state *s, goto_number lhs_goto, symbol_number conflicted_token,
-  bitsetv follow_kernel_items, bitsetv always_follows,
-  state ***predecessors, bitset **item_lookahead_sets, Sbitset *items,
-  struct obstack *annotations_obstackp)
-{
-  if (bitset_test (always_follows[lhs_goto], conflicted_token))
-    return true;
-  *items = Sbitset__new_on_obstack (s->nitems, annotations_obstackp);
-  bitset_iterator biter;
-  bitset_bindex item;
-  BITSET_FOR_EACH (biter, follow_kernel_items[lhs_goto], item, 0)
-    if (ielr_item_has_lookahead (s, 0, item, conflicted_token, predecessors,
-                                 item_lookahead_sets))
-      Sbitset__set (*items, item);
-  return false;
-}
-
 // Whether CONFLICTED_TOKEN follows the left-hand side of THE_RULE from S
 // in every context (true, nothing allocated); otherwise false, and *ITEMS
 // becomes the kernel items of S whose lookaheads carry the token there.
@@ -246,10 +224,17 @@ AnnotationList__compute_lhs_contributions (
   state ***predecessors, bitset **item_lookahead_sets, Sbitset *items,
   struct obstack *annotations_obstackp)
 {
-  return AnnotationList__compute_goto_contributions (
-    s, map_goto (s->number, the_rule->lhs->number), conflicted_token,
-    follow_kernel_items, always_follows, predecessors, item_lookahead_sets,
-    items, annotations_obstackp);
+  goto_number lhs_goto = map_goto (s->number, the_rule->lhs->number);
+  if (bitset_test (always_follows[lhs_goto], conflicted_token))
+    return true;
+  *items = Sbitset__new_on_obstack (s->nitems, annotations_obstackp);
+  bitset_iterator biter;
+  bitset_bindex item;
+  BITSET_FOR_EACH (biter, follow_kernel_items[lhs_goto], item, 0)
+    if (ielr_item_has_lookahead (s, 0, item, conflicted_token,
+                                 predecessors, item_lookahead_sets))
+      Sbitset__set (*items, item);
+  return false;
 }
 
 // The splitting asks this for every annotation on every transition: the
