@@ -237,8 +237,7 @@ AnnotationList__compute_lhs_contributions (
   return false;
 }
 
-// The splitting asks this for every annotation on every transition: the
-// item set is read a byte at a time, each set bit found by counting zeros.
+// The splitting asks this for every annotation on every transition.
 static inline bool
 AnnotationList__stateMakesContribution (AnnotationList const *self,
                                         size_t nitems, ContributionIndex ci,
@@ -251,18 +250,10 @@ AnnotationList__stateMakesContribution (AnnotationList const *self,
     return false;
   // Every contribution of a conflict has the conflict's token.
   symbol_number const token = self->inadequacyNode->tokenNumber;
-  size_t const nbytes = Sbitset__nbytes (nitems);
-  for (size_t b = 0; b < nbytes; ++b)
-    for (unsigned byte = items[b]; byte; )
-      {
-        // Bit 0x80 of a byte is its lowest item.
-        unsigned const bit = __builtin_clz (byte) - (sizeof (unsigned) - 1) * 8;
-        byte &= ~(0x80u >> bit);
-        bitset const set = lookaheads[8 * b + bit];
-        if (set && bitset_test (set, token))
-          return true;
-      }
-  return false;
+  return !sbitset_for_each (items, nitems, [&] (size_t item) {
+    bitset const set = lookaheads[item];
+    return !(set && bitset_test (set, token));
+  });
 }
 
 /* The dominant contribution of a conflict in a lookahead context, on
