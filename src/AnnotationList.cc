@@ -594,17 +594,6 @@ carried_items (carried_annotation const *self, ContributionIndex ci)
   return self->items + size_t (ci) * self->stride;
 }
 
-// Whether the NBYTES bytes at A and B are equal: item sets are a few
-// bytes, too short for a call.
-static bool
-bytes_equal (unsigned char const *a, unsigned char const *b, size_t nbytes)
-{
-  for (size_t i = 0; i < nbytes; ++i)
-    if (a[i] != b[i])
-      return false;
-  return true;
-}
-
 // An item set of NEIGHBOR, an annotation of the same state, equal to
 // contribution CI of SELF; null for none.
 static Sbitset
@@ -614,9 +603,9 @@ carried_shared_items (carried_annotation const *self, ContributionIndex ci,
   if (neighbor)
     for (ContributionIndex i = 0;
          i < neighbor->inadequacyNode->contributionCount; ++i)
-      if (neighbor->contributions[i]
-          && bytes_equal (neighbor->contributions[i],
-                          carried_items (self, ci), self->nbytes))
+      if (!AnnotationList__compare_items (neighbor->contributions[i],
+                                          carried_items (self, ci),
+                                          self->nbytes))
         return neighbor->contributions[i];
   return nullptr;
 }
@@ -859,7 +848,7 @@ carried_same_shape (AnnotationList const *a, AnnotationList const *b,
       Sbitset const x = a->contributions[ci];
       Sbitset const y = b->contributions[ci];
       if (x != y
-          && (!x || !y || !bytes_equal (x, y, Sbitset__nbytes (nitems))))
+          && AnnotationList__compare_items (x, y, Sbitset__nbytes (nitems)))
         return false;
     }
   return true;
