@@ -602,10 +602,13 @@ ielr_compute_goto_follow_set (bitsetv always_follows, state_list const *s,
 {
   bitset_copy (result, always_follows[n_goto]);
   if (s->lookaheads)
-    for (size_t i = follow_items_first[n_goto];
-         i < follow_items_first[n_goto + 1]; ++i)
-      if (s->lookaheads[follow_items[i]])
-        bitset_or (result, result, s->lookaheads[follow_items[i]]);
+    {
+      size_t const *end;
+      for (size_t const *item = ielr_follow_items (n_goto, &end);
+           item != end; ++item)
+        if (s->lookaheads[*item])
+          bitset_or (result, result, s->lookaheads[*item]);
+    }
 }
 
 // The first T->nitems rows of LOOKAHEADS = the kernel lookaheads of T when
