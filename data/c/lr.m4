@@ -177,12 +177,12 @@ yypush_parse (yypstate *yyps, int yypushed_char, YYSTYPE const *yypushed_val]g4_
   /* The length and the left-hand side of the current reduction.  */
   int yylen = 0;
   int yylhs;
-  /* The same, set with constants by the case of a rule with an action,
+]g4_small_rules_if_([], [[  /* The same, set with constants by the case of a rule with an action,
      so that the pops and the goto after it wait for no table lookup.
      Volatile: where the constants reach the code after the actions,
      optimizing compilers grow slow with the square of the rules.  */
   volatile struct { int yylen; int yylhs; } yyrule;
-
+]])[
 #define YYPOPSTACK(N) (yyvsp -= (N), yyssp -= (N)]g4_loc_([[, yylsp -= (N)]])[)
 ]g4_rule_macro_[
 
@@ -303,22 +303,17 @@ yydefault:
 
 /* Reduce by rule YYN - 1.  */
 yyreduce:
-  yylen = yyr2[yyn];
-  /* $$ = $][1 unless the action says otherwise.  */
-  if (yylen)
-    yyval = yyvsp[1 - yylen];
-]g4_loc_([[  YYLLOC_DEFAULT (yyloc, (yylsp - yylen), yylen);
-  yyerror_range[1] = yyloc;
-]])[  YY_REDUCE_PRINT (yyn);
+]g4_small_rules_if_([], [[  yylen = yyr2[yyn];
+]g4_reduce_defaults_])[  YY_REDUCE_PRINT (yyn);
   switch (yyn)
     {
 ]g4_rule_cases([g4_rule_plain_case_], [g4_rule_action_case_])[    default:
       YY_PLAIN_RULE (yyn);
       goto yyreduced;
     }
-  yylen = yyrule.yylen;
+]g4_small_rules_if_([], [[  yylen = yyrule.yylen;
   yylhs = yyrule.yylhs;
-
+]])[
 /* A rule without an action sets the two itself and comes here.  */
 yyreduced:
   YY_SYMBOL_PRINT ("]g4_text_reduce_result[", yylhs, &yyval, &yyloc);
@@ -539,8 +534,43 @@ m4_dnl which lets the compiler fold them into its own copy of the code after
 m4_dnl the switch: cheap to compile with no action before it, and the
 m4_dnl pops and the goto of such a rule need no load either.
 
+m4_dnl A grammar of few rules (g4_small_rules_if_) has its defaults set
+m4_dnl in each case as well, with the rule's length a constant, and passes
+m4_dnl the constants to the code after the actions in plain variables: the
+m4_dnl loads then wait for no table lookup, for a compile time that grows
+m4_dnl with the square of the rules (2.8 times as long with 500 rules), so
+m4_dnl larger grammars keep one copy of the defaults before the switch.
+m4_define([g4_small_rules_if_],
+[m4_if(m4_eval(g4_rules_number <= 400), [1], [$1], [$2])])
+
+m4_dnl The value and location defaults of a reduction of yylen symbols.
+m4_define([g4_reduce_defaults_],
+[[  /* $$ = $][1 unless the action says otherwise.  */
+  if (yylen)
+    yyval = yyvsp[1 - yylen];
+]g4_loc_([[  YYLLOC_DEFAULT (yyloc, (yylsp - yylen), yylen);
+  yyerror_range[1] = yyloc;
+]])])
+
 m4_dnl The start of a reduction by rule N - 1.
 m4_define([g4_rule_macro_],
+[g4_small_rules_if_([g4_rule_macro_small_], [g4_rule_macro_large_])])
+m4_define([g4_rule_macro_small_],
+[[/* The length and the left-hand side of rule N - 1, which the compiler
+   reads from the tables when N is a constant, as in the switch over rules,
+   and the defaults of the reduction.  */
+]g4_c_continued([#define YY_RULE(N)])[
+]g4_c_continued([  do {])[
+]g4_c_continued([    yylen = yyr2[N];])[
+]g4_c_continued([    yylhs = yyr1[N];])[
+]g4_c_continued([    if (yylen)])[
+]g4_c_continued([      yyval = yyvsp[1 - yylen];])[
+]g4_loc_([g4_c_continued([    YYLLOC_DEFAULT (yyloc, (yylsp - yylen), yylen);])[
+]g4_c_continued([    yyerror_range[1] = yyloc;])[
+]])[  } while (0)
+/* The same for a rule without an action, which goes to yyreduced.  */
+#define YY_PLAIN_RULE(N) YY_RULE (N)]])
+m4_define([g4_rule_macro_large_],
 [[/* The length and the left-hand side of rule N - 1, which the compiler
    reads from the tables when N is a constant, as in the switch over rules.  */
 ]g4_c_continued([#define YY_RULE(N)])[

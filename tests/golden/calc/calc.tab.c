@@ -402,26 +402,20 @@ int yyparse (void)
   /* The length and the left-hand side of the current reduction.  */
   int yylen = 0;
   int yylhs;
-  /* The same, set with constants by the case of a rule with an action,
-     so that the pops and the goto after it wait for no table lookup.
-     Volatile: where the constants reach the code after the actions,
-     optimizing compilers grow slow with the square of the rules.  */
-  volatile struct { int yylen; int yylhs; } yyrule;
 
 #define YYPOPSTACK(N) (yyvsp -= (N), yyssp -= (N))
 /* The length and the left-hand side of rule N - 1, which the compiler
-   reads from the tables when N is a constant, as in the switch over rules.  */
+   reads from the tables when N is a constant, as in the switch over rules,
+   and the defaults of the reduction.  */
 #define YY_RULE(N)                                                      \
-  do {                                                                  \
-    yyrule.yylen = yyr2[N];                                             \
-    yyrule.yylhs = yyr1[N];                                             \
-  } while (0)
-/* The same for a rule without an action, which goes to yyreduced.  */
-#define YY_PLAIN_RULE(N)                                                \
   do {                                                                  \
     yylen = yyr2[N];                                                    \
     yylhs = yyr1[N];                                                    \
+    if (yylen)                                                          \
+      yyval = yyvsp[1 - yylen];                                         \
   } while (0)
+/* The same for a rule without an action, which goes to yyreduced.  */
+#define YY_PLAIN_RULE(N) YY_RULE (N)
 
   yyss = yyssa;
   yyssp = yyss;
@@ -508,10 +502,6 @@ yydefault:
 
 /* Reduce by rule YYN - 1.  */
 yyreduce:
-  yylen = yyr2[yyn];
-  /* $$ = $1 unless the action says otherwise.  */
-  if (yylen)
-    yyval = yyvsp[1 - yylen];
   YY_REDUCE_PRINT (yyn);
   switch (yyn)
     {
@@ -523,14 +513,14 @@ yyreduce:
       YY_RULE (5);
 #line 12 "calc.y"
     { printf ("%d\n", (yyvsp[-1])); }
-#line 527 "calc.tab.c"
+#line 517 "calc.tab.c"
       break;
 
     case 6:
       YY_RULE (6);
 #line 12 "calc.y"
     { yyerrok; }
-#line 534 "calc.tab.c"
+#line 524 "calc.tab.c"
       break;
 
     case 7: YY_PLAIN_RULE (7); goto yyreduced;
@@ -539,43 +529,41 @@ yyreduce:
       YY_RULE (8);
 #line 14 "calc.y"
     { (yyval) = (yyvsp[-2]) + (yyvsp[0]); }
-#line 543 "calc.tab.c"
+#line 533 "calc.tab.c"
       break;
 
     case 9:
       YY_RULE (9);
 #line 15 "calc.y"
     { (yyval) = (yyvsp[-2]) - (yyvsp[0]); }
-#line 550 "calc.tab.c"
+#line 540 "calc.tab.c"
       break;
 
     case 10:
       YY_RULE (10);
 #line 16 "calc.y"
     { (yyval) = (yyvsp[-2]) * (yyvsp[0]); }
-#line 557 "calc.tab.c"
+#line 547 "calc.tab.c"
       break;
 
     case 11:
       YY_RULE (11);
 #line 17 "calc.y"
     { (yyval) = (yyvsp[0]) ? (yyvsp[-2]) / (yyvsp[0]) : 0; }
-#line 564 "calc.tab.c"
+#line 554 "calc.tab.c"
       break;
 
     case 12:
       YY_RULE (12);
 #line 18 "calc.y"
     { (yyval) = (yyvsp[-1]); }
-#line 571 "calc.tab.c"
+#line 561 "calc.tab.c"
       break;
 
     default:
       YY_PLAIN_RULE (yyn);
       goto yyreduced;
     }
-  yylen = yyrule.yylen;
-  yylhs = yyrule.yylhs;
 
 /* A rule without an action sets the two itself and comes here.  */
 yyreduced:
@@ -754,4 +742,4 @@ yyreturn:
 
 #line 20 "calc.y"
 
-#line 758 "calc.tab.c"
+#line 746 "calc.tab.c"

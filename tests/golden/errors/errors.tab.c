@@ -637,26 +637,20 @@ int yyparse (void)
   /* The length and the left-hand side of the current reduction.  */
   int yylen = 0;
   int yylhs;
-  /* The same, set with constants by the case of a rule with an action,
-     so that the pops and the goto after it wait for no table lookup.
-     Volatile: where the constants reach the code after the actions,
-     optimizing compilers grow slow with the square of the rules.  */
-  volatile struct { int yylen; int yylhs; } yyrule;
 
 #define YYPOPSTACK(N) (yyvsp -= (N), yyssp -= (N))
 /* The length and the left-hand side of rule N - 1, which the compiler
-   reads from the tables when N is a constant, as in the switch over rules.  */
+   reads from the tables when N is a constant, as in the switch over rules,
+   and the defaults of the reduction.  */
 #define YY_RULE(N)                                                      \
-  do {                                                                  \
-    yyrule.yylen = yyr2[N];                                             \
-    yyrule.yylhs = yyr1[N];                                             \
-  } while (0)
-/* The same for a rule without an action, which goes to yyreduced.  */
-#define YY_PLAIN_RULE(N)                                                \
   do {                                                                  \
     yylen = yyr2[N];                                                    \
     yylhs = yyr1[N];                                                    \
+    if (yylen)                                                          \
+      yyval = yyvsp[1 - yylen];                                         \
   } while (0)
+/* The same for a rule without an action, which goes to yyreduced.  */
+#define YY_PLAIN_RULE(N) YY_RULE (N)
 
   yyss = yyssa;
   yyssp = yyss;
@@ -769,10 +763,6 @@ yydefault:
 
 /* Reduce by rule YYN - 1.  */
 yyreduce:
-  yylen = yyr2[yyn];
-  /* $$ = $1 unless the action says otherwise.  */
-  if (yylen)
-    yyval = yyvsp[1 - yylen];
   YY_REDUCE_PRINT (yyn);
   switch (yyn)
     {
@@ -783,21 +773,21 @@ yyreduce:
       YY_RULE (4);
 #line 23 "errors.y"
     { puts ((yyvsp[-1].text)); free ((yyvsp[-1].text)); }
-#line 787 "errors.tab.c"
+#line 777 "errors.tab.c"
       break;
 
     case 5:
       YY_RULE (5);
 #line 24 "errors.y"
     { printf ("%d\n", (yyvsp[-1].num)); }
-#line 794 "errors.tab.c"
+#line 784 "errors.tab.c"
       break;
 
     case 6:
       YY_RULE (6);
 #line 25 "errors.y"
     { yyerrok; }
-#line 801 "errors.tab.c"
+#line 791 "errors.tab.c"
       break;
 
     case 7: YY_PLAIN_RULE (7); goto yyreduced;
@@ -810,15 +800,13 @@ yyreduce:
            strcat (strcat ((yyval.text), " "), (yyvsp[0].text));
            free ((yyvsp[0].text));
          }
-#line 814 "errors.tab.c"
+#line 804 "errors.tab.c"
       break;
 
     default:
       YY_PLAIN_RULE (yyn);
       goto yyreduced;
     }
-  yylen = yyrule.yylen;
-  yylhs = yyrule.yylhs;
 
 /* A rule without an action sets the two itself and comes here.  */
 yyreduced:
@@ -1005,4 +993,4 @@ yyreturn:
 
 #line 35 "errors.y"
 
-#line 1009 "errors.tab.c"
+#line 997 "errors.tab.c"

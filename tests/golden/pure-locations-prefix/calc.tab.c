@@ -500,26 +500,22 @@ int calc_parse (int *result, void *scanner)
   /* The length and the left-hand side of the current reduction.  */
   int yylen = 0;
   int yylhs;
-  /* The same, set with constants by the case of a rule with an action,
-     so that the pops and the goto after it wait for no table lookup.
-     Volatile: where the constants reach the code after the actions,
-     optimizing compilers grow slow with the square of the rules.  */
-  volatile struct { int yylen; int yylhs; } yyrule;
 
 #define YYPOPSTACK(N) (yyvsp -= (N), yyssp -= (N), yylsp -= (N))
 /* The length and the left-hand side of rule N - 1, which the compiler
-   reads from the tables when N is a constant, as in the switch over rules.  */
+   reads from the tables when N is a constant, as in the switch over rules,
+   and the defaults of the reduction.  */
 #define YY_RULE(N)                                                      \
-  do {                                                                  \
-    yyrule.yylen = yyr2[N];                                             \
-    yyrule.yylhs = yyr1[N];                                             \
-  } while (0)
-/* The same for a rule without an action, which goes to yyreduced.  */
-#define YY_PLAIN_RULE(N)                                                \
   do {                                                                  \
     yylen = yyr2[N];                                                    \
     yylhs = yyr1[N];                                                    \
+    if (yylen)                                                          \
+      yyval = yyvsp[1 - yylen];                                         \
+    YYLLOC_DEFAULT (yyloc, (yylsp - yylen), yylen);                     \
+    yyerror_range[1] = yyloc;                                           \
   } while (0)
+/* The same for a rule without an action, which goes to yyreduced.  */
+#define YY_PLAIN_RULE(N) YY_RULE (N)
 
   yyss = yyssa;
   yyssp = yyss;
@@ -543,7 +539,7 @@ int calc_parse (int *result, void *scanner)
   /* User initialization.  */
 #line 17 "calc.y"
 { yylloc.first_line = 1; }
-#line 547 "calc.tab.c"
+#line 543 "calc.tab.c"
 
   yylsp[0] = yylloc;
   goto yysetstate;
@@ -619,12 +615,6 @@ yydefault:
 
 /* Reduce by rule YYN - 1.  */
 yyreduce:
-  yylen = yyr2[yyn];
-  /* $$ = $1 unless the action says otherwise.  */
-  if (yylen)
-    yyval = yyvsp[1 - yylen];
-  YYLLOC_DEFAULT (yyloc, (yylsp - yylen), yylen);
-  yyerror_range[1] = yyloc;
   YY_REDUCE_PRINT (yyn);
   switch (yyn)
     {
@@ -632,7 +622,7 @@ yyreduce:
       YY_RULE (2);
 #line 19 "calc.y"
     { *result = (yyvsp[0].num); }
-#line 636 "calc.tab.c"
+#line 626 "calc.tab.c"
       break;
 
     case 3: YY_PLAIN_RULE (3); goto yyreduced;
@@ -641,43 +631,41 @@ yyreduce:
       YY_RULE (4);
 #line 21 "calc.y"
     { (yyval.num) = (yyvsp[-2].num) + (yyvsp[0].num); }
-#line 645 "calc.tab.c"
+#line 635 "calc.tab.c"
       break;
 
     case 5:
       YY_RULE (5);
 #line 22 "calc.y"
     { (yyval.num) = (yyvsp[-2].num) - (yyvsp[0].num); }
-#line 652 "calc.tab.c"
+#line 642 "calc.tab.c"
       break;
 
     case 6:
       YY_RULE (6);
 #line 23 "calc.y"
     { (yyval.num) = (yyvsp[-2].num) * (yyvsp[0].num); }
-#line 659 "calc.tab.c"
+#line 649 "calc.tab.c"
       break;
 
     case 7:
       YY_RULE (7);
 #line 24 "calc.y"
     { if ((yyvsp[0].num) == 0) { calc_error (&(yylsp[0]), result, scanner, "division by zero"); YYERROR; } (yyval.num) = (yyvsp[-2].num) / (yyvsp[0].num); }
-#line 666 "calc.tab.c"
+#line 656 "calc.tab.c"
       break;
 
     case 8:
       YY_RULE (8);
 #line 25 "calc.y"
     { (yyval.num) = (yyvsp[-1].num); }
-#line 673 "calc.tab.c"
+#line 663 "calc.tab.c"
       break;
 
     default:
       YY_PLAIN_RULE (yyn);
       goto yyreduced;
     }
-  yylen = yyrule.yylen;
-  yylhs = yyrule.yylhs;
 
 /* A rule without an action sets the two itself and comes here.  */
 yyreduced:
@@ -874,4 +862,4 @@ yyreturn:
 
 #line 27 "calc.y"
 
-#line 878 "calc.tab.c"
+#line 866 "calc.tab.c"

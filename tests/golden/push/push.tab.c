@@ -447,26 +447,20 @@ yypush_parse (yypstate *yyps, int yypushed_char, YYSTYPE const *yypushed_val)
   /* The length and the left-hand side of the current reduction.  */
   int yylen = 0;
   int yylhs;
-  /* The same, set with constants by the case of a rule with an action,
-     so that the pops and the goto after it wait for no table lookup.
-     Volatile: where the constants reach the code after the actions,
-     optimizing compilers grow slow with the square of the rules.  */
-  volatile struct { int yylen; int yylhs; } yyrule;
 
 #define YYPOPSTACK(N) (yyvsp -= (N), yyssp -= (N))
 /* The length and the left-hand side of rule N - 1, which the compiler
-   reads from the tables when N is a constant, as in the switch over rules.  */
+   reads from the tables when N is a constant, as in the switch over rules,
+   and the defaults of the reduction.  */
 #define YY_RULE(N)                                                      \
-  do {                                                                  \
-    yyrule.yylen = yyr2[N];                                             \
-    yyrule.yylhs = yyr1[N];                                             \
-  } while (0)
-/* The same for a rule without an action, which goes to yyreduced.  */
-#define YY_PLAIN_RULE(N)                                                \
   do {                                                                  \
     yylen = yyr2[N];                                                    \
     yylhs = yyr1[N];                                                    \
+    if (yylen)                                                          \
+      yyval = yyvsp[1 - yylen];                                         \
   } while (0)
+/* The same for a rule without an action, which goes to yyreduced.  */
+#define YY_PLAIN_RULE(N) YY_RULE (N)
 
   if (!yyps->yynew)
     goto yybackup;
@@ -565,10 +559,6 @@ yydefault:
 
 /* Reduce by rule YYN - 1.  */
 yyreduce:
-  yylen = yyr2[yyn];
-  /* $$ = $1 unless the action says otherwise.  */
-  if (yylen)
-    yyval = yyvsp[1 - yylen];
   YY_REDUCE_PRINT (yyn);
   switch (yyn)
     {
@@ -576,7 +566,7 @@ yyreduce:
       YY_RULE (2);
 #line 12 "push.y"
     { printf ("%d\n", (yyvsp[0].num)); }
-#line 580 "push.tab.c"
+#line 570 "push.tab.c"
       break;
 
     case 3: YY_PLAIN_RULE (3); goto yyreduced;
@@ -585,15 +575,13 @@ yyreduce:
       YY_RULE (4);
 #line 13 "push.y"
     { (yyval.num) = (yyvsp[-2].num) + (yyvsp[0].num); }
-#line 589 "push.tab.c"
+#line 579 "push.tab.c"
       break;
 
     default:
       YY_PLAIN_RULE (yyn);
       goto yyreduced;
     }
-  yylen = yyrule.yylen;
-  yylhs = yyrule.yylhs;
 
 /* A rule without an action sets the two itself and comes here.  */
 yyreduced:
@@ -791,4 +779,4 @@ yypushreturn:
 
 #line 14 "push.y"
 
-#line 795 "push.tab.c"
+#line 783 "push.tab.c"

@@ -411,26 +411,20 @@ int yyparse (void)
   /* The length and the left-hand side of the current reduction.  */
   int yylen = 0;
   int yylhs;
-  /* The same, set with constants by the case of a rule with an action,
-     so that the pops and the goto after it wait for no table lookup.
-     Volatile: where the constants reach the code after the actions,
-     optimizing compilers grow slow with the square of the rules.  */
-  volatile struct { int yylen; int yylhs; } yyrule;
 
 #define YYPOPSTACK(N) (yyvsp -= (N), yyssp -= (N))
 /* The length and the left-hand side of rule N - 1, which the compiler
-   reads from the tables when N is a constant, as in the switch over rules.  */
+   reads from the tables when N is a constant, as in the switch over rules,
+   and the defaults of the reduction.  */
 #define YY_RULE(N)                                                      \
-  do {                                                                  \
-    yyrule.yylen = yyr2[N];                                             \
-    yyrule.yylhs = yyr1[N];                                             \
-  } while (0)
-/* The same for a rule without an action, which goes to yyreduced.  */
-#define YY_PLAIN_RULE(N)                                                \
   do {                                                                  \
     yylen = yyr2[N];                                                    \
     yylhs = yyr1[N];                                                    \
+    if (yylen)                                                          \
+      yyval = yyvsp[1 - yylen];                                         \
   } while (0)
+/* The same for a rule without an action, which goes to yyreduced.  */
+#define YY_PLAIN_RULE(N) YY_RULE (N)
 
   yyss = yyssa;
   yyssp = yyss;
@@ -517,10 +511,6 @@ yydefault:
 
 /* Reduce by rule YYN - 1.  */
 yyreduce:
-  yylen = yyr2[yyn];
-  /* $$ = $1 unless the action says otherwise.  */
-  if (yylen)
-    yyval = yyvsp[1 - yylen];
   YY_REDUCE_PRINT (yyn);
   switch (yyn)
     {
@@ -530,7 +520,7 @@ yyreduce:
       YY_RULE (3);
 #line 13 "union.y"
     { (yyval.NUM) = 0; }
-#line 534 "union.tab.c"
+#line 524 "union.tab.c"
       break;
 
     case 4: YY_PLAIN_RULE (4); goto yyreduced;
@@ -539,15 +529,13 @@ yyreduce:
       YY_RULE (5);
 #line 14 "union.y"
     { (yyval.NUM) = (yyvsp[-2].NUM) + (yyvsp[0].NUM); }
-#line 543 "union.tab.c"
+#line 533 "union.tab.c"
       break;
 
     default:
       YY_PLAIN_RULE (yyn);
       goto yyreduced;
     }
-  yylen = yyrule.yylen;
-  yylhs = yyrule.yylhs;
 
 /* A rule without an action sets the two itself and comes here.  */
 yyreduced:
@@ -726,4 +714,4 @@ yyreturn:
 
 #line 15 "union.y"
 
-#line 730 "union.tab.c"
+#line 718 "union.tab.c"
