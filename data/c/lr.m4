@@ -527,18 +527,18 @@ m4_dnl ------------------------------------------------------------------
 m4_dnl The switch over rules.  Every rule has a case, so that YY_RULE reads
 m4_dnl the length and the left-hand side of a constant rule: the compiler
 m4_dnl folds them, and the pops and the goto after the switch wait for no
-m4_dnl table lookup.  Only constants are set per case: the value and location
-m4_dnl defaults, a copy per case, would make compilers slow on large
-m4_dnl grammars.  A rule without an action sets them in plain variables,
-m4_dnl which lets the compiler fold them into its own copy of the code after
-m4_dnl the switch: cheap to compile with no action before it, and the
-m4_dnl pops and the goto of such a rule need no load either.
+m4_dnl table lookup.  In a large grammar only constants are set per case:
+m4_dnl the value and location defaults, a copy per case, would make
+m4_dnl compilers slow.  A rule without an action sets them in plain
+m4_dnl variables, which lets the compiler fold them into its own copy of the
+m4_dnl code after the switch: cheap to compile with no action before it,
+m4_dnl and the pops and the goto of such a rule need no load either.
 
-m4_dnl A grammar of few rules (g4_small_rules_if_) has its defaults set
-m4_dnl in each case as well, with the rule's length a constant, and passes
-m4_dnl the constants to the code after the actions in plain variables: the
-m4_dnl loads then wait for no table lookup, for a compile time that grows
-m4_dnl with the square of the rules (2.8 times as long with 500 rules), so
+m4_dnl A grammar of few rules (g4_small_rules_if_) has the defaults set in
+m4_dnl each case too, with the rule's length a constant, so that their loads
+m4_dnl wait for no table lookup, and every case passes the constants on in
+m4_dnl plain variables.  That compile time grows with the square of the
+m4_dnl rules (1.5 times as long with 300 rules, 2.8 times with 500), so
 m4_dnl larger grammars keep one copy of the defaults before the switch.
 m4_define([g4_small_rules_if_],
 [m4_if(m4_eval(g4_rules_number <= 400), [1], [$1], [$2])])
