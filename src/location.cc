@@ -34,26 +34,29 @@ single_byte_width (char c, int flags)
 }
 
 // '$', '@' and '`' go through the decoder, but actions are full of the
-// first two: their widths are kept for the locale they were found in.
-// -1 for a character that must be decoded in place.
-static int
-special_ascii_width (unsigned char c, int flags)
+// first two: their widths, in WIDTHS, are kept for the locale they were
+// found in.  -1 for a character that must be decoded in place.
+static void
+special_ascii_widths (int flags, int widths[3])
 {
   static char locale_name[64];
   static bool known;
-  static int widths[3];
+  static int known_widths[3];
   char const *name = setlocale (LC_CTYPE, nullptr);
   if (!name || sizeof locale_name <= strlen (name) || flags)
-    return -1;
+    {
+      widths[0] = widths[1] = widths[2] = -1;
+      return;
+    }
   if (!known || !STREQ (name, locale_name))
     {
       strcpy (locale_name, name);
-      widths[0] = single_byte_width ('$', 0);
-      widths[1] = single_byte_width ('@', 0);
-      widths[2] = single_byte_width ('`', 0);
+      known_widths[0] = single_byte_width ('$', 0);
+      known_widths[1] = single_byte_width ('@', 0);
+      known_widths[2] = single_byte_width ('`', 0);
       known = true;
     }
-  return widths[c == '$' ? 0 : c == '@' ? 1 : 2];
+  memcpy (widths, known_widths, sizeof known_widths);
 }
 
 // Display width.  Printable ASCII other than '$', '@' and '`' is known to
@@ -67,6 +70,8 @@ mbsnwidth (char const *string, size_t nbytes, int flags)
 
   if (MB_CUR_MAX > 1)
     {
+      // Looked up at the first of them: the locale stays for the call.
+      int special_widths[3] = { -2, -2, -2 };
       while (p < plimit)
         {
           unsigned char c = *p;
@@ -79,14 +84,19 @@ mbsnwidth (char const *string, size_t nbytes, int flags)
               continue;
             }
           if (c == '$' || c == '@' || c == '`')
-            if (int w = special_ascii_width (c, flags); w >= 0)
-              {
-                p++;
-                if (w > INT_MAX - width)
-                  return INT_MAX;
-                width += w;
-                continue;
-              }
+            {
+              if (special_widths[0] == -2)
+                special_ascii_widths (flags, special_widths);
+              int w = special_widths[c == '$' ? 0 : c == '@' ? 1 : 2];
+              if (w >= 0)
+                {
+                  p++;
+                  if (w > INT_MAX - width)
+                    return INT_MAX;
+                  width += w;
+                  continue;
+                }
+            }
           mbstate_t mbstate = {};
           do
             {
