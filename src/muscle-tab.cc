@@ -46,6 +46,20 @@ struct muscle_name_memo
 static muscle_name_memo muscle_name_memos[8];
 static size_t muscle_name_next_memo;
 
+// The action translator ensures "locations" at every location reference.
+// Once the variable holds the wanted Boolean as a keyword, another call
+// would neither change nor say anything until a %define sets a variable
+// again: muscle_percent_define_insert, muscle_init and muscle_free count
+// those changes, and the last such quiet ensure is remembered.
+static unsigned long percent_define_changes;
+struct percent_define_ensured
+{
+  uniqstr name;      // null: nothing remembered
+  bool value;
+  unsigned long changes;
+};
+static percent_define_ensured last_ensured;
+
 static bool
 hash_compare_muscles (void const *x, void const *y)
 {
@@ -163,6 +177,7 @@ muscle_init (void)
   obstack_init (&muscle_entries);
   for (muscle_name_memo &m : muscle_name_memos)
     m = muscle_name_memo ();
+  ++percent_define_changes;
   muscle_table = hash_initialize (257, nullptr, hash_muscle,
                                   hash_compare_muscles, muscle_entry_free);
   if (!muscle_table)
@@ -175,6 +190,7 @@ muscle_free (void)
 {
   hash_free (muscle_table);
   muscle_table = nullptr;
+  ++percent_define_changes;
   for (muscle_name_memo &m : muscle_name_memos)
     m = muscle_name_memo ();
   obstack_free (&muscle_entries, nullptr);
@@ -797,6 +813,7 @@ muscle_percent_define_insert (char const *var, location variable_loc,
 {
   if (!value)
     value = "";
+  ++percent_define_changes;
   char *variable = muscle_percent_variable_update (var, variable_loc, &value);
   uniqstr name = muscle_name (variable, nullptr);
   uniqstr loc_name = muscle_name (variable, "loc");
@@ -840,6 +857,9 @@ void
 muscle_percent_define_ensure (char const *variable, location loc, bool value)
 {
   uniqstr name = muscle_name (variable, nullptr);
+  if (last_ensured.name == name && last_ensured.value == value
+      && last_ensured.changes == percent_define_changes)
+    return;
   // Already defined with the wanted Boolean value: leave it alone, so that
   // the user's location and origin stay.
   if (!muscle_find_const (name)
@@ -847,6 +867,9 @@ muscle_percent_define_ensure (char const *variable, location loc, bool value)
     muscle_percent_define_insert (variable, loc, muscle_keyword,
                                   value ? "" : "false",
                                   MUSCLE_PERCENT_DEFINE_GRAMMAR_FILE);
+  // A value of another kind is warned about at every reading.
+  if (muscle_percent_define_get_kind (variable) == muscle_keyword)
+    last_ensured = { name, value, percent_define_changes };
 }
 
 void
