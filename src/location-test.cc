@@ -111,6 +111,12 @@ TEST_F (Location, ComputeCountsColumnsAndLines)
     { "C.UTF-8", "a\xe6\x97", 1, 1, 3 },        // incomplete at the end
     { "C.UTF-8", "\xe6\x97\xa5\t", 1, 1, 9 },
     { "C.UTF-8", "$@`", 1, 1, 4 },
+    { "C", "a$@`", 1, 1, 5 },
+    // Short tokens near the largest column, on both sides of where
+    // counting them inline stops.
+    { "C", "abc", INT_MAX - 20, 1, INT_MAX - 17 },
+    { "C", "abc", INT_MAX - 16, 1, INT_MAX - 13 },
+    { "C", "ab", -1, 1, 1 },
     // Plain text, tabs and other characters mixed on and across lines.
     { "C", "ab\t\tc", 1, 1, 18 },
     { "C.UTF-8", "a$\tb", 1, 1, 10 },

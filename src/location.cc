@@ -218,17 +218,32 @@ columns_advance (int column, char const *p, size_t n)
   return add_column_width (column, p0, p - p0);
 }
 
-// Whether byte C is one column wide without decoding, as mbsnwidth
-// takes it.
 static inline bool
-plain_ascii (unsigned char c)
+special_ascii (unsigned char c)
 {
-  return ' ' <= c && c <= '~' && c != '$' && c != '@' && c != '`';
+  return c == '$' || c == '@' || c == '`';
+}
+
+// Whether '$', '@' and '`' are each one column wide in the current
+// locale, as mbsnwidth measures them: then they count as plain text.
+static bool
+special_ascii_one_column (void)
+{
+  if (MB_CUR_MAX == 1)
+    {
+      for (char const *c = "$@`"; *c; ++c)
+        if (!isprint (*c) && iscntrl (*c))
+          return false;
+      return true;
+    }
+  int widths[3];
+  special_ascii_widths (0, widths);
+  return widths[0] == 1 && widths[1] == 1 && widths[2] == 1;
 }
 
 void
-location_compute (location *loc, boundary *cur, char const *token,
-                  size_t size)
+location_compute_text (location *loc, boundary *cur, char const *token,
+                       size_t size)
 {
   int line = cur->line;
   int column = cur->column;
@@ -242,11 +257,24 @@ location_compute (location *loc, boundary *cur, char const *token,
   // columns_advance from its start, so the sums are those of measuring
   // the text stretch by stretch.
   char const *p = token;
+  // Actions are full of '$' and '@': looked up at the first of them, the
+  // locale stays for the call.
+  int special_plain = -1;
   while (p < lim)
     {
       char const *start = p;
-      while (p < lim && plain_ascii (*p))
-        p++;
+      for (;;)
+        {
+          while (p < lim && location_plain_ascii (*p))
+            p++;
+          if (p == lim || !special_ascii (*p))
+            break;
+          if (special_plain < 0)
+            special_plain = special_ascii_one_column ();
+          if (!special_plain)
+            break;
+          p++;
+        }
       if (p == lim || *p == '\t' || *p == '\n')
         {
           // Plain text is as wide as it is long.

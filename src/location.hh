@@ -3,6 +3,7 @@
 // the caret line that shows the offending source text under it.
 #pragma once
 
+#include <climits>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -67,10 +68,46 @@ location_cmp (location a, location b)
   return res;
 }
 
+// Whether byte C is one column wide whatever the locale, as mbsnwidth
+// measures it: printable ASCII but '$', '@' and '`'.
+inline bool
+location_plain_ascii (unsigned char c)
+{
+  return ' ' <= c && c <= '~' && c != '$' && c != '@' && c != '`';
+}
+
+// location_compute for any text.
+void location_compute_text (location *loc, boundary *cur, char const *token,
+                            size_t size);
+
 // Set *LOC to the span of TOKEN (SIZE bytes) starting at *CUR, and move
-// *CUR past it.
-void location_compute (location *loc, boundary *cur, char const *token,
-                       size_t size);
+// *CUR past it.  Most tokens are a few bytes of plain text on one line:
+// their columns are counted here, in the scanners' loops.
+inline void
+location_compute (location *loc, boundary *cur, char const *token,
+                  size_t size)
+{
+  size_t const short_token = 16;
+  int column = cur->column;
+  if (size <= short_token && column < INT_MAX - int (short_token))
+    {
+      size_t i = 0;
+      while (i < size && location_plain_ascii (token[i]))
+        ++i;
+      if (i == size)
+        {
+          // Field by field: reading *CUR back whole right after writing
+          // one of its fields stalls the processor.
+          loc->start = *cur;
+          loc->end.file = cur->file;
+          loc->end.line = cur->line;
+          loc->end.column = column + int (size);
+          cur->column = column + int (size);
+          return;
+        }
+    }
+  location_compute_text (loc, cur, token, size);
+}
 
 // Print LOC as FILE:L.C-L.C (see location.cc); return the number of
 // characters written.
