@@ -867,8 +867,9 @@ muscle_percent_define_ensure (char const *variable, location loc, bool value)
     muscle_percent_define_insert (variable, loc, muscle_keyword,
                                   value ? "" : "false",
                                   MUSCLE_PERCENT_DEFINE_GRAMMAR_FILE);
-  // A value of another kind is warned about at every reading.
-  if (muscle_percent_define_get_kind (variable) == muscle_keyword)
+  // Only a reading marks the variable used, and a value of another kind
+  // is warned about at every reading.
+  else if (muscle_percent_define_get_kind (variable) == muscle_keyword)
     last_ensured = { name, value, percent_define_changes };
 }
 
