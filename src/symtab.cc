@@ -593,32 +593,41 @@ symbol_print (const symbol *s, FILE *f)
 | never depend on hashing.                                        |
 `---------------------------------------------------------------*/
 
-static int
-symbol_cmp (const void *a, const void *b)
+// A record with its tag beside it: sorting compares each tag a dozen
+// times or more, and a comparison should not have to reach into the
+// records, scattered over the heap, to find it.
+struct tagged_record
 {
-  return strcmp ((*static_cast<symbol *const *> (a))->tag,
-                 (*static_cast<symbol *const *> (b))->tag);
-}
+  const char *tag;
+  void *record;
+};
 
 static int
-semantic_type_cmp (const void *a, const void *b)
+tagged_record_cmp (const void *a, const void *b)
 {
-  return strcmp ((*static_cast<semantic_type *const *> (a))->tag,
-                 (*static_cast<semantic_type *const *> (b))->tag);
+  return strcmp (static_cast<const tagged_record *> (a)->tag,
+                 static_cast<const tagged_record *> (b)->tag);
 }
 
-// Call PROCESSOR on every entry of TABLE in tag order; *SORTED caches the
-// sorted array of the table's entries at the first walk.
+// Call PROCESSOR on every entry of TABLE in tag order (TAG_OF gives an
+// entry's tag; tags are unique); *SORTED caches the sorted array of the
+// table's entries at the first walk.
 static void
 symbols_do (Hash_processor processor, void *data, size_t count,
             void (*records) (void **), void ***sorted,
-            int (*cmp) (const void *, const void *))
+            const char *(*tag_of) (const void *))
 {
   if (!*sorted)
     {
       *sorted = XNMALLOC (count ? count : 1, void *);
       records (*sorted);
-      qsort (*sorted, count, sizeof **sorted, cmp);
+      tagged_record *pairs = XNMALLOC (count ? count : 1, tagged_record);
+      for (size_t i = 0; i < count; ++i)
+        pairs[i] = { tag_of ((*sorted)[i]), (*sorted)[i] };
+      qsort (pairs, count, sizeof *pairs, tagged_record_cmp);
+      for (size_t i = 0; i < count; ++i)
+        (*sorted)[i] = pairs[i].record;
+      free (pairs);
     }
   for (size_t i = 0; i < count; ++i)
     processor ((*sorted)[i], data);
@@ -632,7 +641,10 @@ symbols_walk (Hash_processor processor, void *data)
                 for (size_t i = 0; i < symbol_records_count; ++i)
                   buffer[i] = symbol_records[i].sym;
               },
-              reinterpret_cast<void ***> (&symbols_sorted), symbol_cmp);
+              reinterpret_cast<void ***> (&symbols_sorted),
+              [] (const void *sym) -> const char * {
+                return static_cast<const symbol *> (sym)->tag;
+              });
 }
 
 static void
@@ -643,7 +655,9 @@ semantic_types_walk (Hash_processor processor, void *data)
                 tag_table_records (&semantic_type_table, buffer);
               },
               reinterpret_cast<void ***> (&semantic_types_sorted),
-              semantic_type_cmp);
+              [] (const void *type) -> const char * {
+                return static_cast<const semantic_type *> (type)->tag;
+              });
 }
 
 /*-------------------------.
