@@ -653,20 +653,22 @@ reader_builtin_symbols_new (void)
 static void
 reader_heap_reserve (FILE *in)
 {
+#if defined __GLIBC__ && defined MADV_HUGEPAGE
   size_t const huge_page = size_t (2) << 20;
   off_t const min_input = 256 * 1024;
   size_t const max_reserve = size_t (1) << 30;
   struct stat st;
   if (fstat (fileno (in), &st) != 0 || st.st_size < min_input)
     return;
-  // Every byte read makes about 20 of the reader's and later stages'.
+  // The reader takes about 20 bytes of heap for each byte of grammar,
+  // and the later stages more, all of it from the heap (see main).
   size_t reserve = size_t (st.st_size) < max_reserve / 32
                      ? size_t (st.st_size) * 32 : max_reserve;
   if (!mallopt (M_TOP_PAD, int (reserve)))
     return;
   // Blocks under the mapping threshold come from the top of the heap: a
-  // few of them exhaust what is left there, and the heap grows by the
-  // reserve.
+  // few of them use up what is left there, and the heap grows by the
+  // reserve.  Where it does not (the heap cannot grow), nothing is asked.
   char *start = static_cast<char *> (sbrk (0));
   void *probes[8];
   int nprobes = 0;
@@ -677,8 +679,12 @@ reader_heap_reserve (FILE *in)
     free (probes[--nprobes]);
   uintptr_t from = (uintptr_t (start) + huge_page - 1) & ~(huge_page - 1);
   uintptr_t to = uintptr_t (end) & ~(huge_page - 1);
+  // Only a hint: without it the reserve is made of small pages.
   if (from < to)
     madvise (reinterpret_cast<void *> (from), to - from, MADV_HUGEPAGE);
+#else
+  (void) in;
+#endif
 }
 
 void
