@@ -646,11 +646,17 @@ reader_builtin_symbols_new (void)
 | reading, the heap grows at once by a reserve in proportion to the     |
 | grammar file, offered to the kernel for huge pages; its pages are     |
 | still taken only when touched, 2 MB at a time where the kernel        |
-| grants them.  Small grammars are left alone: a reserve of a few huge  |
-| pages would be mostly untouched memory.                               |
+| grants them.  Once read, the heap grows as it did before: the later   |
+| stages' memory, on huge pages, cost more in the kernel's compaction   |
+| than it saved in faults.  Small grammars are left alone: a reserve of |
+| a few huge pages would be mostly untouched memory.                    |
 `---------------------------------------------------------------------*/
 
-static void
+// The C library's own growth step of the heap.
+static int const heap_default_top_pad = 128 * 1024;
+
+// Whether the reserve was made, so that reader_heap_release must follow.
+static bool
 reader_heap_reserve (FILE *in)
 {
 #if defined __GLIBC__ && defined MADV_HUGEPAGE
@@ -659,13 +665,14 @@ reader_heap_reserve (FILE *in)
   size_t const max_reserve = size_t (1) << 30;
   struct stat st;
   if (fstat (fileno (in), &st) != 0 || st.st_size < min_input)
-    return;
-  // The reader takes about 20 bytes of heap for each byte of grammar,
-  // and the later stages more, all of it from the heap (see main).
-  size_t reserve = size_t (st.st_size) < max_reserve / 32
-                     ? size_t (st.st_size) * 32 : max_reserve;
+    return false;
+  // The reader takes about 18 bytes of heap for each byte of grammar,
+  // and the huge pages marked start and end within the reserve.
+  size_t const per_byte = 24;
+  size_t reserve = size_t (st.st_size) < max_reserve / per_byte
+                     ? size_t (st.st_size) * per_byte : max_reserve;
   if (!mallopt (M_TOP_PAD, int (reserve)))
-    return;
+    return false;
   // Blocks under the mapping threshold come from the top of the heap: a
   // few of them use up what is left there, and the heap grows by the
   // reserve.  Where it does not (the heap cannot grow), nothing is asked.
@@ -682,8 +689,20 @@ reader_heap_reserve (FILE *in)
   // Only a hint: without it the reserve is made of small pages.
   if (from < to)
     madvise (reinterpret_cast<void *> (from), to - from, MADV_HUGEPAGE);
+  return true;
 #else
   (void) in;
+  return false;
+#endif
+}
+
+// The heap back to its usual growth: what is left of the reserve goes
+// when the top of the heap is next released.
+static void
+reader_heap_release (void)
+{
+#if defined __GLIBC__ && defined MADV_HUGEPAGE
+  mallopt (M_TOP_PAD, heap_default_top_pad);
 #endif
 }
 
@@ -700,7 +719,7 @@ reader (void)
   reader_builtin_symbols_new ();
 
   gram_in = xfopen (grammar_file, "r");
-  reader_heap_reserve (gram_in);
+  bool heap_reserved = reader_heap_reserve (gram_in);
 
   gram__flex_debug = trace_flag & trace_scan;
   gram_debug = trace_flag & trace_parse;
@@ -713,4 +732,6 @@ reader (void)
     check_and_convert_grammar ();
 
   xfclose (gram_in);
+  if (heap_reserved)
+    reader_heap_release ();
 }
