@@ -138,25 +138,27 @@ $2
 m4_define([g4_predicate_case], [g4_case($@)])
 
 m4_dnl g4_rule_cases(PLAIN, ACTION): the cases of a switch over every rule,
-m4_dnl in rule order: ACTION(N, CODE...) for each g4_case the program writes
+m4_dnl in rule order: ACTION(N, CODE) for each g4_case the program writes
 m4_dnl (a rule with an action), PLAIN(N) for each rule before it that has
 m4_dnl none.  Large grammars have tens of thousands of actions: a case
 m4_dnl follows the one before it in most, which one comparison of the numbers
-m4_dnl as text finds.
+m4_dnl as text finds.  ACTION's text becomes the end of g4_case itself, so
+m4_dnl that the code, the largest argument, is not copied into another call.
+m4_dnl In this, the hottest macro of large grammars, the arguments go
+m4_dnl without blanks: m4 pays for every token, and a blank is one.
 m4_define([g4_rule_cases],
 [m4_pushdef([g4_rule_next_], [2])m4_pushdef([g4_rule_plain_], m4_defn([$1]))m4_dnl
-m4_pushdef([g4_rule_action_], m4_defn([$2]))m4_dnl
-m4_pushdef([g4_case], m4_defn([g4_rule_case_]))m4_dnl
+m4_pushdef([g4_case], m4_defn([g4_rule_case_], [$2]))m4_dnl
 g4_actions[]m4_if(m4_eval(g4_rule_next_ <= g4_rules_number), [1],
   [g4_rule_plain_cases_(m4_incr(g4_rules_number))])m4_dnl
-m4_popdef([g4_case])m4_popdef([g4_rule_action_])m4_popdef([g4_rule_plain_])m4_dnl
+m4_popdef([g4_case])m4_popdef([g4_rule_plain_])m4_dnl
 m4_popdef([g4_rule_next_])])
 m4_define([g4_rule_plain_cases_],
 [g4_symbol_loop([g4_rule_plain_], g4_rule_next_, [$1])
 ])
 m4_define([g4_rule_case_],
-[m4_if([$1], g4_rule_next_, [], [g4_rule_plain_cases_([$1])])]m4_dnl
-[m4_define([g4_rule_next_], m4_incr([$1]))g4_rule_action_($@)])
+[m4_if([$1],g4_rule_next_,,[g4_rule_plain_cases_([$1])])]m4_dnl
+[m4_define([g4_rule_next_],m4_incr([$1]))])
 m4_define([g4_null], [YY_NULLPTR])
 
 m4_dnl g4_symbol_code_cases(KIND): the cases of a switch over symbol
@@ -365,11 +367,14 @@ m4_dnl g4_token_enum_list: "ID = NUMBER," for each token that has a name,
 m4_dnl one per line, indented for the body of an enum; empty when none has.
 m4_dnl Each entry is written as it comes: growing one macro by appending
 m4_dnl would copy the list at every token.
-m4_dnl The separator is empty before the first entry, which redefines it.
+m4_dnl An entry is one quoted string, the prefix written in, and the
+m4_dnl separator before each entry but the first.
 m4_define([g4_token_enum_list],
-[m4_pushdef([g4_enum_sep_], [m4_define([g4_enum_sep_], [[,
-]])])g4_named_tokens([g4_token_enum_])m4_popdef([g4_enum_sep_])])
-m4_define([g4_token_enum_], [g4_enum_sep_[    ]g4_token_prefix[$1 = $2]])
+[m4_pushdef([g4_token_enum_first_], m4_dquote([    ]g4_token_prefix[$][1 = $][2]))m4_dnl
+m4_pushdef([g4_token_enum_], m4_dquote([,
+    ]g4_token_prefix[$][1 = $][2]))m4_dnl
+g4_named_tokens([g4_token_enum_], [g4_token_enum_first_])m4_dnl
+m4_popdef([g4_token_enum_])m4_popdef([g4_token_enum_first_])])
 
 m4_dnl g4_token_defines: a #define of each named token to its number.
 m4_define([g4_token_defines], [g4_named_tokens([g4_token_define_])])

@@ -249,27 +249,47 @@ m4_define([g4_symbol_loop_ten_], [$1($2[]0)$1($2[]1)$1($2[]2)$1($2[]3)$1($2[]4)$
 m4_dnl g4_symbol_ifdef_loop(FIELD, MACRO): MACRO(N) for each symbol N, in
 m4_dnl order, that has the muscle symbol(N, FIELD): the code of a %destructor
 m4_dnl or %printer exists only for the symbols that have one, so one test of
-m4_dnl a name per symbol finds them, ten tests a step.
-m4_define([g4_symbol_ifdef_loop], [g4_symbol_ifdef_ten_([$1], [$2], [], [1])])
-m4_define([g4_symbol_ifdef_ten_],
-[m4_ifdef([g4_symbol(]$3[0, $1)], [$2(]$3[0)])m4_ifdef([g4_symbol(]$3[1, $1)], [$2(]$3[1)])m4_ifdef([g4_symbol(]$3[2, $1)], [$2(]$3[2)])m4_ifdef([g4_symbol(]$3[3, $1)], [$2(]$3[3)])m4_ifdef([g4_symbol(]$3[4, $1)], [$2(]$3[4)])m4_ifdef([g4_symbol(]$3[5, $1)], [$2(]$3[5)])m4_ifdef([g4_symbol(]$3[6, $1)], [$2(]$3[6)])m4_ifdef([g4_symbol(]$3[7, $1)], [$2(]$3[7)])m4_ifdef([g4_symbol(]$3[8, $1)], [$2(]$3[8)])m4_ifdef([g4_symbol(]$3[9, $1)], [$2(]$3[9)])m4_dnl
-m4_ifdef([g4_symbol(]$4[0, number)], [$0([$1], [$2], ]$4[, m4_incr(]$4[))])])
+m4_dnl names finds them, ten symbols a step.  Most symbols have none: the
+m4_dnl ten names are tested at once by one m4_defn, empty when none of them
+m4_dnl is defined (a muscle's text is never empty: it holds its quotes).
+m4_dnl A step's two macros are written for FIELD and MACRO when the loop
+m4_dnl starts, so that each name is one quoted string: m4 pays for every
+m4_dnl token.  Their argument is the step's prefix of the symbol numbers,
+m4_dnl read as $* ($1 followed by a digit would be another argument), which
+m4_dnl their writers get from an argument "$", as their own $* would be
+m4_dnl replaced.
+m4_define([g4_symbol_ifdef_loop],
+[m4_pushdef([g4_symbol_ifdef_ten_], g4_symbol_ifdef_ten_text_([$1], [$]))m4_dnl
+m4_pushdef([g4_symbol_ifdef_hit_], g4_symbol_ifdef_hit_text_([$1], [$2], [$]))m4_dnl
+g4_symbol_ifdef_ten_()m4_popdef([g4_symbol_ifdef_hit_])m4_popdef([g4_symbol_ifdef_ten_])])
+m4_define([g4_symbol_ifdef_ten_text_],
+[[m4_if(m4_defn([g4_symbol($2*0, $1)],[g4_symbol($2*1, $1)],[g4_symbol($2*2, $1)],[g4_symbol($2*3, $1)],[g4_symbol($2*4, $1)],[g4_symbol($2*5, $1)],[g4_symbol($2*6, $1)],[g4_symbol($2*7, $1)],[g4_symbol($2*8, $1)],[g4_symbol($2*9, $1)]),,,[g4_symbol_ifdef_hit_($2*)])m4_ifdef([g4_symbol($2*9, number)], [g4_symbol_ifdef_ten_(m4_eval([$2* + 1]))])]])
+m4_define([g4_symbol_ifdef_hit_text_],
+[[m4_ifdef([g4_symbol($3*0, $1)], [$2($3*0)])m4_ifdef([g4_symbol($3*1, $1)], [$2($3*1)])m4_ifdef([g4_symbol($3*2, $1)], [$2($3*2)])m4_ifdef([g4_symbol($3*3, $1)], [$2($3*3)])m4_ifdef([g4_symbol($3*4, $1)], [$2($3*4)])m4_ifdef([g4_symbol($3*5, $1)], [$2($3*5)])m4_ifdef([g4_symbol($3*6, $1)], [$2($3*6)])m4_ifdef([g4_symbol($3*7, $1)], [$2($3*7)])m4_ifdef([g4_symbol($3*8, $1)], [$2($3*8)])m4_ifdef([g4_symbol($3*9, $1)], [$2($3*9)])]])
 
 m4_dnl g4_symbol_if(NUM, FIELD, IF-TRUE, IF-FALSE): a 0/1 field of a symbol.
 m4_define([g4_symbol_if],
 [m4_if(g4_symbol([$1], [$2]), [1], [$3], [$4])])
 
-m4_dnl g4_named_tokens(MACRO): MACRO(ID, NUMBER) for each token that has an
-m4_dnl identifier (not error nor $undefined), in symbol order; ID without
-m4_dnl api.token.prefix.
+m4_dnl g4_named_tokens(MACRO, [FIRST]): MACRO(ID, NUMBER) for each token that
+m4_dnl has an identifier (not error nor $undefined), in symbol order, or
+m4_dnl FIRST(ID, NUMBER) for the first of them when FIRST is given; ID
+m4_dnl without api.token.prefix.
 m4_dnl MACRO's text is called under another name, and each field is read
-m4_dnl with one call: a grammar may have thousands of tokens.
+m4_dnl with one call: a grammar may have thousands of tokens.  The tokens
+m4_dnl come first among the symbols; they are walked ten a step, the step's
+m4_dnl argument the prefix of their numbers, read as $* ($1 followed by a
+m4_dnl digit would be another argument), so that each muscle's name is one
+m4_dnl quoted string.  The two flags are read by one m4_defn, which quotes
+m4_dnl each muscle's text ([1] for true), and empty for a number past the
+m4_dnl last symbol; the tests have no blanks, each of which would cost m4 a
+m4_dnl token.
 m4_define([g4_named_tokens],
-[m4_pushdef([g4_named_token_call_], m4_defn([$1]))m4_dnl
-g4_symbol_loop([g4_named_token_], 0, g4_tokens_number)m4_popdef([g4_named_token_call_])])
-m4_define([g4_named_token_],
-[m4_if(m4_indir([g4_symbol($1, is_token)])m4_indir([g4_symbol($1, has_id)]), [11],
-       [g4_named_token_call_(m4_indir([g4_symbol($1, id)]), m4_indir([g4_symbol($1, user_number)]))])])
+[m4_pushdef([g4_named_token_call_], m4_if([$2], [], [m4_defn([$1])],
+  [[m4_define([g4_named_token_call_], m4_defn([$1]))]m4_defn([$2])]))m4_dnl
+g4_named_tokens_ten_()m4_popdef([g4_named_token_call_])])
+m4_define([g4_named_tokens_ten_],
+[m4_if(m4_defn([g4_symbol($*0, is_token)],[g4_symbol($*0, has_id)]),[[1][1]],[g4_named_token_call_(m4_indir([g4_symbol($*0, id)]),m4_indir([g4_symbol($*0, user_number)]))])m4_if(m4_defn([g4_symbol($*1, is_token)],[g4_symbol($*1, has_id)]),[[1][1]],[g4_named_token_call_(m4_indir([g4_symbol($*1, id)]),m4_indir([g4_symbol($*1, user_number)]))])m4_if(m4_defn([g4_symbol($*2, is_token)],[g4_symbol($*2, has_id)]),[[1][1]],[g4_named_token_call_(m4_indir([g4_symbol($*2, id)]),m4_indir([g4_symbol($*2, user_number)]))])m4_if(m4_defn([g4_symbol($*3, is_token)],[g4_symbol($*3, has_id)]),[[1][1]],[g4_named_token_call_(m4_indir([g4_symbol($*3, id)]),m4_indir([g4_symbol($*3, user_number)]))])m4_if(m4_defn([g4_symbol($*4, is_token)],[g4_symbol($*4, has_id)]),[[1][1]],[g4_named_token_call_(m4_indir([g4_symbol($*4, id)]),m4_indir([g4_symbol($*4, user_number)]))])m4_if(m4_defn([g4_symbol($*5, is_token)],[g4_symbol($*5, has_id)]),[[1][1]],[g4_named_token_call_(m4_indir([g4_symbol($*5, id)]),m4_indir([g4_symbol($*5, user_number)]))])m4_if(m4_defn([g4_symbol($*6, is_token)],[g4_symbol($*6, has_id)]),[[1][1]],[g4_named_token_call_(m4_indir([g4_symbol($*6, id)]),m4_indir([g4_symbol($*6, user_number)]))])m4_if(m4_defn([g4_symbol($*7, is_token)],[g4_symbol($*7, has_id)]),[[1][1]],[g4_named_token_call_(m4_indir([g4_symbol($*7, id)]),m4_indir([g4_symbol($*7, user_number)]))])m4_if(m4_defn([g4_symbol($*8, is_token)],[g4_symbol($*8, has_id)]),[[1][1]],[g4_named_token_call_(m4_indir([g4_symbol($*8, id)]),m4_indir([g4_symbol($*8, user_number)]))])m4_if(m4_defn([g4_symbol($*9, is_token)],[g4_symbol($*9, has_id)]),[[1][1]],[g4_named_token_call_(m4_indir([g4_symbol($*9, id)]),m4_indir([g4_symbol($*9, user_number)]))])m4_if(m4_defn([g4_symbol($*9, is_token)]),[[1]],[g4_named_tokens_ten_(m4_eval([$* + 1]))])])
 
 m4_dnl ------------------------------------------------------------------
 m4_dnl Parameters.  %parse-param and %lex-param are lists of pairs: the

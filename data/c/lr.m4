@@ -593,8 +593,8 @@ m4_define([g4_rule_plain_case_], [[    case $1: YY_PLAIN_RULE ($1); goto yyreduc
 m4_define([g4_rule_action_case_],
 [[    case $1:
       YY_RULE ($1);
-]$2[
-]]m4_defn([g4_output_syncline])[[      break;]])
+]$2]m4_dquote([
+]g4_output_syncline[      break;]))
 
 m4_dnl ------------------------------------------------------------------
 m4_dnl The parser file.
