@@ -164,7 +164,7 @@ m4_define([g4_null], [YY_NULLPTR])
 m4_dnl g4_symbol_code_cases(KIND): the cases of a switch over symbol
 m4_dnl numbers running each symbol's %destructor or %printer code.
 m4_define([g4_symbol_code_cases],
-[g4_symbol_ifdef_loop([$1], [g4_symbol_code_case_$1_])])
+[g4_symbol_code_loop([$1], [g4_symbol_code_case_$1_])])
 m4_define([g4_symbol_code_case_destructor_], [g4_symbol_code_case_([$1], [destructor])])
 m4_define([g4_symbol_code_case_printer_], [g4_symbol_code_case_([$1], [printer])])
 m4_define([g4_symbol_code_case_],

@@ -246,25 +246,27 @@ $0([$1], m4_eval([$2 + 10]), [$3])],
        [$1([$2])$0([$1], m4_incr([$2]), [$3])])])
 m4_define([g4_symbol_loop_ten_], [$1($2[]0)$1($2[]1)$1($2[]2)$1($2[]3)$1($2[]4)$1($2[]5)$1($2[]6)$1($2[]7)$1($2[]8)$1($2[]9)])
 
-m4_dnl g4_symbol_ifdef_loop(FIELD, MACRO): MACRO(N) for each symbol N, in
-m4_dnl order, that has the muscle symbol(N, FIELD): the code of a %destructor
-m4_dnl or %printer exists only for the symbols that have one, so one test of
-m4_dnl names finds them, ten symbols a step.  Most symbols have none: the
-m4_dnl ten names are tested at once by one m4_defn, empty when none of them
-m4_dnl is defined (a muscle's text is never empty: it holds its quotes).
-m4_dnl A step's two macros are written for FIELD and MACRO when the loop
-m4_dnl starts, so that each name is one quoted string: m4 pays for every
-m4_dnl token.  Their argument is the step's prefix of the symbol numbers,
-m4_dnl read as $* ($1 followed by a digit would be another argument), which
-m4_dnl their writers get from an argument "$", as their own $* would be
-m4_dnl replaced.
-m4_define([g4_symbol_ifdef_loop],
-[m4_pushdef([g4_symbol_ifdef_ten_], g4_symbol_ifdef_ten_text_([$1], [$]))m4_dnl
-m4_pushdef([g4_symbol_ifdef_hit_], g4_symbol_ifdef_hit_text_([$1], [$2], [$]))m4_dnl
-g4_symbol_ifdef_ten_()m4_popdef([g4_symbol_ifdef_hit_])m4_popdef([g4_symbol_ifdef_ten_])])
-m4_define([g4_symbol_ifdef_ten_text_],
-[[m4_if(m4_defn([g4_symbol($2*0, $1)],[g4_symbol($2*1, $1)],[g4_symbol($2*2, $1)],[g4_symbol($2*3, $1)],[g4_symbol($2*4, $1)],[g4_symbol($2*5, $1)],[g4_symbol($2*6, $1)],[g4_symbol($2*7, $1)],[g4_symbol($2*8, $1)],[g4_symbol($2*9, $1)]),,,[g4_symbol_ifdef_hit_($2*)])m4_ifdef([g4_symbol($2*9, number)], [g4_symbol_ifdef_ten_(m4_eval([$2* + 1]))])]])
-m4_define([g4_symbol_ifdef_hit_text_],
+m4_dnl g4_symbol_code_loop(KIND, MACRO): MACRO(N) for each symbol N, in
+m4_dnl order, that has a KIND (printer or destructor), whose code is the
+m4_dnl muscle symbol(N, KIND), defined only for the symbols that have one.
+m4_dnl Most symbols have neither: the symbols are walked once for both
+m4_dnl kinds, ten a step, the twenty names of a step tested at once by one
+m4_dnl m4_defn, empty when none of them is defined (a muscle's text is
+m4_dnl never empty: it holds its quotes); the walk keeps the steps that have
+m4_dnl some code, and each loop tests only their names one by one.  Each
+m4_dnl name is one quoted string, as m4 pays for every token: a step's
+m4_dnl argument is its prefix of the symbol numbers, read as $* ($1 followed
+m4_dnl by a digit would be another argument); the macro that tests a kept
+m4_dnl step is written for KIND and MACRO when the loop starts, its writer
+m4_dnl given an argument "$", as its own $* would be replaced.
+m4_define([g4_symbol_code_loop],
+[m4_pushdef([g4_symbol_code_step_], g4_symbol_code_step_text_([$1], [$2], [$]))m4_dnl
+g4_symbol_code_steps_[]m4_popdef([g4_symbol_code_step_])])
+m4_define([g4_symbol_code_steps_],
+[m4_define([g4_symbol_code_steps_], [])g4_symbol_code_walk_()g4_symbol_code_steps_])
+m4_define([g4_symbol_code_walk_],
+[m4_if(m4_defn([g4_symbol($*0, printer)],[g4_symbol($*0, destructor)],[g4_symbol($*1, printer)],[g4_symbol($*1, destructor)],[g4_symbol($*2, printer)],[g4_symbol($*2, destructor)],[g4_symbol($*3, printer)],[g4_symbol($*3, destructor)],[g4_symbol($*4, printer)],[g4_symbol($*4, destructor)],[g4_symbol($*5, printer)],[g4_symbol($*5, destructor)],[g4_symbol($*6, printer)],[g4_symbol($*6, destructor)],[g4_symbol($*7, printer)],[g4_symbol($*7, destructor)],[g4_symbol($*8, printer)],[g4_symbol($*8, destructor)],[g4_symbol($*9, printer)],[g4_symbol($*9, destructor)]),,,[m4_define([g4_symbol_code_steps_], m4_defn([g4_symbol_code_steps_])[g4_symbol_code_step_($*)])])m4_ifdef([g4_symbol($*9, number)], [g4_symbol_code_walk_(m4_incr(0$*))])])
+m4_define([g4_symbol_code_step_text_],
 [[m4_ifdef([g4_symbol($3*0, $1)], [$2($3*0)])m4_ifdef([g4_symbol($3*1, $1)], [$2($3*1)])m4_ifdef([g4_symbol($3*2, $1)], [$2($3*2)])m4_ifdef([g4_symbol($3*3, $1)], [$2($3*3)])m4_ifdef([g4_symbol($3*4, $1)], [$2($3*4)])m4_ifdef([g4_symbol($3*5, $1)], [$2($3*5)])m4_ifdef([g4_symbol($3*6, $1)], [$2($3*6)])m4_ifdef([g4_symbol($3*7, $1)], [$2($3*7)])m4_ifdef([g4_symbol($3*8, $1)], [$2($3*8)])m4_ifdef([g4_symbol($3*9, $1)], [$2($3*9)])]])
 
 m4_dnl g4_symbol_if(NUM, FIELD, IF-TRUE, IF-FALSE): a 0/1 field of a symbol.

@@ -10,13 +10,16 @@ m4_dnl api.value.type union they are mapped to the members.  Every value
 m4_dnl reference expands one of these, so the choice is made here, once: in
 m4_dnl a grammar with %union or type tags every reference has a type (the
 m4_dnl program reports those that lack one), in the others none has.
-m4_dnl Their text is quoted: m4 reads quoted text faster than words.
+m4_dnl Their text is quoted: m4 reads quoted text faster than words.  The
+m4_dnl closing parenthesis after a member stands bare, one token less, as
+m4_dnl the actions are expanded only where the switch over rules is written,
+m4_dnl never inside a macro's arguments.
 m4_if(m4_ifdef([g4_union_members], [1], [g4_tag_seen_flag]), [1],
 [g4_value_type_union_if([
-m4_define([g4_lhs_value], [[(yyval.]g4_value_member($1)[)]])
-m4_define([g4_rhs_value], [[(yyvsp@{]m4_eval([$2 - $1])[@}.]g4_value_member($3)[)]])], [
-m4_define([g4_lhs_value], [[(yyval.]$1[)]])
-m4_define([g4_rhs_value], [[(yyvsp@{]m4_eval([$2 - $1])[@}.]$3[)]])])], [
+m4_define([g4_lhs_value], [[(yyval.]g4_value_member($1))])
+m4_define([g4_rhs_value], [[(yyvsp@{]m4_eval([$2 - $1])[@}.]g4_value_member($3))])], [
+m4_define([g4_lhs_value], [[(yyval.]$1)])
+m4_define([g4_rhs_value], [[(yyvsp@{]m4_eval([$2 - $1])[@}.]$3)])])], [
 m4_define([g4_lhs_value], [[(yyval)]])
 m4_define([g4_rhs_value], [[(yyvsp@{]m4_eval([$2 - $1])[@})]])])
 m4_define([g4_lhs_location], [[(yyloc)]])
