@@ -485,6 +485,30 @@ TEST_P (bitset_test_p, words_get)
     }
 }
 
+// Words ORed into every representation: the set keeps its own bits and
+// gains those of the words, fewer words than the set included.
+TEST_P (bitset_test_p, words_or)
+{
+  for (bitset_bindex n : sizes)
+    {
+      model m = random_model (n, 2);
+      model extra = random_model (n, 3);
+      for (size_t nwords : { size_t (n + 63) / 64, size_t (n / 128) })
+        {
+          bitset s = make (m);
+          std::vector<bitset_word> words (nwords, 0);
+          for (bitset_bindex i = 0; i < 64 * nwords && i < n; i++)
+            if (extra[i])
+              words[i / 64] |= bitset_word (1) << (i % 64);
+          bitset_words_or (s, words.data (), nwords);
+          for (bitset_bindex i = 0; i < n; i++)
+            ASSERT_EQ (bitset_test (s, i),
+                       m[i] || (i < 64 * nwords && extra[i]))
+              << "size " << n << ", " << nwords << " words, bit " << i;
+        }
+    }
+}
+
 TEST_P (bitset_test_p, reverse_listing_in_batches)
 {
   for (bitset_bindex n : sizes)

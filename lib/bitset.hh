@@ -502,6 +502,20 @@ bitset_words_get (bitset bset, bitset_word *words, size_t n)
     }
 }
 
+// BSET |= WORDS, N of them, the bits below 64 * N: an array set ORs them
+// into its own words, any other takes them bit by bit.
+static inline void
+bitset_words_or (bitset bset, const bitset_word *words, size_t n)
+{
+  if (bset->b.cindex == 0 && bset->b.csize >= n)
+    for (size_t w = 0; w < n; ++w)
+      bset->b.cdata[w] |= words[w];
+  else
+    for (size_t w = 0; w < n; ++w)
+      for (bitset_word word = words[w]; word; word &= word - 1)
+        bitset_set (bset, w * BITSET_WORD_BITS + __builtin_ctzll (word));
+}
+
 // Generic implementations that a representation may put in its table.
 bool bitset_toggle_ (bitset bset, bitset_bindex bitno);
 bitset_bindex bitset_size_ (bitset bset);

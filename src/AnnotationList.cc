@@ -770,17 +770,7 @@ carried_add_tokens_to_filter (carried_annotation const *carried,
       {
         uint32_t const *list = carried->list + size_t (ci) * carried->nitems;
         for (size_t i = 0; i < carried->nlisted[ci]; ++i)
-          {
-            bitset const row = filter[list[i]];
-            if (row->b.cindex == 0 && nwords <= row->b.csize)
-              for (size_t w = 0; w < nwords; ++w)
-                row->b.cdata[w] |= tokens[w];
-            else
-              for (size_t w = 0; w < nwords; ++w)
-                for (bitset_word word = tokens[w]; word; word &= word - 1)
-                  bitset_set (row, w * BITSET_WORD_BITS
-                                     + __builtin_ctzll (word));
-          }
+          bitset_words_or (filter[list[i]], tokens, nwords);
       }
 }
 
