@@ -196,31 +196,22 @@ ielr_compute_always_follows (relation *edgesp, int const edge_counts[],
                              bitsetv *always_followsp)
 {
   *always_followsp = bitsetv_create (ngotos, ntokens, BITSET_ATTR_FIXED);
-  goto_number *edge_array = XNMALLOC (ngotos ? ngotos : 1, goto_number);
+  relation reads = XNMALLOC (ngotos ? ngotos : 1, relation_nodes);
+  lalr_reads (*always_followsp, reads);
   for (goto_number g = 0; g < ngotos; ++g)
-    {
-      size_t nedges = 0;
-      transitions *trans = states[to_state[g]]->transitions;
-      int i;
-      FOR_EACH_SHIFT (trans, i)
-        bitset_set ((*always_followsp)[g], TRANSITION_SYMBOL (trans, i));
-      for (; i < trans->num; ++i)
-        {
-          symbol_number sym = TRANSITION_SYMBOL (trans, i);
-          if (nullable[sym - ntokens])
-            edge_array[nedges++] = map_goto (to_state[g], sym);
-        }
-      if (nedges)
-        {
-          relation_nodes *e = &(*edgesp)[g];
-          *e = static_cast<relation_nodes> (
-            xnrealloc (*e, edge_counts[g] + nedges + 1, sizeof **e));
-          for (size_t j = 0; j < nedges; ++j)
-            (*e)[edge_counts[g] + j] = edge_array[j];
-          (*e)[edge_counts[g] + nedges] = RELATION_NODE_END;
-        }
-    }
-  free (edge_array);
+    if (reads[g])
+      {
+        size_t nedges = 0;
+        while (reads[g][nedges] != RELATION_NODE_END)
+          ++nedges;
+        relation_nodes *e = &(*edgesp)[g];
+        *e = static_cast<relation_nodes> (
+          xnrealloc (*e, edge_counts[g] + nedges + 1, sizeof **e));
+        for (size_t j = 0; j <= nedges; ++j)
+          (*e)[edge_counts[g] + j] = reads[g][j];
+        free (reads[g]);
+      }
+  free (reads);
 
   relation_digraph (*edgesp, ngotos, always_followsp);
 

@@ -65,7 +65,7 @@ static state_number *trans_target;
 // GOTO_START[s + 1]).  Filled by set_goto_map while the transitions are
 // flat.
 static size_t *goto_start;
-static goto_number *state_gotos;
+static flat_index *state_gotos;
 
 // One item of the kernel of one state (a slot); see the flat kernels
 // below.
@@ -317,9 +317,11 @@ goto_map_build (void)
     temp_map[nvars] = ngotos;
   }
 
+  if (FLAT_UNKNOWN <= ngotos)
+    xalloc_die ();
   from_state = XCALLOC (ngotos + 1, state_number);
   to_state = XCALLOC (ngotos + 1, state_number);
-  state_gotos = XNMALLOC (ngotos ? ngotos : 1, goto_number);
+  state_gotos = XNMALLOC (ngotos ? ngotos : 1, flat_index);
   for (state_number s = 0; s < nstates; ++s)
     {
       size_t first = trans_start[s + 1] - (goto_start[s + 1] - goto_start[s]);
@@ -328,7 +330,7 @@ goto_map_build (void)
           goto_number k = temp_map[trans_symbol[t - 1] - ntokens]++;
           from_state[k] = s;
           to_state[k] = trans_target[t - 1];
-          state_gotos[goto_start[s] + (t - 1 - first)] = k;
+          state_gotos[goto_start[s] + (t - 1 - first)] = flat_index (k);
         }
     }
 
@@ -504,10 +506,14 @@ kernels_link (void)
   size_t n = kern_start[nstates];
   if (FLAT_UNKNOWN <= n || FLAT_UNKNOWN <= ngotos || FLAT_UNKNOWN <= nLA)
     xalloc_die ();
+  // The targets' first slots take the place of the targets, which the
+  // walks need no more.
+  static_assert (sizeof (state_number) == sizeof (flat_index));
   size_t ntrans = trans_start[nstates];
-  trans_kernel = XNMALLOC (ntrans ? ntrans : 1, flat_index);
+  trans_kernel = reinterpret_cast<flat_index *> (trans_target);
+  trans_target = nullptr;
   for (size_t t = 0; t < ntrans; ++t)
-    trans_kernel[t] = flat_index (kern_start[trans_target[t]]);
+    trans_kernel[t] = flat_index (kern_start[state_number (trans_kernel[t])]);
 
   for (state_number s = 0; s < nstates; ++s)
     for (size_t j = kern_start[s]; j < kern_start[s + 1]; ++j)
@@ -556,9 +562,6 @@ kernels_link (void)
     }
   free (stack);
   free (item_rule);
-  // The walks need the targets no more, only the slots they lead to.
-  free (trans_target);
-  trans_target = nullptr;
 }
 
 static void
@@ -815,14 +818,8 @@ lalr_follow_or (bitset dst, goto_number g)
     for (const uint32_t *t = fs->lists + f->offset,
                         *end = t + f->count; t < end; ++t)
       bitset_set (dst, *t);
-  else if (dst->b.cindex == 0 && dst->b.csize >= fs->nwords)
-    // An array set: its words are those of the window.
-    for (size_t w = 0; w < fs->nwords; ++w)
-      dst->b.cdata[w] |= fs->words[f->offset + w];
   else
-    for (size_t w = 0; w < fs->nwords; ++w)
-      for (uint64_t b = fs->words[f->offset + w]; b; b &= b - 1)
-        bitset_set (dst, w * 64 + __builtin_ctzll (b));
+    bitset_words_or (dst, fs->words + f->offset, fs->nwords);
 }
 
 // RESULT[i] := the union of OWN[j] over the nodes j that R (of N nodes)
@@ -962,6 +959,68 @@ follow_sets_close (follow_sets *fs, flat_relation r, size_t n,
   free (frames);
 }
 
+// What every goto to state T reads, DeRemer and Pennello's direct reads
+// and reads edges, which depend on T alone: TOKEN (symbol) for each token
+// T shifts, then READ (goto) for each goto from T on a nullable
+// nonterminal, in transition order.  Needs the flat transitions and the
+// gotos of T.
+template <typename Token, typename Read>
+static void
+state_reads (state_number t, Token token, Read read)
+{
+  size_t j = trans_start[t];
+  for (; j < trans_start[t + 1] && trans_symbol[j] < ntokens; ++j)
+    // A disabled shift reads nothing.
+    if (trans_symbol[j] >= 0)
+      token (trans_symbol[j]);
+  for (; j < trans_start[t + 1]; ++j)
+    if (nullable[trans_symbol[j] - ntokens])
+      read (transition_goto (t, j));
+}
+
+void
+lalr_reads (bitsetv rows, relation reads)
+{
+  assert (!trans_start);
+  automaton_flatten (nullptr);
+  // The gotos of each state in transition order: within each
+  // nonterminal's range the gotos stand in ascending source state, and a
+  // state's gotos are sorted by nonterminal.
+  for (state_number s = 0; s <= nstates; ++s)
+    goto_start[s] = 0;
+  for (goto_number g = 0; g < ngotos; ++g)
+    ++goto_start[from_state[g] + 1];
+  for (state_number s = 0; s < nstates; ++s)
+    goto_start[s + 1] += goto_start[s];
+  state_gotos = XNMALLOC (ngotos ? ngotos : 1, flat_index);
+  {
+    size_t *place = XNMALLOC (nstates ? nstates : 1, size_t);
+    memcpy (place, goto_start, nstates * sizeof *place);
+    for (goto_number g = 0; g < ngotos; ++g)
+      state_gotos[place[from_state[g]]++] = flat_index (g);
+    free (place);
+  }
+
+  goto_number *found = XNMALLOC (nvars ? nvars : 1, goto_number);
+  for (goto_number g = 0; g < ngotos; ++g)
+    {
+      size_t n = 0;
+      state_reads (
+        to_state[g], [&] (symbol_number sym) { bitset_set (rows[g], sym); },
+        [&] (goto_number h) { found[n++] = h; });
+      reads[g] = nullptr;
+      if (n)
+        {
+          reads[g] = XNMALLOC (n + 1, relation_node);
+          for (size_t k = 0; k < n; ++k)
+            reads[g][k] = found[k];
+          reads[g][n] = RELATION_NODE_END;
+        }
+    }
+  free (found);
+  automaton_flat_free ();
+}
+
 // Per goto, its Read set; from initialize_F to compute_FOLLOWS.
 static flat_index *read_sets;
 
@@ -976,43 +1035,64 @@ initialize_F (void)
   goto_follows = follow_sets_new ();
   follow_sets *fs = goto_follows;
 
-  // Per goto, its direct reads, the tokens shifted by its target: per
-  // state, once.
-  flat_index *direct = XNMALLOC (ngotos ? ngotos : 1, flat_index);
+  // What a goto reads depends on its target alone: per state that a goto
+  // leads to, in state order, the tokens it shifts (interned) and the
+  // gotos it reads through nullable nonterminals,
+  // STATE_READS_OF[READS_START[t] .. READS_START[t + 1]); each goto then
+  // takes those of its target.
   flat_index *shifts_of = XNMALLOC (nstates ? nstates : 1, flat_index);
   for (state_number s = 0; s < nstates; ++s)
     shifts_of[s] = FLAT_NONE;
+  for (goto_number i = 0; i < ngotos; ++i)
+    shifts_of[to_state[i]] = FLAT_UNKNOWN;
+  flat_index *reads_start = XNMALLOC (size_t (nstates) + 1, flat_index);
+  flat_index *state_reads_of = nullptr;
+  size_t nreads = 0, reads_alloc = 0;
+  for (state_number t = 0; t < nstates; ++t)
+    {
+      reads_start[t] = flat_index (nreads);
+      if (shifts_of[t] == FLAT_NONE)
+        continue;
+      state_reads (
+        t,
+        [fs] (symbol_number sym) {
+          fs->scratch[sym / 64] |= uint64_t (1) << (sym % 64);
+        },
+        [&] (goto_number h) {
+          room_make (&state_reads_of, &reads_alloc, nreads, 1);
+          state_reads_of[nreads++] = flat_index (h);
+        });
+      shifts_of[t] = follow_sets_intern (fs);
+      if (FLAT_UNKNOWN <= nreads)
+        xalloc_die ();
+    }
+  reads_start[nstates] = flat_index (nreads);
+
+  flat_index *direct = XNMALLOC (ngotos ? ngotos : 1, flat_index);
   flat_relation reads;
   reads.start = XNMALLOC (ngotos + 1, flat_index);
-  reads.succ = nullptr;
-  size_t nedges = 0, edges_alloc = 0;
+  size_t nedges = 0;
   for (goto_number i = 0; i < ngotos; ++i)
     {
-      reads.start[i] = flat_index (nedges);
       state_number t = to_state[i];
-      size_t j = trans_start[t];
-      for (; j < trans_start[t + 1] && trans_symbol[j] < ntokens; ++j)
-        {
-          // Lookaheads are computed before any shift is disabled.
-          assert (trans_symbol[j] >= 0);
-          if (shifts_of[t] == FLAT_NONE)
-            fs->scratch[trans_symbol[j] / 64]
-              |= uint64_t (1) << (trans_symbol[j] % 64);
-        }
-      if (shifts_of[t] == FLAT_NONE)
-        shifts_of[t] = follow_sets_intern (fs);
       direct[i] = shifts_of[t];
-      for (; j < trans_start[t + 1]; ++j)
-        if (nullable[trans_symbol[j] - ntokens])
-          {
-            room_make (&reads.succ, &edges_alloc, nedges, 1);
-            reads.succ[nedges++] = flat_index (transition_goto (t, j));
-          }
+      nedges += reads_start[t + 1] - reads_start[t];
       if (FLAT_UNKNOWN <= nedges)
         xalloc_die ();
     }
+  reads.succ = XNMALLOC (nedges ? nedges : 1, flat_index);
+  nedges = 0;
+  for (goto_number i = 0; i < ngotos; ++i)
+    {
+      state_number t = to_state[i];
+      reads.start[i] = flat_index (nedges);
+      for (flat_index k = reads_start[t]; k < reads_start[t + 1]; ++k)
+        reads.succ[nedges++] = state_reads_of[k];
+    }
   reads.start[ngotos] = flat_index (nedges);
   free (shifts_of);
+  free (reads_start);
+  free (state_reads_of);
 
   read_sets = XNMALLOC (ngotos ? ngotos : 1, flat_index);
   follow_sets_close (fs, reads, ngotos, direct, read_sets);
@@ -1113,6 +1193,12 @@ build_relations (void)
         continue;
       for (size_t t = trans_start[p]; t < trans_start[p + 1]; ++t)
         sym_trans[trans_symbol[t]] = t;
+      // The paths of the next state's gotos enter the kernels of its
+      // transitions' targets, in states of their own: fetched now, they
+      // are there when its walk needs them.
+      if (p + 1 < nstates)
+        for (size_t t = trans_start[p + 1]; t < trans_start[p + 2]; ++t)
+          __builtin_prefetch (&kern[trans_kernel[t]]);
       size_t first_goto
         = trans_start[p + 1] - (goto_start[p + 1] - goto_start[p]);
       for (size_t tg = first_goto; tg < trans_start[p + 1]; ++tg)
@@ -1222,17 +1308,51 @@ compute_FOLLOWS (void)
 }
 
 // In goto order, so that the Follow sets, the larger table, are read in
-// order.
+// order; each set is found once for all the rows it feeds, and the rows
+// and the set of the goto four on, all far apart, are fetched while this
+// one is worked on.
 static void
 compute_lookahead_tokens (void)
 {
+  const follow_sets *fs = goto_follows;
   for (symbol_number a = 0; a < nvars; ++a)
     for (goto_number i = goto_map[a]; i < goto_map[a + 1]; ++i)
       {
         const flat_index *rows
           = lookback + rows_base[a] + (i - goto_map[a]) * rows_each[a];
-        for (size_t k = 0; k < lookback_count[i]; ++k)
-          lalr_follow_or (LA[rows[k]], i);
+        const flat_index *rows_end = rows + lookback_count[i];
+        if (i + 4 < goto_map[a + 1])
+          {
+            const flat_index *ahead = rows + 4 * rows_each[a];
+            for (size_t k = 0; k < lookback_count[i + 4]; ++k)
+              {
+                const char *row
+                  = reinterpret_cast<const char *> (LA[ahead[k]]);
+                __builtin_prefetch (row);
+                __builtin_prefetch (row + 64);
+              }
+            const follow_set *g = &fs->sets[fs->of[i + 4]];
+            if (g->count <= fs->list_max)
+              __builtin_prefetch (fs->lists + g->offset);
+            else
+              __builtin_prefetch (fs->words + g->offset);
+          }
+        if (i + 8 < goto_map[a + 1])
+          __builtin_prefetch (&fs->sets[fs->of[i + 8]]);
+        const follow_set *f = &fs->sets[fs->of[i]];
+        if (f->count <= fs->list_max)
+          {
+            const uint32_t *tokens = fs->lists + f->offset;
+            for (; rows < rows_end; ++rows)
+              {
+                bitset row = LA[*rows];
+                for (uint32_t k = 0; k < f->count; ++k)
+                  bitset_set (row, tokens[k]);
+              }
+          }
+        else
+          for (; rows < rows_end; ++rows)
+            bitset_words_or (LA[*rows], fs->words + f->offset, fs->nwords);
       }
   free (lookback);
   free (lookback_count);
