@@ -6,7 +6,9 @@
 
 #include "config.h"
 
+#include <errno.h>
 #include <fcntl.h>
+#include <unistd.h>
 
 #include "complain.hh"
 #include "files.hh"
@@ -33,6 +35,8 @@ static struct obstack format_obstack;
 | Table muscles: FIRST, then TABLE_DATA[BEGIN] to [END - 1], ten   |
 | numbers a line, each in six columns; with NAME_min and NAME_max. |
 `----------------------------------------------------------------*/
+
+static void m4_head_feed (void);
 
 // V right-aligned in six columns, as "%6d" would, written at P; returns
 // the end.  Tables of a million entries are too slow through printf.
@@ -72,6 +76,7 @@ muscle_insert_table (char const *name, Type const *table_data, Type first,
         {
           obstack_grow (&format_obstack, buf, p - buf);
           p = buf;
+          m4_head_feed ();
         }
       *p++ = ',';
       if (10 <= j)
@@ -276,6 +281,8 @@ prepare_symbol_definitions (void)
 {
   for (int i = 0; i < nsyms; ++i)
     {
+      if (i % 64 == 0)
+        m4_head_feed ();
       symbol *sym = symbols[i];
       uniqstr id = symbol_id_get (sym);
       muscle_insert_bool (symbol_key (i, "has_id", nullptr), id);
@@ -472,15 +479,97 @@ user_actions_output (FILE *out)
   fputs ("])\n\n", out);
 }
 
+// The definitions that need no muscle, which come first.
 static void
-muscles_output (FILE *out)
+head_output (FILE *out)
 {
   fputs ("m4_init()\n", out);
   merger_output (out);
   symbol_numbers_output (out);
   type_names_output (out);
   user_actions_output (out);
+}
+
+static void
+muscles_output (FILE *out)
+{
+  head_output (out);
   muscles_m4_output (out);
+}
+
+// The head of the definition stream (the actions are megabytes on big
+// grammars) is made before the muscles and handed to m4 while they are
+// prepared, as fast as it reads, so that m4 does not wait for them.  The
+// pipe is non-blocking meanwhile: each feed writes what fits and returns.
+static struct
+{
+  int fd;
+  char *text;
+  size_t size;
+  size_t sent;
+  bool stopped; // a write failed: the blocking stream meets it again
+} m4_head;
+
+static void
+m4_head_feed (void)
+{
+  while (!m4_head.stopped && m4_head.sent < m4_head.size)
+    {
+      ssize_t n = write (m4_head.fd, m4_head.text + m4_head.sent,
+                         m4_head.size - m4_head.sent);
+      if (0 < n)
+        m4_head.sent += n;
+      else if (n < 0 && errno == EINTR)
+        continue;
+      else
+        {
+          m4_head.stopped = n < 0 && errno != EAGAIN;
+          return;
+        }
+    }
+}
+
+// Make the head, enlarge the pipes and start feeding FILTER_FD[1].
+static void
+m4_head_start (int filter_fd[2])
+{
+  // The definitions run to megabytes on big grammars.  Written a few
+  // kilobytes at a time, the pipe wakes m4 for every block; with a
+  // larger pipe and buffer, each side works through long runs.
+#ifdef F_SETPIPE_SZ
+  fcntl (filter_fd[1], F_SETPIPE_SZ, 1 << 20);
+  // Room for m4 to write ahead while the release runs and while the
+  // parser text is split into files.
+  fcntl (filter_fd[0], F_SETPIPE_SZ, 1 << 20);
+#endif
+  m4_head.fd = filter_fd[1];
+  m4_head.text = nullptr;
+  m4_head.size = 0;
+  m4_head.sent = 0;
+  m4_head.stopped = false;
+  FILE *head = open_memstream (&m4_head.text, &m4_head.size);
+  if (!head)
+    xalloc_die ();
+  head_output (head);
+  if (fclose (head) != 0)
+    xalloc_die ();
+  int flags = fcntl (m4_head.fd, F_GETFL);
+  m4_head.stopped
+    = flags < 0 || fcntl (m4_head.fd, F_SETFL, flags | O_NONBLOCK) < 0;
+  m4_head_feed ();
+}
+
+// Back to blocking writes: the rest of the head goes to OUT.
+static void
+m4_head_finish (FILE *out)
+{
+  int flags = fcntl (m4_head.fd, F_GETFL);
+  if (0 <= flags)
+    fcntl (m4_head.fd, F_SETFL, flags & ~O_NONBLOCK);
+  fwrite (m4_head.text + m4_head.sent, 1, m4_head.size - m4_head.sent, out);
+  free (m4_head.text);
+  m4_head.text = nullptr;
+  m4_head.size = m4_head.sent = 0;
 }
 
 /*--------------------------------------------------------------------.
@@ -565,21 +654,13 @@ output_skeleton (pid_t pid, int filter_fd[2], void (*release) (void))
   if (trace_flag & trace_muscles)
     muscles_output (stderr);
   {
-    // The definitions run to megabytes on big grammars.  Written a few
-    // kilobytes at a time, the pipe wakes m4 for every block; with a
-    // larger pipe and buffer, each side works through long runs.
-#ifdef F_SETPIPE_SZ
-    fcntl (filter_fd[1], F_SETPIPE_SZ, 1 << 20);
-    // Room for m4 to write ahead while the release runs and while the
-    // parser text is split into files.
-    fcntl (filter_fd[0], F_SETPIPE_SZ, 1 << 20);
-#endif
     FILE *out = xfdopen (filter_fd[1], "w");
     // Without a buffer of its own, the stream would keep the pipe's block
     // size, whatever size is asked for.
     char *buf = XNMALLOC (m4_stream_buffer_size, char);
     setvbuf (out, buf, _IOFBF, m4_stream_buffer_size);
-    muscles_output (out);
+    m4_head_finish (out);
+    muscles_m4_output (out);
     xfclose (out);
     free (buf);
   }
@@ -628,11 +709,15 @@ output (void (*release) (void))
 
   int filter_fd[2];
   pid_t pid = m4_start (filter_fd);
+  m4_head_start (filter_fd);
 
   prepare_symbols ();
+  m4_head_feed ();
   prepare_rules ();
+  m4_head_feed ();
   prepare_states ();
   prepare_actions ();
+  m4_head_feed ();
   prepare_symbol_definitions ();
   prepare ();
 

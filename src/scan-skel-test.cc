@@ -101,6 +101,31 @@ TEST_F (ScanSkel, EscapesAndDirectives)
     }
 }
 
+// The scanner reads its input in blocks of 64 KiB: an escape or a directive
+// cut by the end of a block, and the lines counted before it, must come out
+// as if the text were read at once.
+TEST_F (ScanSkel, EscapesAndLinesAcrossInputBlocks)
+{
+  size_t const block = 1 << 16;
+  std::string const head = "@output(f@)";
+  for (size_t at : { block - 7, block - 2, block - 1, block, block + 1 })
+    {
+      std::string filler;
+      size_t lines = 0;
+      while (head.size () + filler.size () + 4 <= at)
+        {
+          filler += "abc\n";
+          ++lines;
+        }
+      filler.append (at - head.size () - filler.size (), 'x');
+      scan (head + filler + "@oline@@{\n@ofile@@}");
+      EXPECT_EQ (slurp ("f"),
+                 filler + std::to_string (lines + 2) + "[\n\"f\"]")
+        << at;
+      output_file_names_free ();
+    }
+}
+
 TEST_F (ScanSkel, TextBeforeFirstOutputGoesToStdout)
 {
   testing::internal::CaptureStdout ();

@@ -3,6 +3,10 @@
 // buffer of the directives and the scan state (current output file).
 #include "scan-skel.hh"
 
+#include <algorithm>
+#include <errno.h>
+#include <unistd.h>
+
 #include "complain.hh"
 #include "files.hh"
 #include "getargs.hh"
@@ -29,6 +33,8 @@ static FILE *skel_out;
 struct skel_scanner
 {
   FILE *in;
+  char const *pos;     // the unread part of skel_input
+  char const *end;
   char *out_name;      // owned; null until the first @output
   int out_lineno;      // current line of the output file
   bool trace;          // the trace key "skeleton"
@@ -41,6 +47,45 @@ struct skel_scanner
 // process in the middle of a scan; skel_scanner_free still releases the
 // output it left open.
 static skel_scanner scanner;
+
+// The text read from the input and not scanned yet.  The scanner reads
+// it in blocks of its own, so that plain text is found and copied a run at
+// a time: m4 may be waiting for the megabytes of the tables to be read.
+static char skel_input[1 << 16];
+
+// The next byte of input, or EOF.
+static int
+skel_getc (skel_scanner *s)
+{
+  if (s->pos == s->end)
+    {
+      // Straight from the descriptor when there is one: the stream would
+      // wait for a whole block, and what m4 has written so far (the start
+      // of a file, before a long expansion) must reach the files at once.
+      // The stream, which has read nothing, then sees the end for itself.
+      int fd = fileno (s->in);
+      ssize_t n;
+      do
+        n = 0 <= fd ? read (fd, skel_input, sizeof skel_input) : -1;
+      while (n < 0 && errno == EINTR);
+      if (n <= 0)
+        {
+          n = fread (skel_input, 1, sizeof skel_input, s->in);
+          if (!n)
+            return EOF;
+        }
+      s->pos = skel_input;
+      s->end = skel_input + n;
+    }
+  return (unsigned char) *s->pos++;
+}
+
+// Give back the byte just read.
+static void
+skel_ungetc (skel_scanner *s)
+{
+  --s->pos;
+}
 
 // Lexical states, numbered as the trace reports them.
 enum { SC_INITIAL = 0, SC_AT_DIRECTIVE_ARGS = 1, SC_AT_DIRECTIVE_SKIP_WS = 2 };
@@ -216,11 +261,10 @@ end_argument (skel_scanner *s, bool finish_directive)
 static void
 scan_arguments (skel_scanner *s)
 {
-  FILE *in = s->in;
   bool skip_ws = false;
   for (;;)
     {
-      int c = getc_unlocked (in);
+      int c = skel_getc (s);
       if (c == EOF)
         {
           trace_eof (s, skip_ws ? SC_AT_DIRECTIVE_SKIP_WS
@@ -244,18 +288,18 @@ scan_arguments (skel_scanner *s)
           do
             {
               obstack_1grow (&obstack_for_string, (char) c);
-              c = getc_unlocked (in);
+              c = skel_getc (s);
             }
           while (c != EOF && c != '@');
           if (c != EOF)
-            ungetc (c, in);
+            skel_ungetc (s);
           if (s->trace)
             trace_rule (s, __LINE__,
                         (char *) obstack_base (&obstack_for_string) + start,
                         obstack_object_size (&obstack_for_string) - start);
           continue;
         }
-      int d = getc_unlocked (in);
+      int d = skel_getc (s);
       char text[3] = { '@', (char) d, '\0' };
       switch (d)
         {
@@ -309,8 +353,7 @@ directive_handler (char const *name)
 static void
 scan_at (skel_scanner *s)
 {
-  FILE *in = s->in;
-  int c = getc_unlocked (in);
+  int c = skel_getc (s);
   char text[3] = { '@', (char) c, '\0' };
   switch (c)
     {
@@ -338,7 +381,7 @@ scan_at (skel_scanner *s)
          && c != '(' && c != '\n')
     {
       obstack_1grow (&obstack_for_string, (char) c);
-      c = getc_unlocked (in);
+      c = skel_getc (s);
     }
   obstack_1grow (&obstack_for_string, '\0');
   char *word = (char *) obstack_finish (&obstack_for_string);
@@ -381,12 +424,38 @@ scan_skel (FILE *in)
   skel_out = stdout;
   s.trace = trace_flag & trace_skeleton;
 
+  if (!s.trace)
+    {
+      // Plain text is copied a run up to the next "@" at a time.
+      for (;;)
+        {
+          if (s.pos == s.end)
+            {
+              if (skel_getc (&s) == EOF)
+                break;
+              skel_ungetc (&s);
+            }
+          char const *at = (char const *) memchr (s.pos, '@', s.end - s.pos);
+          char const *stop = at ? at : s.end;
+          s.out_lineno += std::count (s.pos, stop, '\n');
+          fwrite (s.pos, 1, stop - s.pos, skel_out);
+          s.pos = stop;
+          if (at)
+            {
+              ++s.pos;
+              scan_at (&s);
+            }
+        }
+      close_output (&s.out_name);
+      return;
+    }
+
   // Plain text is copied in runs, as one token each.
   char buf[4096];
   size_t n = 0;
   for (;;)
     {
-      int c = getc_unlocked (in);
+      int c = skel_getc (&s);
       if (c != EOF && c != '@' && c != '\n')
         {
           buf[n++] = (char) c;
