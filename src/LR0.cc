@@ -40,11 +40,6 @@ static rule **redset = nullptr;
 static uint64_t *shift_mark = nullptr;
 static size_t shift_mark_words = 0;
 
-// Most kernels hold a single item, which alone identifies the state: they
-// are found by item number, without hashing (every state is still in the
-// state table).  Indexed by item, up to the end of ritem.
-static state **single_item_state = nullptr;
-
 // The closure of a kernel of one item with a nonterminal A after its dot
 // is that item and the rules that A brings in, whatever the item: all such
 // states have the same reductions and the same transitions but the one on
@@ -55,8 +50,11 @@ static state **single_item_state = nullptr;
 // A later state with such a kernel copies the first one's results and looks
 // up only its transition on A; the successors it shares with the first one
 // exist already, so the states are numbered as if it were processed in
-// full.  Not used while tracing, so that the traces show every step.
-static state **one_item_model = nullptr;
+// full.  Not used while tracing, so that the traces show every step.  The
+// first state's reductions and transitions are kept here rather than
+// reached through its record, which is long out of the caches.
+static reductions **one_item_reductions = nullptr;
+static transitions **one_item_transitions = nullptr;
 static int *one_item_goto = nullptr;
 static size_t *on_a_start = nullptr;
 static size_t *on_a_count = nullptr;
@@ -110,19 +108,9 @@ allocate_storage (void)
   shift_mark_words = (size_t (nsyms) + 63) / 64;
   shift_mark = XCALLOC (shift_mark_words, uint64_t);
   redset = XNMALLOC (nrules, rule *);
-
-  // The items of useful rules may lie beyond nritems after the reduction.
-  size_t nitem_positions = 0;
-  for (rule_number r = 0; r < nrules; ++r)
-    {
-      size_t end = rules[r].rhs - ritem + rule_rhs_length (&rules[r]) + 1;
-      if (nitem_positions < end)
-        nitem_positions = end;
-    }
-  single_item_state = static_cast<state **> (
-    xcalloc (nitem_positions, sizeof *single_item_state));
-  one_item_model = static_cast<state **> (
-    xcalloc (nvars ? nvars : 1, sizeof *one_item_model));
+  one_item_reductions = static_cast<reductions **> (
+    xcalloc (nvars ? nvars : 1, sizeof *one_item_reductions));
+  one_item_transitions = XNMALLOC (nvars ? nvars : 1, transitions *);
   one_item_goto = XNMALLOC (nvars ? nvars : 1, int);
   on_a_start = XNMALLOC (nvars ? nvars : 1, size_t);
   on_a_count = XNMALLOC (nvars ? nvars : 1, size_t);
@@ -132,14 +120,14 @@ allocate_storage (void)
 static void
 free_storage (void)
 {
-  free (single_item_state);
-  single_item_state = nullptr;
-  free (one_item_model);
+  free (one_item_reductions);
+  free (one_item_transitions);
   free (one_item_goto);
   free (on_a_start);
   free (on_a_count);
   free (on_a_items);
-  one_item_model = nullptr;
+  one_item_reductions = nullptr;
+  one_item_transitions = nullptr;
   one_item_goto = nullptr;
   on_a_start = on_a_count = nullptr;
   on_a_items = nullptr;
@@ -166,9 +154,7 @@ free_storage (void)
 // kernels.  The reductions are the rules that itemset completes, in
 // ascending number since items follow rule order.  The successor kernel on
 // a symbol X after a dot gathers the items with the dot moved over X,
-// ascending.  Most successor kernels hold a single item, whose state
-// get_state then finds in single_item_state: the loads of those entries
-// are started here, well before they are needed.
+// ascending.
 static void
 save_reductions_and_new_itemsets (state *s)
 {
@@ -186,7 +172,6 @@ save_reductions_and_new_itemsets (state *s)
           if (!kernel_size[sym])
             shift_symbol[nshifts++] = sym;
           kernel_base[sym][kernel_size[sym]++] = itemset[i] + 1;
-          __builtin_prefetch (&single_item_state[itemset[i] + 1]);
         }
       else
         {
@@ -210,20 +195,9 @@ get_state (symbol_number sym, size_t core_size, const item_number *core)
     fprintf (stderr, "Entering get_state, symbol = %d (%s)\n", sym,
              symbols[sym]->tag);
 
-  state *s;
-  if (core_size == 1)
-    {
-      s = single_item_state[core[0]];
-      if (!s)
-        s = single_item_state[core[0]]
-          = state_list_append (sym, core_size, core);
-    }
-  else
-    {
-      s = state_hash_lookup (core_size, core);
-      if (!s)
-        s = state_list_append (sym, core_size, core);
-    }
+  state *s = state_hash_lookup (core_size, core);
+  if (!s)
+    s = state_list_append (sym, core_size, core);
 
   if (trace_flag & trace_automaton)
     fprintf (stderr, "Exiting get_state => %d\n", s->number);
@@ -265,6 +239,12 @@ append_states (state *s)
           shift_symbol[j] = shift_symbol[j - 1];
         shift_symbol[j] = sym;
       }
+  // The lookups wait on the kernel table: start them all first.
+  for (int i = 0; i < nshifts; ++i)
+    {
+      symbol_number sym = shift_symbol[i];
+      state_hash_prefetch (kernel_size[sym], kernel_base[sym]);
+    }
   for (int i = 0; i < nshifts; ++i)
     {
       symbol_number sym = shift_symbol[i];
@@ -301,7 +281,8 @@ one_item_model_set (state *s, symbol_number a)
   int pos = 0;
   while (shift_symbol[pos] != a)
     ++pos;
-  one_item_model[v] = s;
+  one_item_reductions[v] = s->reductions;
+  one_item_transitions[v] = s->transitions;
   one_item_goto[v] = pos;
   // The kernel on A without the item of S's own kernel.
   item_number own = s->items[0] + 1;
@@ -324,8 +305,8 @@ static void
 one_item_copy (state *s, symbol_number a)
 {
   symbol_number v = a - ntokens;
-  const state *model = one_item_model[v];
-  state_reductions_set (s, model->reductions->num, model->reductions->rules);
+  reductions *reds = one_item_reductions[v];
+  state_reductions_set (s, reds->num, reds->rules);
 
   // The kernel on A: S's item moved over A, merged with the model's others.
   item_number own = s->items[0] + 1;
@@ -340,7 +321,7 @@ one_item_copy (state *s, symbol_number a)
   for (; k < nothers; ++k)
     core[n++] = others[k];
 
-  const transitions *trans = model->transitions;
+  const transitions *trans = one_item_transitions[v];
   for (int j = 0; j < trans->num; ++j)
     shiftset[j] = trans->states[j];
   shiftset[one_item_goto[v]] = get_state (a, n, core);
@@ -361,14 +342,18 @@ generate_states (void)
   for (state_number i = 0; i < nstates; ++i)
     {
       state *s = queue[i];
-      // The next state's record was made long ago: start loading it.
-      if (i + 1 < nstates)
-        __builtin_prefetch (queue[i + 1]);
+      // The record of a state two places on was made long ago: start
+      // loading it, and the line of its kernel, which its size shares.
+      if (i + 2 < nstates)
+        {
+          __builtin_prefetch (queue[i + 2]);
+          __builtin_prefetch (queue[i + 2]->items);
+        }
       if (trace_flag & trace_automaton)
         fprintf (stderr, "Processing state %d (reached by %s)\n", s->number,
                  symbols[s->accessing_symbol]->tag);
       symbol_number a = tracing ? -1 : one_item_nonterminal (s);
-      if (a >= 0 && one_item_model[a - ntokens])
+      if (a >= 0 && one_item_reductions[a - ntokens])
         {
           one_item_copy (s, a);
           continue;

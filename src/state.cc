@@ -3,6 +3,7 @@
 // unreachable states.  Owns `states` and every state until states_free.
 #include "state.hh"
 
+#include <algorithm>
 #include <cassert>
 #include <cstdint>
 #include <cstdlib>
@@ -201,25 +202,44 @@ state_rule_lookahead_tokens_print_xml (const state *s, const rule *r,
 
 /*---------------------------------------------------------------.
 | The kernel table.  Equal kernels (same items, same order) are   |
-| one state.  It is only looked up, never walked: its hash order  |
-| shows nowhere.  Open addressing over slots that keep each       |
-| kernel's hash, size and a copy of its items, so that a lookup   |
-| compares kernels without loading the state records.             |
+| one state.  It is only looked up, never walked: its order shows  |
+| nowhere.  Most kernels hold one item, which alone identifies     |
+| them: those are indexed by that item.  The others are copied,    |
+| in the order they come, into records of their state, their size  |
+| and their items, found through open addressing over slots of     |
+| eight bytes (half of the kernel's hash and the record's place):  |
+| the slots of tens of thousands of kernels stay in the nearer     |
+| caches, and a lookup reads a record only when the hashes agree.  |
 `---------------------------------------------------------------*/
 
-struct kernel_entry
-{
-  uint64_t hash;
-  size_t items;   // position of the copy in kernel_copies
-  size_t size;
-  state *s;       // null for a free slot
-};
-static kernel_entry *kernel_table = nullptr;
+// By item, the state whose kernel is that item alone; KERNEL_SINGLE_SIZE
+// entries.
+static state **kernel_single = nullptr;
+static size_t kernel_single_size = 0;
+
+// Per slot, the high half of a kernel's hash above the place + 1 of its
+// record in kernel_records (0 for a free slot).  A record is the state's
+// address, the number of items, then the items, in 64-bit words.
+static uint64_t *kernel_table = nullptr;
 static size_t kernel_table_size = 0;  // a power of two
 static size_t kernel_table_used = 0;
-static item_number *kernel_copies = nullptr;
-static size_t kernel_copies_used = 0;
-static size_t kernel_copies_alloc = 0;
+static uint64_t *kernel_records = nullptr;
+static size_t kernel_records_used = 0;
+static size_t kernel_records_alloc = 0;
+
+static state *
+kernel_record_state (size_t place)
+{
+  state *res;
+  memcpy (&res, &kernel_records[place], sizeof res);
+  return res;
+}
+
+static const item_number *
+kernel_record_items (size_t place)
+{
+  return reinterpret_cast<const item_number *> (&kernel_records[place + 2]);
+}
 
 // A multiplicative mix of the kernel's items: a plain sum sends kernels
 // like {i, j + 1} and {i + 1, j}, frequent in large grammars, to one
@@ -233,37 +253,40 @@ kernel_hash (size_t n, const item_number *core)
   return h ^ (h >> 29);
 }
 
-// The slot of the kernel CORE of N items and hash H: its entry, or the
-// free slot where it belongs.
-static kernel_entry *
+// The slot of the kernel CORE of N items (two or more) and hash H: its
+// entry, or the free slot where it belongs.
+static uint64_t *
 kernel_slot (uint64_t h, size_t n, const item_number *core)
 {
   size_t mask = kernel_table_size - 1;
   for (size_t i = h & mask;; i = (i + 1) & mask)
     {
-      kernel_entry *e = &kernel_table[i];
-      if (!e->s
-          || (e->hash == h && e->size == n
-              && (!n
-                  || !memcmp (kernel_copies + e->items, core,
-                              n * sizeof *core))))
+      uint64_t *e = &kernel_table[i];
+      if (!*e)
+        return e;
+      size_t place = (*e & UINT32_MAX) - 1;
+      if (*e >> 32 == h >> 32 && kernel_records[place + 1] == n
+          && !memcmp (kernel_record_items (place), core, n * sizeof *core))
         return e;
     }
 }
 
+// Double the slots, entering the records again in the order they were
+// made: they are read in turn rather than at random.
 static void
 kernel_table_grow (void)
 {
-  kernel_entry *old = kernel_table;
-  size_t old_size = kernel_table_size;
-  kernel_table_size = old_size ? 2 * old_size : 1024;
-  kernel_table = static_cast<kernel_entry *> (
-    xcalloc (kernel_table_size, sizeof *kernel_table));
-  for (size_t i = 0; i < old_size; ++i)
-    if (old[i].s)
-      *kernel_slot (old[i].hash, old[i].size, kernel_copies + old[i].items)
-        = old[i];
-  free (old);
+  free (kernel_table);
+  kernel_table_size = kernel_table_size ? 2 * kernel_table_size : 1024;
+  kernel_table = XCALLOC (kernel_table_size, uint64_t);
+  for (size_t place = 0; place < kernel_records_used;)
+    {
+      size_t n = kernel_records[place + 1];
+      const item_number *items = kernel_record_items (place);
+      uint64_t h = kernel_hash (n, items);
+      *kernel_slot (h, n, items) = (h >> 32 << 32) | (place + 1);
+      place += 2 + (n + 1) / 2;
+    }
 }
 
 void
@@ -275,30 +298,64 @@ state_hash_new (void)
 void
 state_hash_free (void)
 {
+  free (kernel_single);
+  kernel_single = nullptr;
+  kernel_single_size = 0;
   free (kernel_table);
   kernel_table = nullptr;
   kernel_table_size = kernel_table_used = 0;
-  free (kernel_copies);
-  kernel_copies = nullptr;
-  kernel_copies_used = kernel_copies_alloc = 0;
+  free (kernel_records);
+  kernel_records = nullptr;
+  kernel_records_used = kernel_records_alloc = 0;
+}
+
+// Make room in kernel_single for ITEM.
+static void
+kernel_single_reserve (item_number item)
+{
+  size_t old = kernel_single_size;
+  if (size_t (item) < old)
+    return;
+  kernel_single_size = old ? old : 1024;
+  while (kernel_single_size <= size_t (item))
+    kernel_single_size *= 2;
+  kernel_single = static_cast<state **> (
+    xnrealloc (kernel_single, kernel_single_size, sizeof *kernel_single));
+  std::fill (kernel_single + old, kernel_single + kernel_single_size,
+             nullptr);
 }
 
 void
 state_hash_insert (state *s)
 {
-  uint64_t h = kernel_hash (s->nitems, s->items);
-  kernel_entry *e = kernel_slot (h, s->nitems, s->items);
-  // A kernel already there keeps its state.
-  if (e->s)
+  size_t n = s->nitems;
+  if (n == 1)
+    {
+      kernel_single_reserve (s->items[0]);
+      // A kernel already there keeps its state.
+      if (!kernel_single[s->items[0]])
+        kernel_single[s->items[0]] = s;
+      return;
+    }
+  uint64_t h = kernel_hash (n, s->items);
+  uint64_t *e = kernel_slot (h, n, s->items);
+  if (*e)
     return;
-  while (kernel_copies_alloc - kernel_copies_used < s->nitems)
-    kernel_copies = static_cast<item_number *> (x2nrealloc (
-      kernel_copies, &kernel_copies_alloc, sizeof *kernel_copies));
-  if (s->nitems)
-    memcpy (kernel_copies + kernel_copies_used, s->items,
-            s->nitems * sizeof *s->items);
-  *e = { h, kernel_copies_used, s->nitems, s };
-  kernel_copies_used += s->nitems;
+  size_t words = 2 + (n + 1) / 2;
+  while (kernel_records_alloc - kernel_records_used < words)
+    kernel_records = static_cast<uint64_t *> (x2nrealloc (
+      kernel_records, &kernel_records_alloc, sizeof *kernel_records));
+  size_t place = kernel_records_used;
+  // Places count from 1 in the 32 bits of a slot.
+  aver (place < UINT32_MAX);
+  uint64_t *rec = &kernel_records[place];
+  memcpy (rec, &s, sizeof s);
+  rec[1] = n;
+  rec[words - 1] = 0;
+  if (n)
+    memcpy (rec + 2, s->items, n * sizeof *s->items);
+  kernel_records_used += words;
+  *e = (h >> 32 << 32) | (place + 1);
   if (2 * ++kernel_table_used > kernel_table_size)
     kernel_table_grow ();
 }
@@ -306,7 +363,24 @@ state_hash_insert (state *s)
 state *
 state_hash_lookup (size_t nitems, const item_number *core)
 {
-  return kernel_slot (kernel_hash (nitems, core), nitems, core)->s;
+  if (nitems == 1)
+    return size_t (core[0]) < kernel_single_size ? kernel_single[core[0]]
+                                                  : nullptr;
+  uint64_t e = *kernel_slot (kernel_hash (nitems, core), nitems, core);
+  return e ? kernel_record_state ((e & UINT32_MAX) - 1) : nullptr;
+}
+
+void
+state_hash_prefetch (size_t nitems, const item_number *core)
+{
+  if (nitems == 1)
+    {
+      if (size_t (core[0]) < kernel_single_size)
+        __builtin_prefetch (&kernel_single[core[0]]);
+    }
+  else
+    __builtin_prefetch (
+      &kernel_table[kernel_hash (nitems, core) & (kernel_table_size - 1)]);
 }
 
 /*----------------------------------------------------------------.

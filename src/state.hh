@@ -159,6 +159,8 @@ void state_hash_free (void);
 void state_hash_insert (state *s);
 // The state whose kernel is exactly CORE, or null.
 state *state_hash_lookup (size_t nitems, const item_number *core);
+// Start loading where state_hash_lookup will look for CORE.
+void state_hash_prefetch (size_t nitems, const item_number *core);
 
 // Drop the states that no enabled transition reaches from state 0 and
 // renumber the others in order.  OLD_TO_NEW (nstates entries) receives
