@@ -25,6 +25,9 @@ struct conflict_counts
   int rr_extra;
 };
 static conflict_counts *counts;
+// Per rule, whether it has a precedence level: read in every state,
+// without going through the rule's record and its precedence symbol's.
+static bool *rule_has_prec;
 // Scratch sets of ntokens bits.
 static bitset lookahead_set;
 static bitset claimed_set;
@@ -266,7 +269,7 @@ set_conflicts (state *s, symbol **errors, bitset candidates)
   shifts_of (s, lookahead_set);
 
   for (int i = 0; i < reds->num; ++i)
-    if (reds->rules[i]->prec && reds->rules[i]->prec->prec
+    if (rule_has_prec[reds->rules[i] - rules]
         && !bitset_disjoint_p (reds->lookahead_tokens[i], lookahead_set))
       resolve_sr_conflict (s, i, errors, &nerrs, candidates);
 
@@ -322,6 +325,9 @@ conflicts_solve (void)
   obstack_init (&solved_conflicts_obstack);
   obstack_init (&solved_conflicts_xml_obstack);
   conflicts_allocated = true;
+  rule_has_prec = XNMALLOC (nrules ? nrules : 1, bool);
+  for (rule_number r = 0; r < nrules; ++r)
+    rule_has_prec[r] = rules[r].prec && rules[r].prec->prec;
 
   for (state_number i = 0; i < nstates; ++i)
     {
@@ -333,6 +339,8 @@ conflicts_solve (void)
 
   bitset_free (candidates);
   free (errors);
+  free (rule_has_prec);
+  rule_has_prec = nullptr;
 }
 
 void

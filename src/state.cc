@@ -43,9 +43,15 @@ transitions_to (transitions *shifts, symbol_number sym)
     }
 }
 
+// The explicit errors of every state that has none, most of them: one
+// record, never freed, rather than an allocation per state.
+static errs errs_none;
+
 errs *
 errs_new (int num, symbol **tokens)
 {
+  if (!num)
+    return &errs_none;
   size_t bytes = offsetof (errs, symbols) + num * sizeof *tokens;
   errs *res = static_cast<errs *> (xmalloc (bytes));
   res->num = num;
@@ -116,7 +122,8 @@ state_free (state *s)
 {
   free (s->transitions);
   free (s->reductions);
-  free (s->errs);
+  if (s->errs != &errs_none)
+    free (s->errs);
   free (s);
 }
 

@@ -73,6 +73,7 @@ struct errs
   symbol *symbols[];
 };
 
+// With no tokens, the one shared empty record (which state_free keeps).
 errs *errs_new (int num, symbol **tokens);
 
 // The reductions of a state in ascending rule number, with one lookahead
@@ -122,7 +123,11 @@ __attribute__ ((always_inline)) inline void
 state_prefetch_ahead (state_number s)
 {
   if (s + 8 < nstates)
-    __builtin_prefetch (states[s + 8]);
+    {
+      // The fields the walks read can spill onto a second line.
+      __builtin_prefetch (states[s + 8]);
+      __builtin_prefetch (&states[s + 8]->consistent);
+    }
   if (s + 4 < nstates)
     {
       __builtin_prefetch (states[s + 4]->transitions);

@@ -262,16 +262,17 @@ static uint64_t *la_multi;
 static uint64_t *shift_bits;
 static uint64_t *err_bits;
 static uint64_t *la_seen;
-// The words of a lookahead set, copied so that no bit past the last
-// token shows.
+// The words of a lookahead set of another kind than an array.
 static uint64_t *la_copy;
 
+// The words of the lookahead set LA: an array set's own, whose bits past
+// the last token are clear, or a copy.
 static const uint64_t *
 la_words (bitset la)
 {
+  if (la->b.cindex == 0 && la->b.csize >= size_t (token_words))
+    return la->b.cdata;
   bitset_words_get (la, la_copy, token_words);
-  if (ntokens % 64)
-    la_copy[token_words - 1] &= (uint64_t (1) << (ntokens % 64)) - 1;
   return la_copy;
 }
 
@@ -323,8 +324,13 @@ action_row (state *s, bool default_reduction_most)
       if (errp->symbols[i])
         token_bit_set (err_bits, errp->symbols[i]->number);
 
+  if (!default_reduction_most && !s->consistent)
+    nodefault = true;
+
   // The reduction that is the action on the most tokens, the first
-  // among equals.
+  // among equals, when it can be the default.  Most words of a lookahead
+  // set are empty.
+  bool count_most = !nodefault && !s->consistent;
   int most = -1;
   uint64_t max = 0;
   for (int i = 0; i < nreds; ++i)
@@ -333,8 +339,10 @@ action_row (state *s, bool default_reduction_most)
       uint64_t count = 0;
       for (int k = 0; k < token_words; ++k)
         {
-          count += __builtin_popcountll (w[k] & ~la_any[k] & ~shift_bits[k]
-                                         & ~err_bits[k]);
+          if (count_most)
+            if (uint64_t own = w[k] & ~la_any[k] & ~shift_bits[k]
+                               & ~err_bits[k])
+              count += __builtin_popcountll (own);
           la_multi[k] |= la_any[k] & w[k];
           la_any[k] |= w[k];
         }
@@ -353,9 +361,6 @@ action_row (state *s, bool default_reduction_most)
       if (la_multi[k])
         conflicted = true;
     }
-
-  if (!default_reduction_most && !s->consistent)
-    nodefault = true;
 
   // The default reduction: a consistent state's reduction, whose tokens
   // stay in the row, or else the one on the most tokens, whose tokens
