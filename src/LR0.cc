@@ -154,7 +154,8 @@ free_storage (void)
 // kernels.  The reductions are the rules that itemset completes, in
 // ascending number since items follow rule order.  The successor kernel on
 // a symbol X after a dot gathers the items with the dot moved over X,
-// ascending.
+// ascending.  Most successor kernels hold one item: the lookups of their
+// states are started here, well before get_state needs them.
 static void
 save_reductions_and_new_itemsets (state *s)
 {
@@ -172,6 +173,7 @@ save_reductions_and_new_itemsets (state *s)
           if (!kernel_size[sym])
             shift_symbol[nshifts++] = sym;
           kernel_base[sym][kernel_size[sym]++] = itemset[i] + 1;
+          state_hash_prefetch_single (itemset[i] + 1);
         }
       else
         {
@@ -239,11 +241,13 @@ append_states (state *s)
           shift_symbol[j] = shift_symbol[j - 1];
         shift_symbol[j] = sym;
       }
-  // The lookups wait on the kernel table: start them all first.
+  // The lookups wait on the kernel table: start them all first (those
+  // of the kernels of one item were started with the kernels).
   for (int i = 0; i < nshifts; ++i)
     {
       symbol_number sym = shift_symbol[i];
-      state_hash_prefetch (kernel_size[sym], kernel_base[sym]);
+      if (kernel_size[sym] != 1)
+        state_hash_prefetch (kernel_size[sym], kernel_base[sym]);
     }
   for (int i = 0; i < nshifts; ++i)
     {

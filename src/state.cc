@@ -219,10 +219,10 @@ state_rule_lookahead_tokens_print_xml (const state *s, const rule *r,
 | caches, and a lookup reads a record only when the hashes agree.  |
 `---------------------------------------------------------------*/
 
-// By item, the state whose kernel is that item alone; KERNEL_SINGLE_SIZE
-// entries.
-static state **kernel_single = nullptr;
-static size_t kernel_single_size = 0;
+// By item, the state whose kernel is that item alone;
+// STATE_KERNEL_SINGLE_SIZE entries.
+state **state_kernel_single = nullptr;
+size_t state_kernel_single_size = 0;
 
 // Per slot, the high half of a kernel's hash above the place + 1 of its
 // record in kernel_records (0 for a free slot).  A record is the state's
@@ -305,9 +305,9 @@ state_hash_new (void)
 void
 state_hash_free (void)
 {
-  free (kernel_single);
-  kernel_single = nullptr;
-  kernel_single_size = 0;
+  free (state_kernel_single);
+  state_kernel_single = nullptr;
+  state_kernel_single_size = 0;
   free (kernel_table);
   kernel_table = nullptr;
   kernel_table_size = kernel_table_used = 0;
@@ -316,20 +316,21 @@ state_hash_free (void)
   kernel_records_used = kernel_records_alloc = 0;
 }
 
-// Make room in kernel_single for ITEM.
+// Make room in state_kernel_single for ITEM.
 static void
 kernel_single_reserve (item_number item)
 {
-  size_t old = kernel_single_size;
+  size_t old = state_kernel_single_size;
   if (size_t (item) < old)
     return;
-  kernel_single_size = old ? old : 1024;
-  while (kernel_single_size <= size_t (item))
-    kernel_single_size *= 2;
-  kernel_single = static_cast<state **> (
-    xnrealloc (kernel_single, kernel_single_size, sizeof *kernel_single));
-  std::fill (kernel_single + old, kernel_single + kernel_single_size,
-             nullptr);
+  state_kernel_single_size = old ? old : 1024;
+  while (state_kernel_single_size <= size_t (item))
+    state_kernel_single_size *= 2;
+  state_kernel_single = static_cast<state **> (
+    xnrealloc (state_kernel_single, state_kernel_single_size,
+               sizeof *state_kernel_single));
+  std::fill (state_kernel_single + old,
+             state_kernel_single + state_kernel_single_size, nullptr);
 }
 
 void
@@ -340,8 +341,8 @@ state_hash_insert (state *s)
     {
       kernel_single_reserve (s->items[0]);
       // A kernel already there keeps its state.
-      if (!kernel_single[s->items[0]])
-        kernel_single[s->items[0]] = s;
+      if (!state_kernel_single[s->items[0]])
+        state_kernel_single[s->items[0]] = s;
       return;
     }
   uint64_t h = kernel_hash (n, s->items);
@@ -371,8 +372,9 @@ state *
 state_hash_lookup (size_t nitems, const item_number *core)
 {
   if (nitems == 1)
-    return size_t (core[0]) < kernel_single_size ? kernel_single[core[0]]
-                                                  : nullptr;
+    return size_t (core[0]) < state_kernel_single_size
+      ? state_kernel_single[core[0]]
+      : nullptr;
   uint64_t e = *kernel_slot (kernel_hash (nitems, core), nitems, core);
   return e ? kernel_record_state ((e & UINT32_MAX) - 1) : nullptr;
 }
@@ -381,10 +383,7 @@ void
 state_hash_prefetch (size_t nitems, const item_number *core)
 {
   if (nitems == 1)
-    {
-      if (size_t (core[0]) < kernel_single_size)
-        __builtin_prefetch (&kernel_single[core[0]]);
-    }
+    state_hash_prefetch_single (core[0]);
   else
     __builtin_prefetch (
       &kernel_table[kernel_hash (nitems, core) & (kernel_table_size - 1)]);

@@ -167,6 +167,19 @@ state *state_hash_lookup (size_t nitems, const item_number *core);
 // Start loading where state_hash_lookup will look for CORE.
 void state_hash_prefetch (size_t nitems, const item_number *core);
 
+// The kernel table's index of the kernels of one item, by that item:
+// visible so that the LR(0) builder can start a lookup there without a
+// call, for every item it moves a dot over.
+extern state **state_kernel_single;
+extern size_t state_kernel_single_size;
+
+inline void
+state_hash_prefetch_single (item_number item)
+{
+  if (size_t (item) < state_kernel_single_size)
+    __builtin_prefetch (&state_kernel_single[item]);
+}
+
 // Drop the states that no enabled transition reaches from state 0 and
 // renumber the others in order.  OLD_TO_NEW (nstates entries) receives
 // each new number, or the old nstates for a removed state.

@@ -940,21 +940,26 @@ scan_512 (base_number b, base_number limit, const base_number *keys,
           continue;
         }
       size_t k = 0;
-      for (; k + 4 <= t; k += 4)
+      for (; k + 8 <= t; k += 8)
         {
-          m = _mm512_or_si512
-            (_mm512_or_si512 (m, occupied_bits_512 (b + keys[k])),
-             _mm512_or_si512 (occupied_bits_512 (b + keys[k + 1]),
-                              _mm512_or_si512
-                              (occupied_bits_512 (b + keys[k + 2]),
-                               occupied_bits_512 (b + keys[k + 3]))));
+          __m512i m1 = _mm512_or_si512
+            (_mm512_or_si512 (occupied_bits_512 (b + keys[k]),
+                              occupied_bits_512 (b + keys[k + 1])),
+             _mm512_or_si512 (occupied_bits_512 (b + keys[k + 2]),
+                              occupied_bits_512 (b + keys[k + 3])));
+          __m512i m2 = _mm512_or_si512
+            (_mm512_or_si512 (occupied_bits_512 (b + keys[k + 4]),
+                              occupied_bits_512 (b + keys[k + 5])),
+             _mm512_or_si512 (occupied_bits_512 (b + keys[k + 6]),
+                              occupied_bits_512 (b + keys[k + 7])));
+          m = _mm512_or_si512 (m, _mm512_or_si512 (m1, m2));
           if (all_ones_512 (m))
             {
               *lead = k;
               break;
             }
         }
-      if (k + 4 <= t)
+      if (k + 8 <= t)
         continue;
       for (; k < t; k++)
         {
