@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "bitsetv.hh"
 #include "print-xml.hh"
@@ -82,6 +83,33 @@ TEST_F (States, LookupFindsExactKernelsOnly)
   EXPECT_EQ (state_hash_lookup (1, k3), s3);
   EXPECT_EQ (state_hash_lookup (2, k4), nullptr);
   EXPECT_EQ (state_hash_lookup (3, k5), nullptr); // k1 is a prefix
+}
+
+// Enough kernels to grow the table several times over, one-item kernels
+// far past the first room for them, and kernels that differ only in
+// their last item or their length.
+TEST_F (States, LookupAfterTheTableGrows)
+{
+  std::vector<state *> pairs, singles, triples;
+  for (item_number i = 0; i < 3000; ++i)
+    {
+      pairs.push_back (make (1, { i, item_number (i + 7) }));
+      singles.push_back (make (1, { item_number (5 * i) }));
+      triples.push_back (make (1, { i, item_number (i + 7), 90000 }));
+    }
+  for (item_number i = 0; i < 3000; ++i)
+    {
+      const item_number pair[] = { i, item_number (i + 7) };
+      const item_number single[] = { item_number (5 * i) };
+      const item_number triple[] = { i, item_number (i + 7), 90000 };
+      const item_number other[] = { i, item_number (i + 8) };
+      ASSERT_EQ (state_hash_lookup (2, pair), pairs[i]);
+      ASSERT_EQ (state_hash_lookup (1, single), singles[i]);
+      ASSERT_EQ (state_hash_lookup (3, triple), triples[i]);
+      ASSERT_EQ (state_hash_lookup (2, other), nullptr);
+    }
+  const item_number beyond[] = { 1000000 };
+  EXPECT_EQ (state_hash_lookup (1, beyond), nullptr);
 }
 
 TEST_F (States, IsocoreCopiesButIsNeverLookedUp)
