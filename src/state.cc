@@ -76,12 +76,39 @@ reductions_new (int num, rule **reds)
 | States.  |
 `---------*/
 
+// The state records, carved in the order they are made from large
+// chunks, released together by states_free: every walk over the states
+// in number order then reads them one after the other, with no
+// allocator's header between them.
+static char **state_chunks = nullptr;
+static size_t state_nchunks = 0;
+static size_t state_chunk_used = 0;
+static size_t state_chunk_size = 0;
+
+static void *
+state_record_new (size_t bytes)
+{
+  bytes = (bytes + alignof (state) - 1) / alignof (state) * alignof (state);
+  if (!state_nchunks || state_chunk_size - state_chunk_used < bytes)
+    {
+      state_chunk_size = bytes < 262144 ? 262144 : bytes;
+      state_chunks = static_cast<char **> (
+        xnrealloc (state_chunks, state_nchunks + 1, sizeof *state_chunks));
+      state_chunks[state_nchunks++]
+        = static_cast<char *> (xmalloc (state_chunk_size));
+      state_chunk_used = 0;
+    }
+  void *res = state_chunks[state_nchunks - 1] + state_chunk_used;
+  state_chunk_used += bytes;
+  return res;
+}
+
 static state *
 state_alloc (symbol_number sym, size_t nitems, const item_number *core)
 {
   assert (nstates < STATE_NUMBER_MAXIMUM);
   size_t bytes = offsetof (state, items) + nitems * sizeof *core;
-  state *res = static_cast<state *> (xmalloc (bytes));
+  state *res = static_cast<state *> (state_record_new (bytes));
   res->number = nstates++;
   res->accessing_symbol = sym;
   res->transitions = nullptr;
@@ -124,7 +151,6 @@ state_free (state *s)
   free (s->reductions);
   if (s->errs != &errs_none)
     free (s->errs);
-  free (s);
 }
 
 void
@@ -471,4 +497,9 @@ states_free (void)
   states = nullptr;
   nstates = 0;
   final_state = nullptr;
+  for (size_t i = 0; i < state_nchunks; ++i)
+    free (state_chunks[i]);
+  free (state_chunks);
+  state_chunks = nullptr;
+  state_nchunks = state_chunk_used = state_chunk_size = 0;
 }
