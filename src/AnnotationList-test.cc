@@ -57,9 +57,9 @@ protected:
     for (AnnotationList *a : annotations)
       {
         for (ContributionIndex ci = 0;
-             ci < a->inadequacyNode->contributionCount; ++ci)
-          if (a->contributions[ci])
-            Sbitset__delete (a->contributions[ci]);
+             ci < AnnotationList__inadequacyNode (a)->contributionCount; ++ci)
+          if (AnnotationList__contributions (a)[ci])
+            Sbitset__delete (AnnotationList__contributions (a)[ci]);
         free (a);
       }
     for (InadequacyList *c : conflicts)
@@ -85,20 +85,20 @@ protected:
       = InadequacyList__new_conflict (s, symbols[num (tok)], actions, &count);
     conflicts.push_back (c);
     EXPECT_EQ (size_t (c->contributionCount), items.size () + shift);
-    AnnotationList *a = static_cast<AnnotationList *> (
-      xmalloc (offsetof (AnnotationList, contributions)
-               + c->contributionCount * sizeof (Sbitset)));
+    AnnotationList *a = static_cast<AnnotationList *> (xmalloc (
+      sizeof (AnnotationList) + c->contributionCount * sizeof (Sbitset)));
     a->next = nullptr;
-    a->inadequacyNode = c;
+    AnnotationList__setInadequacyNode (a, c);
+    AnnotationList__setContributions (a, reinterpret_cast<Sbitset *> (a + 1));
     for (size_t ci = 0; ci < size_t (c->contributionCount); ++ci)
       if (ci == items.size () || items[ci] < 0)
-        a->contributions[ci] = nullptr;
+        AnnotationList__contributions (a)[ci] = nullptr;
       else
         {
-          a->contributions[ci] = Sbitset__new (s->nitems);
+          AnnotationList__contributions (a)[ci] = Sbitset__new (s->nitems);
           for (size_t i = 0; i < s->nitems; ++i)
             if (items[ci] >> i & 1)
-              Sbitset__set (a->contributions[ci], i);
+              Sbitset__set (AnnotationList__contributions (a)[ci], i);
         }
     if (!annotations.empty ())
       annotations.back ()->next = a;

@@ -29,19 +29,58 @@ sbitset_for_each (Sbitset items, size_t nitems, F f)
   return true;
 }
 
+InadequacyList **AnnotationList__inadequacyTable = nullptr;
+static size_t annotation_table_alloc = 0;
+
+void
+AnnotationList__setInadequacyNode (AnnotationList *self, InadequacyList *node)
+{
+  assert (node->id <= UINT32_MAX);
+  if (annotation_table_alloc <= node->id)
+    {
+      annotation_table_alloc = 2 * node->id + 1024;
+      AnnotationList__inadequacyTable = static_cast<InadequacyList **> (
+        xnrealloc (AnnotationList__inadequacyTable, annotation_table_alloc,
+                   sizeof *AnnotationList__inadequacyTable));
+    }
+  AnnotationList__inadequacyTable[node->id] = node;
+  self->inadequacyId = uint32_t (node->id);
+}
+
+bool
+AnnotationList__setContributions (AnnotationList *self, Sbitset *contributions)
+{
+  ptrdiff_t const offset = reinterpret_cast<char *> (contributions)
+                           - reinterpret_cast<char *> (self);
+  if (offset < INT32_MIN || INT32_MAX < offset)
+    return false;
+  self->contributionsOffset = int32_t (offset);
+  return true;
+}
+
+void
+AnnotationList__tableFree (void)
+{
+  free (AnnotationList__inadequacyTable);
+  AnnotationList__inadequacyTable = nullptr;
+  annotation_table_alloc = 0;
+}
+
 // A new annotation with room for CONTRIBUTION_COUNT contributions, which
 // the caller fills.
 static AnnotationList *
 AnnotationList__alloc_on_obstack (ContributionIndex contribution_count,
                                   struct obstack *annotations_obstackp)
 {
-  size_t bytes = offsetof (AnnotationList, contributions)
-                 + contribution_count * sizeof (Sbitset);
+  size_t bytes
+    = sizeof (AnnotationList) + contribution_count * sizeof (Sbitset);
   AnnotationList *res
     = static_cast<AnnotationList *> (obstack_alloc (annotations_obstackp,
                                                     bytes));
   res->next = nullptr;
-  res->inadequacyNode = nullptr;
+  res->inadequacyId = 0;
+  AnnotationList__setContributions (res,
+                                    reinterpret_cast<Sbitset *> (res + 1));
   return res;
 }
 
@@ -49,8 +88,9 @@ static bool
 AnnotationList__isContributionAlways (AnnotationList const *self,
                                       ContributionIndex ci)
 {
-  assert (0 <= ci && ci < self->inadequacyNode->contributionCount);
-  return self->contributions[ci] == nullptr;
+  assert (0 <= ci
+          && ci < AnnotationList__inadequacyNode (self)->contributionCount);
+  return AnnotationList__contributions (self)[ci] == nullptr;
 }
 
 // Where an annotation of conflict NODE goes in the list at *LIST, kept in
@@ -66,11 +106,11 @@ AnnotationList__place (AnnotationList **list, InadequacyList const *node,
   AnnotationList **place;
   for (place = list; *place; place = &(*place)->next)
     {
-      InadequacyList const *other = (*place)->inadequacyNode;
+      InadequacyListNodeCount const other = (*place)->inadequacyId;
       int cmp = 0;
-      if (node->id < other->id)
+      if (node->id < other)
         cmp = 1;
-      else if (other->id < node->id)
+      else if (other < node->id)
         cmp = -1;
       else
         for (ContributionIndex ci = 0;
@@ -109,10 +149,11 @@ AnnotationList__insertIntoList (AnnotationList *self, AnnotationList **list,
 {
   size_t const nbytes = Sbitset__nbytes (nitems);
   AnnotationList **place = AnnotationList__place (
-    list, self->inadequacyNode,
+    list, AnnotationList__inadequacyNode (self),
     [&] (ContributionIndex ci, AnnotationList const *other) {
-      return AnnotationList__compare_items (self->contributions[ci],
-                                            other->contributions[ci], nbytes);
+      return AnnotationList__compare_items (
+        AnnotationList__contributions (self)[ci],
+        AnnotationList__contributions (other)[ci], nbytes);
     });
   if (!place)
     return false;
@@ -152,15 +193,17 @@ AnnotationList__addToFilter (AnnotationList const *self, size_t nitems,
                              struct obstack *filters_obstackp)
 {
   filter_make (nitems, filterp, filters_obstackp);
-  symbol_number const token = self->inadequacyNode->tokenNumber;
+  symbol_number const token
+    = AnnotationList__inadequacyNode (self)->tokenNumber;
   bitsetv const filter = *filterp;
   for (ContributionIndex ci = 0;
-       ci < self->inadequacyNode->contributionCount; ++ci)
-    if (self->contributions[ci])
-      sbitset_for_each (self->contributions[ci], nitems, [&] (size_t item) {
-        bitset_set (filter[item], token);
-        return true;
-      });
+       ci < AnnotationList__inadequacyNode (self)->contributionCount; ++ci)
+    if (AnnotationList__contributions (self)[ci])
+      sbitset_for_each (AnnotationList__contributions (self)[ci], nitems,
+                        [&] (size_t item) {
+                          bitset_set (filter[item], token);
+                          return true;
+                        });
 }
 
 // Insert SELF in the list at *LIST, kept in descending order of conflict
@@ -243,13 +286,14 @@ AnnotationList__stateMakesContribution (AnnotationList const *self,
                                         size_t nitems, ContributionIndex ci,
                                         bitset *lookaheads)
 {
-  Sbitset const items = self->contributions[ci];
+  Sbitset const items = AnnotationList__contributions (self)[ci];
   if (!items)
     return true;
   if (!lookaheads)
     return false;
   // Every contribution of a conflict has the conflict's token.
-  symbol_number const token = self->inadequacyNode->tokenNumber;
+  symbol_number const token
+    = AnnotationList__inadequacyNode (self)->tokenNumber;
   return !sbitset_for_each (items, nitems, [&] (size_t item) {
     bitset const set = lookaheads[item];
     return !(set && bitset_test (set, token));
@@ -351,7 +395,7 @@ struct list_contributions
   int
   rule_prec (ContributionIndex i) const
   {
-    return self->inadequacyNode->rulePrecs[i];
+    return AnnotationList__inadequacyNode (self)->rulePrecs[i];
   }
 };
 
@@ -369,10 +413,12 @@ AnnotationList__computeStableDominantContribution (AnnotationList const *self,
     bool
     made (ContributionIndex i) const
     {
-      return always (i) || !Sbitset__isEmpty (self->contributions[i], nitems);
+      return always (i)
+             || !Sbitset__isEmpty (AnnotationList__contributions (self)[i],
+                                   nitems);
     }
   };
-  InadequacyList const *node = self->inadequacyNode;
+  InadequacyList const *node = AnnotationList__inadequacyNode (self);
   own_items c{{self, nitems, nullptr}};
   return dominant_contribution (
     InadequacyList__getShiftContributionIndex (node), node->contributionCount,
@@ -461,7 +507,7 @@ carried_group_push (carried_annotation *self, size_t n, AnnotationList *a)
         self->agree = XNMALLOC (self->nwords, bitset_word);
     }
   self->group[n] = a;
-  self->group_token[n] = a->inadequacyNode->tokenNumber;
+  self->group_token[n] = AnnotationList__inadequacyNode (a)->tokenNumber;
 }
 
 // Room for COUNT contributions of item sets of NITEMS items.
@@ -602,11 +648,11 @@ carried_shared_items (carried_annotation const *self, ContributionIndex ci,
 {
   if (neighbor)
     for (ContributionIndex i = 0;
-         i < neighbor->inadequacyNode->contributionCount; ++i)
-      if (!AnnotationList__compare_items (neighbor->contributions[i],
-                                          carried_items (self, ci),
-                                          self->nbytes))
-        return neighbor->contributions[i];
+         i < AnnotationList__inadequacyNode (neighbor)->contributionCount; ++i)
+      if (!AnnotationList__compare_items (
+            AnnotationList__contributions (neighbor)[i],
+            carried_items (self, ci), self->nbytes))
+        return AnnotationList__contributions (neighbor)[i];
   return nullptr;
 }
 
@@ -623,17 +669,27 @@ carried_copy (carried_annotation *self, InadequacyList *node,
               struct obstack *annotations_obstackp)
 {
   ContributionIndex const count = node->contributionCount;
-  size_t const head = offsetof (AnnotationList, contributions)
-                      + size_t (count) * sizeof (Sbitset);
+  size_t const head
+    = sizeof (AnnotationList) + size_t (count) * sizeof (Sbitset);
   if (reuse)
     {
       AnnotationList *res = static_cast<AnnotationList *> (
+        carried_alloc (self, sizeof (AnnotationList), annotations_obstackp));
+      res->next = nullptr;
+      AnnotationList__setInadequacyNode (res, node);
+      // The same contributions are always made there.
+      if (AnnotationList__setContributions (
+            res, AnnotationList__contributions (reuse)))
+        return res;
+      // Too far for the offset: a record with a copy of the array.
+      res = static_cast<AnnotationList *> (
         carried_alloc (self, head, annotations_obstackp));
       res->next = nullptr;
-      res->inadequacyNode = node;
-      // The same contributions are always made there.
+      AnnotationList__setInadequacyNode (res, node);
+      Sbitset *const own = reinterpret_cast<Sbitset *> (res + 1);
       for (ContributionIndex ci = 0; ci < count; ++ci)
-        res->contributions[ci] = reuse->contributions[ci];
+        own[ci] = AnnotationList__contributions (reuse)[ci];
+      AnnotationList__setContributions (res, own);
       return res;
     }
   size_t sets = 0;
@@ -647,19 +703,21 @@ carried_copy (carried_annotation *self, InadequacyList *node,
   AnnotationList *res = static_cast<AnnotationList *> (carried_alloc (
     self, head + sets * self->nbytes, annotations_obstackp));
   res->next = nullptr;
-  res->inadequacyNode = node;
+  AnnotationList__setInadequacyNode (res, node);
+  AnnotationList__setContributions (res,
+                                    reinterpret_cast<Sbitset *> (res + 1));
   unsigned char *items = reinterpret_cast<unsigned char *> (res) + head;
   for (ContributionIndex ci = 0; ci < count; ++ci)
     if (self->always[ci])
-      res->contributions[ci] = nullptr;
+      AnnotationList__contributions (res)[ci] = nullptr;
     else if (self->shared[ci])
-      res->contributions[ci] = self->shared[ci];
+      AnnotationList__contributions (res)[ci] = self->shared[ci];
     else
       {
         unsigned char const *from = carried_items (self, ci);
         for (size_t b = 0; b < self->nbytes; ++b)
           items[b] = from[b];
-        res->contributions[ci] = items;
+        AnnotationList__contributions (res)[ci] = items;
         items += self->nbytes;
       }
   return res;
@@ -674,7 +732,7 @@ carried_build (carried_annotation *carried, AnnotationList const *self,
                ielr_kernel_source const *sources, bitsetv always_follows,
                state ***predecessors, bitset **item_lookahead_sets)
 {
-  InadequacyList const *node = self->inadequacyNode;
+  InadequacyList const *node = AnnotationList__inadequacyNode (self);
   // Every contribution of a conflict has the conflict's token.
   symbol_number const token = node->tokenNumber;
   bool potential_contribution = false;
@@ -700,7 +758,8 @@ carried_build (carried_annotation *carried, AnnotationList const *self,
       // The items of an always-made contribution are never read: the
       // first always-made source stops the whole walk.
       carried->always[ci] = !sbitset_for_each (
-        self->contributions[ci], s->nitems, [&] (size_t self_item) {
+        AnnotationList__contributions (self)[ci], s->nitems,
+        [&] (size_t self_item) {
           ielr_kernel_source const &k = sources[self_item];
           // Kernel items of rule 0 carry no lookaheads, so no
           // contribution lists them.
@@ -785,17 +844,18 @@ carried_checks_build (carried_annotation *carried, AnnotationList const *self,
                       bitsetv always_follows, bitset **item_lookahead_sets)
 {
   carried->nchecks = 0;
-  InadequacyList const *node = self->inadequacyNode;
+  InadequacyList const *node = AnnotationList__inadequacyNode (self);
   symbol_number const token = node->tokenNumber;
   // Made by the walk wherever it asked.
   bitset const *sets = item_lookahead_sets[p->number];
   for (ContributionIndex ci = 0; ci < node->contributionCount; ++ci)
-    if (self->contributions[ci])
+    if (AnnotationList__contributions (self)[ci])
       {
         bool const always = carried->always[ci];
         unsigned char const *items = carried_items (carried, ci);
         sbitset_for_each (
-          self->contributions[ci], s->nitems, [&] (size_t self_item) {
+          AnnotationList__contributions (self)[ci], s->nitems,
+          [&] (size_t self_item) {
             ielr_kernel_source const &k = sources[self_item];
             if (k.n_goto != IELR_NO_GOTO)
               {
@@ -830,13 +890,14 @@ static bool
 carried_same_shape (AnnotationList const *a, AnnotationList const *b,
                     size_t nitems)
 {
-  ContributionIndex const count = a->inadequacyNode->contributionCount;
-  if (count != b->inadequacyNode->contributionCount)
+  ContributionIndex const count
+    = AnnotationList__inadequacyNode (a)->contributionCount;
+  if (count != AnnotationList__inadequacyNode (b)->contributionCount)
     return false;
   for (ContributionIndex ci = 0; ci < count; ++ci)
     {
-      Sbitset const x = a->contributions[ci];
-      Sbitset const y = b->contributions[ci];
+      Sbitset const x = AnnotationList__contributions (a)[ci];
+      Sbitset const y = AnnotationList__contributions (b)[ci];
       if (x != y
           && AnnotationList__compare_items (x, y, Sbitset__nbytes (nitems)))
         return false;
@@ -916,8 +977,12 @@ AnnotationList__computePredecessorAnnotations (
   size_t const next = group + count;
   ContributionIndex max_count = 0;
   for (size_t i = group; i < next; ++i)
-    if (max_count < carried->group[i]->inadequacyNode->contributionCount)
-      max_count = carried->group[i]->inadequacyNode->contributionCount;
+    {
+      InadequacyList const *node
+        = AnnotationList__inadequacyNode (carried->group[i]);
+      if (max_count < node->contributionCount)
+        max_count = node->contributionCount;
+    }
   for (size_t i = group; i < next;)
     {
       size_t j = i + 1;
@@ -956,7 +1021,7 @@ AnnotationList__computePredecessorAnnotations (
       auto keep = [&] (AnnotationList const *self, bool potential,
                        AnnotationList const *reuse,
                        bool filter) -> AnnotationList * {
-        InadequacyList *node = self->inadequacyNode;
+        InadequacyList *node = AnnotationList__inadequacyNode (self);
         // Nothing here depends on P's lookaheads: the annotation is
         // useless.
         if (!potential)
@@ -975,7 +1040,7 @@ AnnotationList__computePredecessorAnnotations (
           [carried] (ContributionIndex ci, AnnotationList const *other) {
             return AnnotationList__compare_items (
               carried->always[ci] ? nullptr : carried_items (carried, ci),
-              other->contributions[ci], carried->nbytes);
+              AnnotationList__contributions (other)[ci], carried->nbytes);
           });
         // An equal annotation is there already.
         if (!place)
@@ -1057,7 +1122,8 @@ AnnotationList__computePredecessorAnnotations (
               if (by_words && any_kept)
                 carried_add_tokens_to_filter (
                   carried,
-                  carried->group[i]->inadequacyNode->contributionCount,
+                  AnnotationList__inadequacyNode (carried->group[i])
+                    ->contributionCount,
                   kept_tokens, p->nitems, &lookahead_filters[p->number]);
               for (size_t q = i + 1; q < j; ++q)
                 if (!carried->agrees[q - i])
@@ -1125,6 +1191,8 @@ AnnotationList__compute_from_inadequacies (
         ++contribution_count;
       AnnotationList *annotation_node = AnnotationList__alloc_on_obstack (
         contribution_count, annotations_obstackp);
+      Sbitset *const contributions
+        = AnnotationList__contributions (annotation_node);
 
       bool potential_contribution = false;
       {
@@ -1140,25 +1208,24 @@ AnnotationList__compute_from_inadequacies (
             if (item_number_is_symbol_number (the_rule->rhs[0]))
               {
                 // The reduce item is a kernel item.
-                annotation_node->contributions[ci]
+                contributions[ci]
                   = Sbitset__new_on_obstack (s->nitems, annotations_obstackp);
                 item_number end = rule_end_position (the_rule);
                 while (item_i < s->nitems && s->items[item_i] != end)
                   ++item_i;
                 assert (item_i < s->nitems);
-                Sbitset__set (annotation_node->contributions[ci], item_i);
+                Sbitset__set (contributions[ci], item_i);
               }
             else if (AnnotationList__compute_lhs_contributions (
                        s, the_rule, conflicted_token, follow_kernel_items,
                        always_follows, predecessors, item_lookahead_sets,
-                       &annotation_node->contributions[ci],
+                       &contributions[ci],
                        annotations_obstackp))
               {
-                annotation_node->contributions[ci++] = nullptr;
+                contributions[ci++] = nullptr;
                 continue;
               }
-            assert (!Sbitset__isEmpty (annotation_node->contributions[ci],
-                                       s->nitems));
+            assert (!Sbitset__isEmpty (contributions[ci], s->nitems));
             ++ci;
             potential_contribution = true;
           }
@@ -1175,13 +1242,13 @@ AnnotationList__compute_from_inadequacies (
       if (bitset_test (shift_tokens, conflicted_token))
         {
           bitset_set (actions, s->reductions->num);
-          annotation_node->contributions[contribution_count - 1] = nullptr;
+          contributions[contribution_count - 1] = nullptr;
         }
 
       InadequacyList *conflict_node = InadequacyList__new_conflict_on_obstack (
         s, symbols[conflicted_token], actions, inadequacy_list_node_count,
         annotations_obstackp);
-      annotation_node->inadequacyNode = conflict_node;
+      AnnotationList__setInadequacyNode (annotation_node, conflict_node);
 
       // Decided alike in every context, the all-ones one included.
       if (AnnotationList__computeStableDominantContribution (annotation_node,
@@ -1231,34 +1298,33 @@ AnnotationList__debug (AnnotationList const *self, size_t nitems, int spaces)
   AnnotationIndex ai = 0;
   for (AnnotationList const *a = self; a; a = a->next, ++ai)
     {
+      InadequacyList const *node = AnnotationList__inadequacyNode (a);
       fprintf (stderr, "%*sAnnotation %d (manifesting state %d):\n", spaces,
-               "", ai, a->inadequacyNode->manifestingState->number);
-      bitset actions = a->inadequacyNode->inadequacy.conflict.actions;
+               "", ai, node->manifestingState->number);
+      bitset actions = node->inadequacy.conflict.actions;
       bitset_bindex rulei = bitset_first (actions);
-      for (ContributionIndex ci = 0;
-           ci < a->inadequacyNode->contributionCount; ++ci)
+      for (ContributionIndex ci = 0; ci < node->contributionCount; ++ci)
         {
           symbol_number token
-            = InadequacyList__getContributionToken (a->inadequacyNode, ci)
-                ->number;
+            = InadequacyList__getContributionToken (node, ci)->number;
           fprintf (stderr, "%*s", spaces + 2, "");
-          if (ci == InadequacyList__getShiftContributionIndex (
-                      a->inadequacyNode))
+          if (ci == InadequacyList__getShiftContributionIndex (node))
             fprintf (stderr, "Contributes shift of token %d.\n", token);
           else
             {
               fprintf (stderr, "Contributes token %d", token);
               assert (rulei != BITSET_BINDEX_MAX);
               fprintf (stderr, " as lookahead, rule number %d",
-                       a->inadequacyNode->manifestingState->reductions
-                         ->rules[rulei]->number);
+                       node->manifestingState->reductions->rules[rulei]
+                         ->number);
               rulei = bitset_next (actions, rulei + 1);
               if (AnnotationList__isContributionAlways (a, ci))
                 fprintf (stderr, " always.");
               else
                 {
                   fprintf (stderr, ", items: ");
-                  Sbitset__fprint (a->contributions[ci], nitems, stderr);
+                  Sbitset__fprint (AnnotationList__contributions (a)[ci],
+                                   nitems, stderr);
                 }
               fprintf (stderr, "\n");
             }
@@ -1272,7 +1338,7 @@ AnnotationList__computeDominantContribution (AnnotationList const *self,
                                              bitset *lookaheads,
                                              bool require_split_stable)
 {
-  InadequacyList const *node = self->inadequacyNode;
+  InadequacyList const *node = AnnotationList__inadequacyNode (self);
   symbol const *token = node->inadequacy.conflict.token;
   list_contributions c{self, nitems, lookaheads};
   return dominant_contribution (
@@ -1352,7 +1418,7 @@ AnnotationFlatList__new (AnnotationList const *list, size_t nitems)
   size_t nitems_total = 0;
   for (AnnotationList const *a = list; a; a = a->next)
     {
-      InadequacyList const *node = a->inadequacyNode;
+      InadequacyList const *node = AnnotationList__inadequacyNode (a);
       ContributionIndex const shift
         = InadequacyList__getShiftContributionIndex (node);
       flat_reserve (&annotations, &flat_scratch_annotations_alloc, count);
@@ -1366,10 +1432,11 @@ AnnotationFlatList__new (AnnotationList const *list, size_t nitems)
                         ncontributions);
           AnnotationFlatContribution *fc = &contributions[ncontributions++];
           fc->items = uint32_t (nitems_total);
-          fc->always = !a->contributions[ci];
+          Sbitset const set = AnnotationList__contributions (a)[ci];
+          fc->always = !set;
           fc->rule_prec = node->rulePrecs[ci];
-          if (a->contributions[ci])
-            sbitset_for_each (a->contributions[ci], nitems, [&] (size_t i) {
+          if (set)
+            sbitset_for_each (set, nitems, [&] (size_t i) {
               flat_reserve (&items, &flat_scratch_items_alloc, nitems_total);
               items[nitems_total++] = uint32_t (i);
               return true;

@@ -3,6 +3,8 @@
 // action is in play; and the questions the state splitting asks of them.
 #pragma once
 
+#include <cstdint>
+
 #include "InadequacyList.hh"
 #include "Sbitset.hh"
 #include "bitsetv.hh"
@@ -11,14 +13,46 @@
 
 typedef unsigned int AnnotationIndex;
 
+// Sixteen bytes: the annotations of a large grammar number hundreds of
+// thousands, and the pages they fill are a good part of the stage's time.
 struct AnnotationList
 {
   AnnotationList *next;
-  InadequacyList *inadequacyNode;
-  // Per contribution, the kernel items (of the annotated state) whose
-  // lookahead set must hold the token; null for one made in every context.
-  Sbitset contributions[];
+  // The conflict's serial number, which indexes the table of conflicts.
+  uint32_t inadequacyId;
+  // From this record to the array, per contribution, of the kernel items
+  // (of the annotated state) whose lookahead set must hold the token; null
+  // for one made in every context.  The array follows the record, or is
+  // that of an annotation of the same state made alike: most are.
+  // Neither the array nor the sets change once in a list.
+  int32_t contributionsOffset;
 };
+
+// The table of conflicts by serial number, filled by
+// AnnotationList__setInadequacyNode; released by AnnotationList__tableFree.
+extern InadequacyList **AnnotationList__inadequacyTable;
+void AnnotationList__tableFree (void);
+
+inline InadequacyList *
+AnnotationList__inadequacyNode (AnnotationList const *self)
+{
+  return AnnotationList__inadequacyTable[self->inadequacyId];
+}
+
+inline Sbitset *
+AnnotationList__contributions (AnnotationList const *self)
+{
+  return reinterpret_cast<Sbitset *> (
+    const_cast<char *> (reinterpret_cast<char const *> (self))
+    + self->contributionsOffset);
+}
+
+void AnnotationList__setInadequacyNode (AnnotationList *self,
+                                        InadequacyList *node);
+// Make CONTRIBUTIONS the array of SELF, unless it lies too far from it:
+// then false and nothing changes.
+bool AnnotationList__setContributions (AnnotationList *self,
+                                       Sbitset *contributions);
 
 // Scan the conflicts of S and annotate them, carrying the annotations to
 // the predecessors.  The tables are those of the auxiliary stage.  The

@@ -1489,6 +1489,7 @@ ielr (void)
     {
       obstack_free (&annotations_obstack, nullptr);
       obstack_free (&filters_obstack, nullptr);
+      AnnotationList__tableFree ();
     }
   free (annotation_lists);
   bitsetv_free (follow_kernel_items);
