@@ -1,7 +1,7 @@
 // Conflict resolution: shift/reduce conflicts that precedence and
 // associativity decide are resolved in place (shifts disabled, lookahead
 // tokens dropped, %nonassoc errors recorded) and described for the
-// reports; the remaining conflicts are marked, counted and checked
+// reports; the remaining conflicts are counted per state and checked
 // against %expect and %expect-rr.
 #include "conflicts.hh"
 
@@ -254,8 +254,8 @@ shifts_of (const state *s, bitset set)
     }
 }
 
-// Resolve what precedence decides in S, store the texts, and mark S when
-// a conflict remains.
+// Resolve what precedence decides in S, store the texts, and count the
+// conflicts that remain.
 static void
 set_conflicts (state *s, symbol **errors, bitset candidates)
 {
