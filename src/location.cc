@@ -33,6 +33,12 @@ single_byte_width (char c, int flags)
   return iswcntrl (wc) ? 0 : 1;
 }
 
+static inline bool
+special_ascii (unsigned char c)
+{
+  return c == '$' || c == '@' || c == '`';
+}
+
 // '$', '@' and '`' go through the decoder, but actions are full of the
 // first two: their widths, in WIDTHS, are kept for the locale they were
 // found in.  -1 for a character that must be decoded in place.
@@ -75,7 +81,7 @@ mbsnwidth (char const *string, size_t nbytes, int flags)
       while (p < plimit)
         {
           unsigned char c = *p;
-          if (c >= ' ' && c <= '~' && c != '$' && c != '@' && c != '`')
+          if (location_plain_ascii (c))
             {
               p++;
               if (width == INT_MAX)
@@ -83,7 +89,7 @@ mbsnwidth (char const *string, size_t nbytes, int flags)
               width++;
               continue;
             }
-          if (c == '$' || c == '@' || c == '`')
+          if (special_ascii (c))
             {
               if (special_widths[0] == -2)
                 special_ascii_widths (flags, special_widths);
@@ -216,12 +222,6 @@ columns_advance (int column, char const *p, size_t n)
         p0 = p + 1;
       }
   return add_column_width (column, p0, p - p0);
-}
-
-static inline bool
-special_ascii (unsigned char c)
-{
-  return c == '$' || c == '@' || c == '`';
 }
 
 // Whether '$', '@' and '`' are each one column wide in the current
