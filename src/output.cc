@@ -643,7 +643,7 @@ m4_start (int filter_fd[2])
   return pid;
 }
 
-// The buffers of the two streams to and from m4.
+// The buffer of the stream to m4.
 static size_t const m4_stream_buffer_size = 1 << 16;
 
 // Write the definitions to m4, call RELEASE, then turn what m4 writes
@@ -680,15 +680,12 @@ output_skeleton (pid_t pid, int filter_fd[2], void (*release) (void))
 
   timevar_push (TV_M4);
   {
-    // The parser text is megabytes on big grammars, too: read in large
-    // blocks.
+    // The skeleton scanner reads the descriptor in blocks of its own: the
+    // stream only meets the end.
     FILE *in = xfdopen (filter_fd[0], "r");
-    char *buf = XNMALLOC (m4_stream_buffer_size, char);
-    setvbuf (in, buf, _IOFBF, m4_stream_buffer_size);
     scan_skel (in);
     aver (feof (in));
     xfclose (in);
-    free (buf);
   }
   int status = wait_subprocess (pid, "m4", false, false, true, true, nullptr);
   timevar_pop (TV_M4);
