@@ -14,10 +14,13 @@ new=$(abs "$2")
 work=$(mktemp -d "${TMPDIR:-/tmp}/gorsk-parse-compare-cxx.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 cd "$work"
-for v in old new; do
-  eval "\$$v" -o $v.cc "$here/calc.yy"
-  ${CXX:-c++} -O2 -Wall -Wextra -Werror $v.cc -o $v
-done
+# build GORSK NAME: the calculator that GORSK generates, as program NAME.
+build () {
+  "$1" -o $2.cc "$here/calc.yy"
+  ${CXX:-c++} -O2 -Wall -Wextra -Werror $2.cc -o $2
+}
+build "$old" old
+build "$new" new
 parse () { ./$1 "${2:-16}" 3 | sed -n 's/.*parsing: \([0-9.]*\) .*/\1/p'; }
 i=0
 while [ $i -lt "${4:-11}" ]; do
