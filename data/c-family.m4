@@ -308,6 +308,18 @@ typedef int yy_state_t;
 #endif
 ]])
 
+m4_dnl g4_c_unlikely: YY_UNLIKELY, which marks the tests of an LR parse
+m4_dnl loop that rarely hold.
+m4_define([g4_c_unlikely],
+[[/* The tests of the parse loop that rarely hold, so marked for the
+   compiler's layout of the code.  */
+#if defined __GNUC__
+# define YY_UNLIKELY(E) __builtin_expect (!!(E), 0)
+#else
+# define YY_UNLIKELY(E) (E)
+#endif
+]])
+
 m4_dnl g4_c_sizes: the sizes of the grammar and the automaton and the
 m4_dnl numbers of the special symbols; g4_c_action_tables: the token
 m4_dnl translation, the names of the symbols and the packed action and goto

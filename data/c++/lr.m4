@@ -792,14 +792,7 @@ g4_c_flag_defines[
 ]g4_c_support[
 #include <vector>
 
-/* The tests of the parse loop that rarely hold, so marked for the
-   compiler's layout of the code.  */
-#if defined __GNUC__
-# define YY_UNLIKELY(E) __builtin_expect (!!(E), 0)
-#else
-# define YY_UNLIKELY(E) (E)
-#endif
-#if YYDEBUG
+]g4_c_unlikely[#if YYDEBUG
 # include <iostream>
 #endif
 

@@ -612,13 +612,6 @@ g4_c_file_begin([An LR parser])[
 #define YYERROR goto yyerrorlab
 #define YYRECOVERING() (!!yyerrstatus)
 ]g4_c_file_support[
-/* The tests of the parse loop that rarely hold, so marked for the
-   compiler's layout of the code.  */
-#if defined __GNUC__
-# define YY_UNLIKELY(E) __builtin_expect (!!(E), 0)
-#else
-# define YY_UNLIKELY(E) (E)
-#endif
-]g4_parser_body_[
+]g4_c_unlikely[]g4_parser_body_[
 ]g4_c_file_end[]m4_dnl
 g4_check_user_names_
