@@ -72,19 +72,16 @@ m4_define([g4_cxx_case_],
 ]g4_output_syncline[                break;]])
 ])
 
-m4_dnl g4_cxx_default_action_(INDENT): with variants, what a rule without
-m4_dnl an action does, INDENT before each line; without, $$ = $1 was
-m4_dnl copied before the action.
-g4_cxx_variant_if([
+m4_dnl g4_cxx_default_action_: with variants, what a rule without an action
+m4_dnl does (without them, $$ = $1 is copied before the action).
 m4_define([g4_cxx_default_action_],
-[[$1/* $$ = $][1, moved, when they are of the same type.  */
-$1if (yylen && yy_type_index_ (yyvsp@{1 - yylen@}.yykind_) == yy_type_index_ (yyr1@{yyn@}))
-$1  yy_move_value_ (yyr1@{yyn@}, yylhs.value, yyvsp@{1 - yylen@}.value);
-$1else
-$1  yy_construct_value_ (yyr1@{yyn@}, yylhs.value);
-$1yylhs.yykind_ = yyr1@{yyn@};
+[[                /* $$ = $][1, moved, when they are of the same type.  */
+                if (yylen && yy_type_index_ (yyvsp@{1 - yylen@}.yykind_) == yy_type_index_ (yyr1@{yyn@}))
+                  yy_move_value_ (yyr1@{yyn@}, yylhs.value, yyvsp@{1 - yylen@}.value);
+                else
+                  yy_construct_value_ (yyr1@{yyn@}, yylhs.value);
+                yylhs.yykind_ = yyr1@{yyn@};
 ]])
-], [m4_define([g4_cxx_default_action_], [])])
 
 m4_dnl ------------------------------------------------------------------
 m4_dnl The switch over rules.  Every rule has a case, so that YY_RULE reads
@@ -574,7 +571,7 @@ m4_define([g4_cxx_parse_],
 ]g4_rule_cases([g4_cxx_rule_plain_case_], [g4_cxx_case_])[              default:
                 YY_RULE (yyn);
 ]g4_variant_([[              yyno_action:
-]g4_cxx_default_action_([                ])])[                break;
+]g4_cxx_default_action_])[                break;
               }
           }
         catch (const syntax_error& yyexc)
