@@ -49,10 +49,10 @@ clean:
 # build-fuzz/corpus/NAME, findings to build-fuzz/NAME-crash-* (and leak-,
 # timeout-).  Each target runs in build-fuzz/run/NAME, where libFuzzer
 # writes its workers' logs, so campaigns of several targets can run at
-# once.  The seeds are made again when a case, seeds.py or gorsk is newer
-# than the last making.  A target that finds a fault does not stop the
-# others; make fails at the end, naming it.  bench/README.md has the
-# details.
+# once.  The seeds are made again, from scratch so that those of changed
+# cases go, when a case, seeds.py or gorsk is newer than the last making.
+# A target that finds a fault does not stop the others; make fails at the
+# end, naming it.  bench/README.md has the details.
 FUZZ_TIME ?= 300
 # Seconds one input may take: on a loaded machine a run of a few
 # milliseconds has been seen to stall for ten.
@@ -74,6 +74,7 @@ fuzz:
 	cmake --build build-fuzz --target gorsk $(FUZZ_TARGET:%=gorsk-%-fuzz) -j $(JOBS)
 	@if [ ! -f build-fuzz/seeds.stamp ] || [ -n "$$(find tests/cases tests/fuzz/seeds.py build-fuzz/gorsk -newer build-fuzz/seeds.stamp -print -quit)" ]; then \
 	  echo "python3 tests/fuzz/seeds.py tests/cases build-fuzz/seeds build-fuzz/gorsk"; \
+	  rm -rf build-fuzz/seeds && \
 	  python3 tests/fuzz/seeds.py tests/cases build-fuzz/seeds build-fuzz/gorsk && touch build-fuzz/seeds.stamp; \
 	fi
 	@set -e; cd build-fuzz; failed=; for t in $(FUZZ_TARGET); do \
