@@ -196,22 +196,7 @@ ielr_compute_always_follows (relation *edgesp, int const edge_counts[],
                              bitsetv *always_followsp)
 {
   *always_followsp = bitsetv_create (ngotos, ntokens, BITSET_ATTR_FIXED);
-  relation reads = XNMALLOC (ngotos ? ngotos : 1, relation_nodes);
-  lalr_reads (*always_followsp, reads);
-  for (goto_number g = 0; g < ngotos; ++g)
-    if (reads[g])
-      {
-        size_t nedges = 0;
-        while (reads[g][nedges] != RELATION_NODE_END)
-          ++nedges;
-        relation_nodes *e = &(*edgesp)[g];
-        *e = static_cast<relation_nodes> (
-          xnrealloc (*e, edge_counts[g] + nedges + 1, sizeof **e));
-        for (size_t j = 0; j <= nedges; ++j)
-          (*e)[edge_counts[g] + j] = reads[g][j];
-        free (reads[g]);
-      }
-  free (reads);
+  lalr_reads (*always_followsp, *edgesp, edge_counts);
 
   relation_digraph (*edgesp, ngotos, always_followsp);
 

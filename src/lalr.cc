@@ -979,7 +979,7 @@ state_reads (state_number t, Token token, Read read)
 }
 
 void
-lalr_reads (bitsetv rows, relation reads)
+lalr_reads (bitsetv rows, relation edges, int const edge_counts[])
 {
   assert (!trans_start);
   automaton_flatten (nullptr);
@@ -1008,13 +1008,14 @@ lalr_reads (bitsetv rows, relation reads)
       state_reads (
         to_state[g], [&] (symbol_number sym) { bitset_set (rows[g], sym); },
         [&] (goto_number h) { found[n++] = h; });
-      reads[g] = nullptr;
       if (n)
         {
-          reads[g] = XNMALLOC (n + 1, relation_node);
+          relation_nodes *e = &edges[g];
+          *e = static_cast<relation_nodes> (
+            xnrealloc (*e, edge_counts[g] + n + 1, sizeof **e));
           for (size_t k = 0; k < n; ++k)
-            reads[g][k] = found[k];
-          reads[g][n] = RELATION_NODE_END;
+            (*e)[edge_counts[g] + k] = found[k];
+          (*e)[edge_counts[g] + n] = RELATION_NODE_END;
         }
     }
   free (found);

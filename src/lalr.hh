@@ -52,10 +52,10 @@ void set_goto_map (void);
 
 // What the gotos read, whatever comes after them: row g of ROWS (ntokens
 // bits) receives the tokens shifted by the target of goto g, and entry g
-// of READS (ngotos entries) the gotos from that target on nullable
-// nonterminals, in transition order, or null when there are none.  Needs
-// the goto map; for the IELR pass, which runs it after lalr.
-void lalr_reads (bitsetv rows, relation reads);
+// of EDGES, which holds EDGE_COUNTS[g] successors, gains after them the
+// gotos from that target on nullable nonterminals, in transition order.
+// Needs the goto map; for the IELR pass, which runs it after lalr.
+void lalr_reads (bitsetv rows, relation edges, int const edge_counts[]);
 
 // The goto on nonterminal SYM from state S0, which must exist.
 goto_number map_goto (state_number s0, symbol_number sym);
