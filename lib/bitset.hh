@@ -478,8 +478,9 @@ bitset_iterator_next (bitset_iterator *iter, bitset bset)
        bitset_iterator_next (&(ITER), (BSET))                           \
          && ((INDEX) = (ITER).list[(ITER).i], true);)
 
-// Fill WORDS, N of them, with the bits of BSET below 64 * N: an array set
-// shows its words, any other is listed bit by bit.
+// Fill WORDS, N of them, with the bits of BSET below 64 * N: a set whose
+// cached words begin at word 0 and cover N (an array set) shows them, any
+// other is listed bit by bit.
 static inline void
 bitset_words_get (bitset bset, bitset_word *words, size_t n)
 {
@@ -502,8 +503,9 @@ bitset_words_get (bitset bset, bitset_word *words, size_t n)
     }
 }
 
-// BSET |= WORDS, N of them, the bits below 64 * N: an array set ORs them
-// into its own words, any other takes them bit by bit.
+// BSET |= WORDS, N of them, the bits below 64 * N: a set whose cached
+// words begin at word 0 and cover N (an array set) ORs them into those
+// words, as bitset_set's fast path does, any other takes them bit by bit.
 static inline void
 bitset_words_or (bitset bset, const bitset_word *words, size_t n)
 {

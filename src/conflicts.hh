@@ -1,6 +1,6 @@
 // Shift/reduce conflict resolution by precedence and associativity, the
-// resolution texts kept for the reports, the per-state conflict marks, the
-// conflict counts and their check against %expect and %expect-rr.
+// resolution texts kept for the reports, the per-state conflict counts
+// and their check against %expect and %expect-rr.
 #pragma once
 
 #include <cstdio>
@@ -13,13 +13,13 @@ extern int expected_sr_conflicts;
 extern int expected_rr_conflicts;
 
 // Resolve every state's shift/reduce conflicts that precedence decides,
-// then mark the states that still have conflicts.  Gives every state an
+// then count the conflicts each state still has.  Gives every state an
 // `errs` array and, with the "solved" report or the XML report, its
 // resolution texts.
 void conflicts_solve (void);
 
 // Drop the states the start state cannot reach and renumber the rest,
-// with their gotos and conflict marks, before anything reads them by
+// with their gotos and conflict counts, before anything reads them by
 // state number again.
 void conflicts_remove_unreachable_states (void);
 
@@ -33,5 +33,5 @@ int conflicts_total_count (void);
 // The conflict diagnostics and the checks against %expect and %expect-rr.
 void conflicts_print (void);
 
-// Release the marks, the scratch sets and every resolution text.
+// Release the counts, the scratch sets and every resolution text.
 void conflicts_free (void);
