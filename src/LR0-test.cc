@@ -72,26 +72,9 @@ protected:
         derives_free ();
         reduce_free ();
       }
-    grammar_free ();
-    gram_scanner_free ();
-    code_scanner_free ();
-    muscle_free ();
-    uniqstrs_free ();
-    quotearg_free ();
-    cleanup_caret ();
+    reader_free ();
     unlink (path);
 
-    nsyms = 0;
-    ntokens = 1;
-    nvars = 0;
-    nrules = 0;
-    nritems = 0;
-    max_user_token_number = 256;
-    errtoken = undeftoken = endtoken = accept = startsymbol = nullptr;
-    startsymbol_location = empty_location;
-    default_prec = true;
-    union_seen = tag_seen = false;
-    expected_sr_conflicts = expected_rr_conflicts = -1;
     nuseless_nonterminals = 0;
     nuseless_productions = 0;
     trace_flag = trace_none;

@@ -195,29 +195,11 @@ fuzz_stores_free (void)
   gram_param_end ();
   current_lhs (nullptr, empty_location, nullptr);
 
-  grammar_free ();
-  gram_scanner_free ();
-  code_scanner_free ();
-  muscle_free ();
-  uniqstrs_free ();
-  quotearg_free ();
-  cleanup_caret ();
+  reader_free ();
   free (spec_defines_file);
   spec_defines_file = nullptr;
   spec_outfile = spec_file_prefix = spec_name_prefix = nullptr;
   grammar_file = current_file = nullptr;
-
-  nsyms = 0;
-  ntokens = 1;
-  nvars = 0;
-  nrules = 0;
-  nritems = 0;
-  max_user_token_number = 256;
-  errtoken = undeftoken = endtoken = accept = startsymbol = nullptr;
-  startsymbol_location = empty_location;
-  default_prec = true;
-  union_seen = tag_seen = false;
-  expected_sr_conflicts = expected_rr_conflicts = -1;
   max_left_semantic_context = 0;
 
   defines_flag = options.defines_flag;

@@ -17,6 +17,7 @@
 #include "complain.hh"
 #include "files.hh"
 #include "getargs.hh"
+#include "gram-actions.hh"
 #include "gram.hh"
 #include "hash.hh"
 #include "muscle-tab.hh"
@@ -25,6 +26,7 @@
 #include "scan-code.hh"
 #include "scan-gram.hh"
 #include "system.hh"
+#include "uniqstr.hh"
 
 merger_list *merge_functions = nullptr;
 bool default_prec = true;
@@ -615,6 +617,30 @@ check_and_convert_grammar (void)
       grammar_dump (stderr, "Grammar");
       tokens_dump (stderr);
     }
+}
+
+void
+reader_free (void)
+{
+  grammar_free ();
+  gram_scanner_free ();
+  code_scanner_free ();
+  muscle_free ();
+  uniqstrs_free ();
+  quotearg_free ();
+  cleanup_caret ();
+
+  nsyms = 0;
+  ntokens = 1;
+  nvars = 0;
+  nrules = 0;
+  nritems = 0;
+  max_user_token_number = 256;
+  errtoken = undeftoken = endtoken = accept = startsymbol = nullptr;
+  startsymbol_location = empty_location;
+  default_prec = true;
+  union_seen = tag_seen = false;
+  expected_sr_conflicts = expected_rr_conflicts = -1;
 }
 
 void

@@ -36,6 +36,11 @@ void reader (void);
 // $undefined), with the counts starting over; reader's first step.
 void reader_builtin_symbols_new (void);
 
+// Releases what a reading built (the grammar, the scanners, the muscles,
+// the interned strings) and puts the counters back as they stand before
+// the first reading, so that one process can read grammar after grammar.
+void reader_free (void);
+
 // Called by reader after parsing; exposed for tests.
 void prepare_percent_define_front_end_variables (void);
 void check_and_convert_grammar (void);
