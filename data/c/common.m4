@@ -41,8 +41,10 @@ m4_define([g4_c_prefix_defines],
 m4_dnl ------------------------------------------------------------------
 m4_dnl The header: what the parser shares with the rest of the program.
 
+m4_dnl The header's guard, made once: the header names it three times, and
+m4_dnl its regular expression costs m4 more than the rest of the header.
 m4_define([g4_c_header_guard],
-[g4_header_guard(g4_api_prefix[_]m4_default(g4_muscle_value([spec_defines_file]), g4_muscle_value([file_name_all_but_ext])))])
+[m4_define([g4_c_header_guard], m4_dquote(g4_header_guard(g4_api_prefix[_]m4_default(g4_muscle_value([spec_defines_file]), g4_muscle_value([file_name_all_but_ext])))))g4_c_header_guard])
 
 m4_dnl The semantic value type: the %union, the typed symbols' union under
 m4_dnl api.value.type union, the type api.value.type names, or int.
@@ -147,31 +149,7 @@ m4_define([g4_c_tables],
 ]g4_c_rule_tables])
 
 m4_dnl The default location of a reduction.
-m4_define([g4_c_lloc_default],
-[[
-/* The location of a reduction from the locations of its N right-hand
-   side symbols, Rhs[1] to Rhs[N]; an empty one ends where Rhs[0] ends.  */
-#ifndef YYLLOC_DEFAULT
-# define YYLLOC_DEFAULT(Current, Rhs, N)                                \
-  do                                                                    \
-    if (N)                                                              \
-      {                                                                 \
-        (Current).first_line = YYRHSLOC (Rhs, 1).first_line;            \
-        (Current).first_column = YYRHSLOC (Rhs, 1).first_column;        \
-        (Current).last_line = YYRHSLOC (Rhs, N).last_line;              \
-        (Current).last_column = YYRHSLOC (Rhs, N).last_column;          \
-      }                                                                 \
-    else                                                                \
-      {                                                                 \
-        (Current).first_line = (Current).last_line =                    \
-          YYRHSLOC (Rhs, 0).last_line;                                  \
-        (Current).first_column = (Current).last_column =                \
-          YYRHSLOC (Rhs, 0).last_column;                                \
-      }                                                                 \
-  while (0)
-#endif
-#define YYRHSLOC(Rhs, K) ((Rhs)[K])
-]])
+m4_define([g4_c_lloc_default], [m4_include([c/lloc.m4])])
 
 m4_dnl ------------------------------------------------------------------
 m4_dnl The trace (parse.trace): printing a symbol with its location and
@@ -187,42 +165,7 @@ m4_define([g4_c_symbol_print],
 ]g4_c_continued([    if (yydebug)])[
 ]g4_c_continued([      YYFPRINTF Args;])[
   } while (0)
-]g4_locations_if([g4_percent_define_ifdef([api.location.type], [[
-/* A location of the user's own type is printed only by a YY_LOCATION_PRINT
-   of the user's.  */
-# ifndef YY_LOCATION_PRINT
-#  define YY_LOCATION_PRINT(File, Loc) ((void) (File), (void) (Loc))
-# endif
-]], [[
-# ifndef YY_LOCATION_PRINT
-/* Print a location as LINE.COLUMN, with the end when it differs.  */
-static int
-yy_location_print_ (FILE *yyo, YYLTYPE const * const yylocp)
-{
-  int res = 0;
-  int end_col = yylocp->last_column != 0 ? yylocp->last_column - 1 : 0;
-  if (0 <= yylocp->first_line)
-    {
-      res += YYFPRINTF (yyo, "%d", yylocp->first_line);
-      if (0 <= yylocp->first_column)
-        res += YYFPRINTF (yyo, ".%d", yylocp->first_column);
-    }
-  if (0 <= yylocp->last_line)
-    {
-      if (yylocp->first_line < yylocp->last_line)
-        {
-          res += YYFPRINTF (yyo, "-%d", yylocp->last_line);
-          if (0 <= end_col)
-            res += YYFPRINTF (yyo, ".%d", end_col);
-        }
-      else if (0 <= end_col && yylocp->first_column < end_col)
-        res += YYFPRINTF (yyo, "-%d", end_col);
-    }
-  return res;
-}
-#  define YY_LOCATION_PRINT(File, Loc) yy_location_print_ (File, &(Loc))
-# endif
-]])])[
+]g4_locations_if([m4_include([c/location-print.m4])])[
 /* The value of a symbol, through its %printer.  */
 static void
 yy_symbol_value_print (FILE *yyo, int yytype, YYSTYPE const * const yyvaluep]g4_locations_if([, YYLTYPE const * const yylocationp])[]g4_comma_parse_param_decls[)

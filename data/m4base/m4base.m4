@@ -56,52 +56,16 @@ define([m4_file], defn([__file__]))
 define([m4_line], defn([__line__]))
 define([m4_program], defn([__program__]))
 
-m4_undefine([builtin])
-m4_undefine([changecom])
-m4_undefine([changequote])
-m4_undefine([debugfile])
-m4_undefine([debugmode])
-m4_undefine([decr])
-m4_undefine([define])
-m4_undefine([defn])
-m4_undefine([divert])
-m4_undefine([divnum])
-m4_undefine([dnl])
-m4_undefine([dumpdef])
-m4_undefine([errprint])
-m4_undefine([esyscmd])
-m4_undefine([eval])
-m4_undefine([format])
-m4_undefine([ifdef])
-m4_undefine([ifelse])
-m4_undefine([include])
-m4_undefine([incr])
-m4_undefine([index])
-m4_undefine([indir])
-m4_undefine([len])
-m4_undefine([m4exit])
-m4_undefine([m4wrap])
-m4_undefine([maketemp])
-m4_undefine([mkstemp])
-m4_undefine([patsubst])
-m4_undefine([popdef])
-m4_undefine([pushdef])
-m4_undefine([regexp])
-m4_undefine([shift])
-m4_undefine([sinclude])
-m4_undefine([substr])
-m4_undefine([syscmd])
-m4_undefine([sysval])
-m4_undefine([traceoff])
-m4_undefine([traceon])
-m4_undefine([translit])
-m4_undefine([undefine])
-m4_undefine([undivert])
-m4_undefine([__file__])
-m4_undefine([__line__])
-m4_undefine([__program__])
-m4_undefine([__gnu__])
-m4_undefine([__unix__])
+# Then drop the bare names, in one call: each call costs m4 a scan.
+m4_undefine([builtin], [changecom], [changequote], [debugfile],
+            [debugmode], [decr], [define], [defn], [divert], [divnum],
+            [dnl], [dumpdef], [errprint], [esyscmd], [eval], [format],
+            [ifdef], [ifelse], [include], [incr], [index], [indir], [len],
+            [m4exit], [m4wrap], [maketemp], [mkstemp], [patsubst],
+            [popdef], [pushdef], [regexp], [shift], [sinclude], [substr],
+            [syscmd], [sysval], [traceoff], [traceon], [translit],
+            [undefine], [undivert], [__file__], [__line__], [__program__],
+            [__gnu__], [__unix__])
 m4_ifdef([unix], [m4_undefine([unix])])
 
 # "#" is ordinary text from here on, in these files and in the user's code.
