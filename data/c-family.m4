@@ -181,31 +181,34 @@ m4_dnl Tables.
 
 m4_define([g4_min_], [m4_if(m4_eval([$1 < $2]), [1], [$1], [$2])])
 
-m4_dnl g4_int_type(MIN, MAX): the narrowest integer type for that range;
-m4_dnl each test runs only when the one before it fails.
+m4_dnl g4_int_type(MIN, MAX): the narrowest integer type for that range.
+m4_dnl One short m4_eval finds it, the number of the first range that holds:
+m4_dnl each macro call costs m4 thousands of instructions, and m4_eval some
+m4_dnl hundred more for each byte of its expression.
 m4_define([g4_int_type],
-[m4_if(m4_eval([0 <= $1 && $2 <= 255]), [1], [yytype_uint8],
-  [m4_if(m4_eval([-128 <= $1 && $2 <= 127]), [1], [yytype_int8],
-    [m4_if(m4_eval([0 <= $1 && $2 <= 65535]), [1], [yytype_uint16],
-      [m4_if(m4_eval([-32768 <= $1 && $2 <= 32767]), [1], [yytype_int16],
-        [int])])])])])
+[m4_defn([g4_int_type_]m4_eval([($1<0)*(1+2*($1<-128||$2>127)+($1<-32768||$2>32767))+($1>=0)*2*(($2>255)+($2>65535))]))])
+m4_define([g4_int_type_0], [yytype_uint8])
+m4_define([g4_int_type_1], [yytype_int8])
+m4_define([g4_int_type_2], [yytype_uint16])
+m4_define([g4_int_type_3], [yytype_int16])
+m4_define([g4_int_type_4], [int])
 
 m4_dnl g4_int_table_type(NAME, [MARKER]): the type of the table muscle NAME; it
 m4_dnl also holds MARKER, a value compared with its elements, so that no
-m4_dnl comparison is always false.
+m4_dnl comparison is always false.  A table's muscles are called by name,
+m4_dnl which is cheaper than m4_indir.
 m4_define([g4_int_table_type],
-[g4_int_type(g4_min_(m4_indir([g4_$1_min]), m4_default([$2], 0)),
-             m4_indir([g4_$1_max]))])
+[g4_int_type(m4_if([$2], [], [g4_$1_min], [g4_min_(g4_$1_min, [$2])]), g4_$1_max)])
 
 m4_dnl g4_int_table(NAME, COMMENT, [MARKER]): the C definition of the table
-m4_dnl yyNAME.
+m4_dnl yyNAME, its words quoted, which m4 reads faster.
 m4_define([g4_int_table],
-[/* $2 */
-static const g4_int_table_type([$1], [$3]) yy$1@{@} =
+[[/* $2 */
+static const ]g4_int_table_type([$1], [$3])[ yy$1@{@} =
 {
-  m4_indir([g4_$1])
+  ]g4_$1[
 };
-])
+]])
 
 m4_dnl ------------------------------------------------------------------
 m4_dnl Headers and the parser file around the parser proper.
