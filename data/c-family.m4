@@ -76,28 +76,13 @@ m4_dnl g4_value_type_union_if(IF-UNION, IF-NOT): the keyword union.
 m4_define([g4_value_type_union_if],
 [g4_percent_define_keyword_if([api.value.type], [union], [$1], [$2])])
 
-m4_dnl g4_value_union_members: the members of that union, a line each.
-m4_define([g4_value_union_members],
-[g4_value_union_init_[]m4_defn([g4_value_union_members_])])
-m4_define([g4_value_union_init_],
-[m4_ifdef([g4_value_union_members_], [],
-  [m4_define([g4_value_union_members_],
-             g4_symbol_loop([g4_value_union_member_], 0, g4_symbols_number))])])
-m4_define([g4_value_union_member_],
-[g4_symbol_if([$1], [has_type], [g4_symbol_if([$1], [has_id],
-[[  ]g4_symbol([$1], [type])m4_if(m4_regexp(g4_symbol([$1], [type]), [\*$]), [-1], [[ ]])g4_symbol([$1], [id])[;
-]m4_ifdef([g4_value_member(]g4_symbol([$1], [type])[)], [],
-  [m4_define([g4_value_member(]g4_symbol([$1], [type])[)], g4_symbol([$1], [id]))])])])])
-
+m4_dnl g4_value_union_members: the members of that union, a line each, and
 m4_dnl g4_value_member(TAG): the member of the value type that holds a
 m4_dnl value of the type tag TAG.  Every value reference of every action
-m4_dnl calls it: the choice is made once, here.
+m4_dnl calls the latter: the choice is made once, here, and the union's
+m4_dnl macros are read only for the union (c-family/union.m4).
 m4_define([g4_value_member_tag_], [$1])
-m4_define([g4_value_member_union_],
-[g4_value_union_init_[]m4_ifdef([g4_value_member($1)],
-                                [m4_indir([g4_value_member($1)])], [$1])])
-g4_value_type_union_if(
-  [m4_define([g4_value_member], m4_defn([g4_value_member_union_]))],
+g4_value_type_union_if([m4_include([c-family/union.m4])],
   [m4_define([g4_value_member], m4_defn([g4_value_member_tag_]))])
 
 m4_dnl ------------------------------------------------------------------
