@@ -106,13 +106,16 @@ m4_define([g4_percent_define_loc($1)],
 
 m4_dnl g4_percent_define_flag_if(VAR, IF-TRUE, IF-FALSE): a Boolean
 m4_dnl variable; an invalid value is reported once and counts as false.
+m4_dnl The value is read once and compared by one m4_if: m4_case would copy
+m4_dnl the arguments, the complaint among them, at each comparison.
 m4_define([g4_percent_define_flag_if],
-[m4_case(g4_percent_define_get([$1], [false]),
-  [], [$2], [true], [$2], [false], [$3],
-  [m4_ifdef([g4_percent_define_invalid_boolean($1)], [],
-     [m4_define([g4_percent_define_invalid_boolean($1)])m4_dnl
-g4_complain_at(g4_percent_define_get_loc([$1]), [complain],
-  [invalid value for %%define Boolean variable %s], ['$1'])])$3])])
+[g4_percent_define_flag_if_(g4_percent_define_get([$1], [false]), [$1], [$2], [$3])])
+m4_define([g4_percent_define_flag_if_],
+[m4_if([$1], [false], [$4], [$1], [true], [$3], [$1], [], [$3],
+  [m4_ifdef([g4_percent_define_invalid_boolean($2)], [],
+     [m4_define([g4_percent_define_invalid_boolean($2)])m4_dnl
+g4_complain_at(g4_percent_define_get_loc([$2]), [complain],
+  [invalid value for %%define Boolean variable %s], ['$2'])])$4])])
 
 m4_dnl g4_percent_define_check_values([VAR, VALUE...]...): each listed
 m4_dnl variable must have one of its VALUEs.

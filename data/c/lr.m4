@@ -49,7 +49,8 @@ m4_define([g4_lac_check_],
 m4_dnl ------------------------------------------------------------------
 m4_dnl The parser itself.
 
-m4_define([g4_loc_], [g4_locations_if([$1])])
+m4_dnl g4_loc_(TEXT): TEXT with locations, a setting of its own (one call).
+g4_setting_if_([g4_loc_], [g4_locations_if(])
 
 m4_dnl The variables that live from one token to the next: locals of
 m4_dnl yyparse in a pull parser, fields of yypstate in a push parser.  Each
