@@ -10,22 +10,25 @@ m4_define([g4_cxx_check_name_],
      [invalid value for %%define variable %s: %s], ['$1'], ['$2'])])])
 
 m4_dnl g4_cxx_namespace: api.namespace, "yy" by default, with neither blanks
-m4_dnl nor a leading "::"; it may be nested (a::b).
+m4_dnl nor a leading "::"; it may be nested (a::b).  Made at the first call:
+m4_dnl each of its regular expressions costs m4 more than a dozen calls.
 m4_define([g4_cxx_namespace],
-[m4_patsubst(m4_patsubst(g4_percent_define_get([api.namespace], [yy]), [[ 	]]), [^::])])
+[m4_define([g4_cxx_namespace], m4_dquote(m4_patsubst(m4_patsubst(g4_percent_define_get([api.namespace], [yy]), [[ 	]]), [^::])))g4_cxx_namespace])
 g4_percent_define_ifdef([api.namespace],
 [g4_cxx_check_name_([api.namespace], g4_cxx_namespace,
                     [^[A-Za-z_][A-Za-z_0-9]*\(::[A-Za-z_][A-Za-z_0-9]*\)*$])])
 
 m4_dnl g4_cxx_namespace_open, g4_cxx_namespace_close: the lines that open
-m4_dnl and close the namespace, one "namespace" for each of its names.
+m4_dnl and close the namespace, one "namespace" for each of its names; each
+m4_dnl made at its first call.
 m4_define([g4_cxx_namespace_open],
-[[namespace ]m4_patsubst(g4_cxx_namespace, [::], [ { namespace ])[ {]])
+[m4_define([g4_cxx_namespace_open], m4_dquote([namespace ]m4_patsubst(g4_cxx_namespace, [::], [ { namespace ])[ {]))g4_cxx_namespace_open])
 m4_define([g4_cxx_namespace_close],
-[m4_patsubst(m4_patsubst(g4_cxx_namespace, [[^:]+], [}]), [::], [ ])[ /* ]g4_cxx_namespace[ */]])
+[m4_define([g4_cxx_namespace_close], m4_dquote(m4_patsubst(m4_patsubst(g4_cxx_namespace, [[^:]+], [}]), [::], [ ])[ /* ]g4_cxx_namespace[ */]))g4_cxx_namespace_close])
 
-m4_dnl g4_cxx_class: api.parser.class, "parser" by default.
-m4_define([g4_cxx_class], [g4_percent_define_get([api.parser.class], [parser])])
+m4_dnl g4_cxx_class: api.parser.class, "parser" by default, read once.
+m4_define([g4_cxx_class],
+[m4_define([g4_cxx_class], m4_dquote(g4_percent_define_get([api.parser.class], [parser])))g4_cxx_class])
 g4_percent_define_ifdef([api.parser.class],
 [g4_cxx_check_name_([api.parser.class], g4_cxx_class, [^[A-Za-z_][A-Za-z_0-9]*$])])
 

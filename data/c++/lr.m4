@@ -209,8 +209,9 @@ m4_dnl ------------------------------------------------------------------
 m4_dnl The header: the class, and with it the location classes and the
 m4_dnl user's %code requires and provides.
 
+m4_dnl The header's guard, made once: the header names it three times.
 m4_define([g4_cxx_header_guard_],
-[g4_cxx_header_guard(m4_default(g4_muscle_value([spec_defines_file]), g4_muscle_value([file_name_all_but_ext])))])
+[m4_define([g4_cxx_header_guard_], m4_dquote(g4_cxx_header_guard(m4_default(g4_muscle_value([spec_defines_file]), g4_muscle_value([file_name_all_but_ext])))))g4_cxx_header_guard_])
 
 m4_define([g4_cxx_header_],
 [[#ifndef ]g4_cxx_header_guard_[
