@@ -113,22 +113,19 @@ m4_dnl Code of symbols.
 
 m4_dnl g4_cxx_symbol_code_(KIND): the switch over the symbol's kind
 m4_dnl that runs the %printer or %destructor code of each symbol, nothing
-m4_dnl when no symbol has one.
+m4_dnl when no symbol has one.  The cases are made first and the switch
+m4_dnl written when there are some: a walk over the symbols to find out
+m4_dnl would cost a few calls for each symbol.
 m4_define([g4_cxx_symbol_code_],
 [m4_pushdef([g4_value_var], [yysym.value])m4_pushdef([g4_location_var], [yysym.location])m4_dnl
-m4_pushdef([g4_cxx_cases_], [])m4_dnl
-g4_symbol_loop([g4_cxx_has_code_$1_], 0, g4_symbols_number)m4_dnl
-m4_if(g4_cxx_cases_, [], [],
+m4_pushdef([g4_cxx_cases_], g4_symbol_code_cases([$1]))m4_dnl
+m4_if(m4_defn([g4_cxx_cases_]), [], [],
 [[  switch (yysym.yykind_)
     {
-]g4_symbol_code_cases([$1])[    default:
+]m4_defn([g4_cxx_cases_])[    default:
       break;
     }
 ]])m4_popdef([g4_cxx_cases_])m4_popdef([g4_location_var])m4_popdef([g4_value_var])])
-m4_define([g4_cxx_has_code_printer_],
-[g4_symbol_if([$1], [has_printer], [m4_define([g4_cxx_cases_], [1])])])
-m4_define([g4_cxx_has_code_destructor_],
-[g4_symbol_if([$1], [has_destructor], [m4_define([g4_cxx_cases_], [1])])])
 
 m4_dnl ------------------------------------------------------------------
 m4_dnl Tokens.
