@@ -13,8 +13,8 @@ g4_percent_define_ifdef([api.pure], [])
 
 g4_glr_if([g4_error([GLR parsers are not supported by this skeleton])])
 
-m4_include([c-family.m4])
-m4_include([c++/common.m4])
-m4_include([c++/location.m4])
-m4_include([c++/value.m4])
-m4_include([c++/lr.m4])
+g4_include([c-family.m4])
+g4_include([c++/common.m4])
+g4_include([c++/location.m4])
+g4_include([c++/value.m4])
+g4_include([c++/lr.m4])

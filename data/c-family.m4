@@ -82,7 +82,7 @@ m4_dnl value of the type tag TAG.  Every value reference of every action
 m4_dnl calls the latter: the choice is made once, here, and the union's
 m4_dnl macros are read only for the union (c-family/union.m4).
 m4_define([g4_value_member_tag_], [$1])
-g4_value_type_union_if([m4_include([c-family/union.m4])],
+g4_value_type_union_if([g4_include([c-family/union.m4])],
   [m4_define([g4_value_member], m4_defn([g4_value_member_tag_]))])
 
 m4_dnl ------------------------------------------------------------------
@@ -385,5 +385,5 @@ m4_dnl ------------------------------------------------------------------
 m4_dnl Detailed syntax error messages and lookahead correction: texts that
 m4_dnl only some parsers write, each in a file of its own, read only by
 m4_dnl those (m4 pays for every byte it reads).
-m4_define([g4_syntax_error_functions], [m4_include([c-family/syntax-error.m4])])
-m4_define([g4_lac_function], [m4_include([c-family/lac.m4])])
+m4_define([g4_syntax_error_functions], [g4_include([c-family/syntax-error.m4])])
+m4_define([g4_lac_function], [g4_include([c-family/lac.m4])])

@@ -25,6 +25,6 @@ g4_lac_if([g4_complain_at(g4_percent_define_get_loc([parse.lac]), [complain],
                           [LAC is not supported with %glr-parser])])m4_dnl
 m4_define([g4_use_push_for_pull_flag], [0])])
 
-m4_include([c-family.m4])
-m4_include([c/common.m4])
-g4_glr_if([m4_include([c/glr.m4])], [m4_include([c/lr.m4])])
+g4_include([c-family.m4])
+g4_include([c/common.m4])
+g4_glr_if([g4_include([c/glr.m4])], [g4_include([c/lr.m4])])

@@ -7,6 +7,15 @@ m4_dnl program's definitions (the g4_ muscles) are read before this file; the
 m4_dnl skeleton, with the layers it includes, is read after it.
 
 m4_dnl ------------------------------------------------------------------
+m4_dnl g4_include(FILE): read FILE of the data directory.  m4 looks for a
+m4_dnl relative name in the current directory before the -I directory, so
+m4_dnl a file of that name there would be read, and run, in its place: the
+m4_dnl name is made absolute from the data directory the program passes.
+m4_define([g4_include],
+[m4_include(m4_if(g4_pkgdatadir, [], [], g4_pkgdatadir, [.], [],
+                  [g4_pkgdatadir/])[$1])])
+
+m4_dnl ------------------------------------------------------------------
 m4_dnl Diagnostics.  Arguments of an @-directive are separated by "@," and
 m4_dnl the directive ends with "@)"; the directive has to reach m4's output,
 m4_dnl so it is written in diversion 0 whatever the current diversion is.
@@ -57,8 +66,8 @@ m4_dnl name list ([[[[NAME]], LOC]] entries separated by ","), and
 m4_dnl g4_map_pair_list(MACRO, LIST), a pair list ([[[A]], [[B]]] entries
 m4_dnl separated by ",\n"), call MACRO once per entry.  Most grammars have no
 m4_dnl list to walk: the walks (gorsk/lists.m4) are read at the first call.
-m4_define([g4_map_name_list], [m4_include([gorsk/lists.m4])$0($@)])
-m4_define([g4_map_pair_list], [m4_include([gorsk/lists.m4])$0($@)])
+m4_define([g4_map_name_list], [g4_include([gorsk/lists.m4])$0($@)])
+m4_define([g4_map_pair_list], [g4_include([gorsk/lists.m4])$0($@)])
 
 m4_dnl ------------------------------------------------------------------
 m4_dnl %define variables.  The value of VAR is the muscle

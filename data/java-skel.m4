@@ -9,5 +9,5 @@ g4_percent_define_check_values([[parse.error], [simple], [verbose]],
 
 g4_glr_if([g4_error([GLR parsers are not supported by this skeleton])])
 
-m4_include([java/common.m4])
-m4_include([java/lr.m4])
+g4_include([java/common.m4])
+g4_include([java/lr.m4])

@@ -149,7 +149,7 @@ m4_define([g4_c_tables],
 ]g4_c_rule_tables])
 
 m4_dnl The default location of a reduction.
-m4_define([g4_c_lloc_default], [m4_include([c/lloc.m4])])
+m4_define([g4_c_lloc_default], [g4_include([c/lloc.m4])])
 
 m4_dnl ------------------------------------------------------------------
 m4_dnl The trace (parse.trace): printing a symbol with its location and
@@ -165,7 +165,7 @@ m4_define([g4_c_symbol_print],
 ]g4_c_continued([    if (yydebug)])[
 ]g4_c_continued([      YYFPRINTF Args;])[
   } while (0)
-]g4_locations_if([m4_include([c/location-print.m4])])[
+]g4_locations_if([g4_include([c/location-print.m4])])[
 /* The value of a symbol, through its %printer.  */
 static void
 yy_symbol_value_print (FILE *yyo, int yytype, YYSTYPE const * const yyvaluep]g4_locations_if([, YYLTYPE const * const yylocationp])[]g4_comma_parse_param_decls[)

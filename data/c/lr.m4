@@ -99,7 +99,7 @@ m4_define([g4_state_undef_], [[#undef $1
 
 m4_dnl Push parsers keep the state in a yypstate, with its constructor and
 m4_dnl destructor, and yyparse, when there is one, pushes what yylex reads.
-m4_define([g4_pstate_], [m4_include([c/push.m4])])
+m4_define([g4_pstate_], [g4_include([c/push.m4])])
 
 m4_define([g4_parser_body_],
 [g4_push_if([g4_pstate_[
