@@ -1440,6 +1440,9 @@ lalr_update_state_numbers (state_number old_to_new[],
 void
 lalr_free (void)
 {
+  // Once freed, the states' reductions may be gone too.
+  if (!LA)
+    return;
   for (state_number s = 0; s < nstates; ++s)
     states[s]->reductions->lookahead_tokens = nullptr;
   if (LA)

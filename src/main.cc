@@ -62,6 +62,20 @@ release_early ()
   timevar_pop (TV_FREE);
 }
 
+// Once the action rows are made, what only they and the reports read:
+// the lookahead sets and the states' transitions, reductions and errors,
+// so that the packing's arrays and the output take their room.
+static void
+release_actions ()
+{
+  if (report_flag || graph_flag || xml_flag)
+    return;
+  timevar_push (TV_FREE);
+  lalr_free ();
+  states_actions_free ();
+  timevar_pop (TV_FREE);
+}
+
 // The stages, each in its timing phase.  Returns early at the two stops:
 // after reading, and after the reports, when an error has been reported.
 static void
@@ -98,7 +112,7 @@ run_stages ()
   timevar_pop (TV_CONFLICTS);
 
   timevar_push (TV_ACTIONS);
-  tables_generate ();
+  tables_generate (release_actions);
 #ifdef __GLIBC__
   // The packer's rows, freed, lie among the automaton's records: their
   // pages go back to the system before the output formats the tables.

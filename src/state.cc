@@ -489,6 +489,19 @@ state_remove_unreachable_states (state_number old_to_new[])
 }
 
 void
+states_actions_free (void)
+{
+  for (state_number i = 0; i < nstates; ++i)
+    {
+      state *s = states[i];
+      state_free (s);
+      s->transitions = nullptr;
+      s->reductions = nullptr;
+      s->errs = nullptr;
+    }
+}
+
+void
 states_free (void)
 {
   for (state_number i = 0; i < nstates; ++i)

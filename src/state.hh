@@ -187,4 +187,9 @@ state_hash_prefetch_single (item_number item)
 // each new number, or the old nstates for a removed state.
 void state_remove_unreachable_states (state_number old_to_new[]);
 
+// Release every state's transitions, reductions and errors, and keep the
+// records (number, accessing symbol, kernel): the parser's tables once
+// made read no more of the automaton.
+void states_actions_free (void);
+
 void states_free (void);

@@ -19,6 +19,28 @@
 namespace
 {
 
+// The test's own lookahead sets of S, made by Automaton::reduce.
+void
+lookaheads_free (state *s)
+{
+  if (s->reductions && s->reductions->lookahead_tokens)
+    {
+      for (int i = 0; i < s->reductions->num; ++i)
+        bitset_free (s->reductions->lookahead_tokens[i]);
+      free (s->reductions->lookahead_tokens);
+      s->reductions->lookahead_tokens = nullptr;
+    }
+}
+
+// What the driver releases once the rows are made, before the packing.
+void
+release_actions ()
+{
+  for (state_number s = 0; s < nstates; ++s)
+    lookaheads_free (states[s]);
+  states_actions_free ();
+}
+
 // A grammar reduced to what the packing reads: numbered symbols, rules
 // with their left-hand sides, and states with transitions, reductions
 // (with or without lookahead sets) and explicit errors.
@@ -54,12 +76,7 @@ public:
   {
     tables_free ();
     for (state *s : states_)
-      if (s->reductions && s->reductions->lookahead_tokens)
-        {
-          for (int i = 0; i < s->reductions->num; ++i)
-            bitset_free (s->reductions->lookahead_tokens[i]);
-          free (s->reductions->lookahead_tokens);
-        }
+      lookaheads_free (s);
     states_free ();
     symbols = nullptr;
     rules = nullptr;
@@ -116,9 +133,10 @@ public:
     state_errs_set (states_[s], syms.size (), syms.data ());
   }
 
-  // Publish the states and the goto map, and pack.
+  // Publish the states and the goto map, and pack, calling RELEASE as
+  // tables_generate does.
   void
-  generate ()
+  generate (void (*release) (void) = nullptr)
   {
     state_hash_free ();
     states = (state **) xnmalloc (states_.size (), sizeof *states);
@@ -148,7 +166,7 @@ public:
                                            from.size () * sizeof (int));
     to_state = (state_number *) xmemdup (to.data (),
                                          to.size () * sizeof (int));
-    tables_generate ();
+    tables_generate (release);
   }
 
   rule &rule_at (int r) { return rules_[r]; }
@@ -386,10 +404,11 @@ struct packed
 };
 
 packed
-pack_with (Automaton &g, tables_search_method m)
+pack_with (Automaton &g, tables_search_method m,
+           void (*release) (void) = nullptr)
 {
   tables_search = m;
-  g.generate ();
+  g.generate (release);
   tables_search = tables_search_best;
   expect_consistent ();
   return packed{ std::vector<int> (base, base + nvectors),
@@ -398,7 +417,8 @@ pack_with (Automaton &g, tables_search_method m)
 }
 
 packed
-pack_random (tables_search_method m, unsigned seed)
+pack_random (tables_search_method m, unsigned seed,
+             void (*release) (void) = nullptr)
 {
   std::mt19937 rng (seed);
   int const ntok = 120, nvar = 40, nst = 2500;
@@ -439,7 +459,7 @@ pack_random (tables_search_method m, unsigned seed)
           g.reduce (i, { (int) (rng () % lhs.size ()) }, { la });
         }
     }
-  return pack_with (g, m);
+  return pack_with (g, m, release);
 }
 
 packed
@@ -485,6 +505,17 @@ TEST_F (TablesSearch, MethodsAgree)
   packed plain = pack_comb (tables_search_plain);
   for (auto m : methods)
     EXPECT_TRUE (pack_comb (m) == plain) << "method " << m << ", comb";
+}
+
+// The packing reads nothing of the automaton once the rows and columns
+// are made: with the states' actions and lookahead sets released then
+// (the sanitizers catch any later read), the tables are the same.
+TEST_F (TablesSearch, AutomatonReleasedBeforePacking)
+{
+  for (unsigned seed : { 1u, 2u })
+    EXPECT_TRUE (pack_random (tables_search_best, seed, release_actions)
+                 == pack_random (tables_search_best, seed))
+      << "seed " << seed;
 }
 
 } // namespace

@@ -104,7 +104,9 @@ static int nentries;
 
 // The lowest slot of table known to hold 0.
 static base_number lowzero;
-// Slots allocated for table, check and conflict_table; kept between runs.
+// Slots of the packer's arrays; kept between runs.  Table, check and
+// conflict_table are made at the end, for the slots in use only: during
+// the search the occupancy tells which slots are taken.
 static int table_size = 32768;
 
 // Packing aids, exact shortcuts of the plain search: per slot, a link
@@ -666,10 +668,6 @@ table_grow (int desired)
     fprintf (stderr, "growing table and check from: %d to %d\n",
              old_size, table_size);
 
-  table = (base_number *) xnrealloc (table, table_size, sizeof *table);
-  conflict_table = (unsigned *) xnrealloc (conflict_table, table_size,
-                                           sizeof *conflict_table);
-  check = (base_number *) xnrealloc (check, table_size, sizeof *check);
   next_free = (int *) xnrealloc (next_free, table_size + 1, sizeof *next_free);
   base_used = (char *) xrealloc (base_used, base_offset + table_size);
   for (int j = 0; j < 8; j++)
@@ -683,9 +681,6 @@ table_grow (int desired)
 
   for (int i = old_size; i < table_size; ++i)
     {
-      table[i] = 0;
-      conflict_table[i] = 0;
-      check[i] = -1;
       next_free[i] = i;
       base_used[base_offset + i] = 0;
     }
@@ -799,6 +794,12 @@ static inline const unsigned char *
 occupied_at (base_number slot)
 {
   return occupied[slot & 7] + (slot >> 3);
+}
+
+static inline bool
+occupied_test (base_number slot)
+{
+  return occupied[0][slot >> 3] >> (slot & 7) & 1;
 }
 
 // Mark SLOT in use.
@@ -1057,27 +1058,27 @@ keyset_find (vector_number v)
   return &keysets[h];
 }
 
-// Store the entries of the vector at position I from base RES, and
-// advance lowzero and high past them.
+// Per vector, whether its entries took slots of their own at its base
+// (otherwise it has no entries, or shares an equal row's base): those
+// are the entries the tables get once the search is over.
+static bool *placed;
+
+// Take the slots of the entries of the vector at position I from base
+// RES, and advance lowzero and high past them.
 static void
 place_vector (int i, base_number res)
 {
   vector_number v = order[i];
   size_t t = tally[v];
   base_number *from = froms[v];
-  base_number *to = tos[v];
-  unsigned *conflict_to = conflict_tos[v];
   for (size_t k = 0; k < t; k++)
     {
       base_number loc = res + from[k];
-      table[loc] = to[k];
-      if (nondeterministic_parser && conflict_to)
-        conflict_table[loc] = conflict_to[k];
-      check[loc] = from[k];
       next_free[loc] = loc + 1;
       occupied_set (loc);
     }
   base_used[base_offset + res] = 1;
+  placed[v] = true;
 
   lowzero = find_free (lowzero);
   while (lowzero == table_size)
@@ -1102,7 +1103,7 @@ base_fits (int i, base_number res)
       base_number loc = res + froms[v][k];
       if (table_size <= loc)
         table_grow (loc);
-      if (table[loc] != 0)
+      if (occupied_test (loc))
         return false;
     }
   aver (res < table_size);
@@ -1179,6 +1180,33 @@ table_ninf_remap (base_number tab[], int size, base_number ninf)
   return res;
 }
 
+// Make table, check and conflict_table for slots 0 to high, after the
+// search has freed its own arrays: each placed vector's entries at its
+// base, walked in vector order, as they lie in memory.
+static void
+table_fill (void)
+{
+  table = (base_number *) xcalloc (high + 1, sizeof *table);
+  conflict_table = (unsigned *) xcalloc (high + 1, sizeof *conflict_table);
+  check = (base_number *) xnmalloc (high + 1, sizeof *check);
+  std::fill (check, check + high + 1, -1);
+  for (vector_number v = 0; v < nvectors; v++)
+    if (placed[v])
+      {
+        base_number b = base[v];
+        const base_number *from = froms[v];
+        const base_number *to = tos[v];
+        for (size_t k = 0; k < tally[v]; k++)
+          {
+            table[b + from[k]] = to[k];
+            check[b + from[k]] = from[k];
+          }
+        if (nondeterministic_parser && conflict_tos[v])
+          for (size_t k = 0; k < tally[v]; k++)
+            conflict_table[b + from[k]] = conflict_tos[v][k];
+      }
+}
+
 static void
 pack_table (void)
 {
@@ -1186,12 +1214,7 @@ pack_table (void)
   for (int i = 0; i < nvectors; i++)
     base[i] = BASE_MINIMUM;
 
-  table = (base_number *) xcalloc (table_size, sizeof *table);
-  conflict_table = (unsigned *) xcalloc (table_size, sizeof *conflict_table);
-  check = (base_number *) xnmalloc (table_size, sizeof *check);
-  for (int i = 0; i < table_size; i++)
-    check[i] = -1;
-
+  placed = (bool *) xcalloc (nvectors ? nvectors : 1, sizeof *placed);
   // No base is below -(largest key), and no key exceeds both counts.
   base_offset = 1 + (ntokens > nstates ? ntokens : state_number_as_int (nstates));
   next_free = (int *) xnmalloc (table_size + 1, sizeof *next_free);
@@ -1260,9 +1283,6 @@ pack_table (void)
         }
     }
 
-  base_ninf = table_ninf_remap (base, nvectors, BASE_MINIMUM);
-  table_ninf = table_ninf_remap (table, high + 1, BASE_MINIMUM);
-
   free (rows);
   free (next_free);
   next_free = nullptr;
@@ -1277,10 +1297,17 @@ pack_table (void)
   key_order = nullptr;
   free (keysets);
   keysets = nullptr;
+
+  table_fill ();
+  free (placed);
+  placed = nullptr;
+
+  base_ninf = table_ninf_remap (base, nvectors, BASE_MINIMUM);
+  table_ninf = table_ninf_remap (table, high + 1, BASE_MINIMUM);
 }
 
 void
-tables_generate (void)
+tables_generate (void (*release) (void))
 {
   nvectors = state_number_as_int (nstates) + nvars;
 
@@ -1301,6 +1328,8 @@ tables_generate (void)
   from_state = nullptr;
   free (to_state);
   to_state = nullptr;
+  if (release)
+    release ();
 
   order = (vector_number *) xcalloc (nvectors, sizeof *order);
   sort_actions ();

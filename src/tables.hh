@@ -43,8 +43,10 @@ extern int high;                   // highest slot of table in use
 // Build every table above from states, the goto map and the
 // lr.default-reduction variable; frees the goto map.  For a deterministic
 // parser, also sets the `useful` flag of exactly the rules some action
-// reduces.
-void tables_generate (void);
+// reduces.  RELEASE, when given, is called once the rows and columns are
+// taken from the automaton, before the packing makes its arrays, for
+// what only they read.
+void tables_generate (void (*release) (void) = nullptr);
 
 void tables_free (void);
 
