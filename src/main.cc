@@ -76,6 +76,20 @@ release_actions ()
   timevar_pop (TV_FREE);
 }
 
+// Give the free pages of the heap back to the system after a stage that
+// freed much among what stays (the reader's lists, the LR(0) builder's
+// work arrays): they would count toward the peak, as the larger arrays
+// of the next stage do not fit in the holes.  On a small grammar the
+// walk over the heap costs more than its pages.
+static void
+heap_trim ()
+{
+#ifdef __GLIBC__
+  if (nritems >= 1 << 16)
+    malloc_trim (0);
+#endif
+}
+
 // The stages, each in its timing phase.  Returns early at the two stops:
 // after reading, and after the reports, when an error has been reported.
 static void
@@ -83,6 +97,7 @@ run_stages ()
 {
   timevar_push (TV_READER);
   reader ();
+  heap_trim ();
   timevar_pop (TV_READER);
 
   if (complaint_status == status_complaint)
@@ -99,6 +114,7 @@ run_stages ()
 
   timevar_push (TV_LR0);
   generate_states ();
+  heap_trim ();
   timevar_pop (TV_LR0);
 
   // Pushes its own phases: the lookaheads depend on lr.type.

@@ -17,15 +17,60 @@ state **states = nullptr;
 state_number nstates = 0;
 state *final_state = nullptr;
 
+/*---------------------------------------------------------------.
+| Chunks that records are carved from in the order they are made  |
+| and released together: hundreds of thousands of small blocks     |
+| each cost an allocator's header and rounding, and a free.         |
+`---------------------------------------------------------------*/
+
+struct chunk_pool
+{
+  char **chunks;
+  size_t nchunks;
+  size_t used;
+  size_t size;
+};
+
+static void *
+chunk_pool_alloc (chunk_pool *p, size_t bytes, size_t align)
+{
+  bytes = (bytes + align - 1) / align * align;
+  if (!p->nchunks || p->size - p->used < bytes)
+    {
+      p->size = bytes < 262144 ? 262144 : bytes;
+      p->chunks = static_cast<char **> (
+        xnrealloc (p->chunks, p->nchunks + 1, sizeof *p->chunks));
+      p->chunks[p->nchunks++] = static_cast<char *> (xmalloc (p->size));
+      p->used = 0;
+    }
+  void *res = p->chunks[p->nchunks - 1] + p->used;
+  p->used += bytes;
+  return res;
+}
+
+static void
+chunk_pool_free (chunk_pool *p)
+{
+  for (size_t i = 0; i < p->nchunks; ++i)
+    free (p->chunks[i]);
+  free (p->chunks);
+  *p = chunk_pool{};
+}
+
 /*-------------------------------------------.
 | Transitions, reductions, explicit errors.  |
 `-------------------------------------------*/
+
+// The transitions and reductions of every state, released by
+// states_actions_free or states_free.
+static chunk_pool actions_pool;
 
 transitions *
 transitions_new (int num, state **dst)
 {
   size_t bytes = offsetof (transitions, states) + num * sizeof *dst;
-  transitions *res = static_cast<transitions *> (xmalloc (bytes));
+  transitions *res = static_cast<transitions *> (
+    chunk_pool_alloc (&actions_pool, bytes, alignof (transitions)));
   res->num = num;
   if (num)
     memcpy (res->states, dst, num * sizeof *dst);
@@ -64,7 +109,8 @@ reductions *
 reductions_new (int num, rule **reds)
 {
   size_t bytes = offsetof (reductions, rules) + num * sizeof *reds;
-  reductions *res = static_cast<reductions *> (xmalloc (bytes));
+  reductions *res = static_cast<reductions *> (
+    chunk_pool_alloc (&actions_pool, bytes, alignof (reductions)));
   res->num = num;
   if (num)
     memcpy (res->rules, reds, num * sizeof *reds);
@@ -76,39 +122,17 @@ reductions_new (int num, rule **reds)
 | States.  |
 `---------*/
 
-// The state records, carved in the order they are made from large
-// chunks, released together by states_free: every walk over the states
-// in number order then reads them one after the other, with no
-// allocator's header between them.
-static char **state_chunks = nullptr;
-static size_t state_nchunks = 0;
-static size_t state_chunk_used = 0;
-static size_t state_chunk_size = 0;
-
-static void *
-state_record_new (size_t bytes)
-{
-  bytes = (bytes + alignof (state) - 1) / alignof (state) * alignof (state);
-  if (!state_nchunks || state_chunk_size - state_chunk_used < bytes)
-    {
-      state_chunk_size = bytes < 262144 ? 262144 : bytes;
-      state_chunks = static_cast<char **> (
-        xnrealloc (state_chunks, state_nchunks + 1, sizeof *state_chunks));
-      state_chunks[state_nchunks++]
-        = static_cast<char *> (xmalloc (state_chunk_size));
-      state_chunk_used = 0;
-    }
-  void *res = state_chunks[state_nchunks - 1] + state_chunk_used;
-  state_chunk_used += bytes;
-  return res;
-}
+// The state records, released together by states_free: every walk over
+// the states in number order reads them one after the other.
+static chunk_pool records_pool;
 
 static state *
 state_alloc (symbol_number sym, size_t nitems, const item_number *core)
 {
   assert (nstates < STATE_NUMBER_MAXIMUM);
   size_t bytes = offsetof (state, items) + nitems * sizeof *core;
-  state *res = static_cast<state *> (state_record_new (bytes));
+  state *res = static_cast<state *> (
+    chunk_pool_alloc (&records_pool, bytes, alignof (state)));
   res->number = nstates++;
   res->accessing_symbol = sym;
   res->transitions = nullptr;
@@ -147,10 +171,9 @@ state_new_isocore (const state *s)
 void
 state_free (state *s)
 {
-  free (s->transitions);
-  free (s->reductions);
   if (s->errs != &errs_none)
     free (s->errs);
+  s->errs = nullptr;
 }
 
 void
@@ -497,8 +520,8 @@ states_actions_free (void)
       state_free (s);
       s->transitions = nullptr;
       s->reductions = nullptr;
-      s->errs = nullptr;
     }
+  chunk_pool_free (&actions_pool);
 }
 
 void
@@ -510,9 +533,6 @@ states_free (void)
   states = nullptr;
   nstates = 0;
   final_state = nullptr;
-  for (size_t i = 0; i < state_nchunks; ++i)
-    free (state_chunks[i]);
-  free (state_chunks);
-  state_chunks = nullptr;
-  state_nchunks = state_chunk_used = state_chunk_size = 0;
+  chunk_pool_free (&actions_pool);
+  chunk_pool_free (&records_pool);
 }

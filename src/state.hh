@@ -143,8 +143,9 @@ state *state_new (symbol_number sym, size_t nitems, const item_number *core);
 // A copy of S numbered nstates, with S's kernel, transitions and
 // reductions (no lookaheads); never entered into the state table.
 state *state_new_isocore (const state *s);
-// Release the transitions, reductions and errors of S; its record goes
-// with every other one in states_free.
+// Release the errors of S; its transitions, reductions and record are
+// carved from chunks that go with every other state's in
+// states_actions_free and states_free.
 void state_free (state *s);
 
 void state_transitions_set (state *s, int num, state **dst);
