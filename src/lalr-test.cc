@@ -322,12 +322,18 @@ protected:
 
   // A random grammar of SEED: nonterminal n0 is the start symbol.  WIDE
   // gives it more than one word of tokens, so that Follow sets are stored
-  // both as token lists and as words spanning several words.
+  // both as token lists and as words spanning several words.  UNUSED
+  // tokens, declared first, number the others past them.
   void
-  random_grammar (unsigned seed, bool wide)
+  random_grammar (unsigned seed, bool wide, int unused = 0)
   {
     std::mt19937 gen (seed);
     auto pick = [&gen] (int n) { return int (gen () % unsigned (n)); };
+    std::vector<std::string> unused_toks;
+    for (int t = 0; t < unused; ++t)
+      unused_toks.push_back ("U" + std::to_string (t));
+    for (auto &t : unused_toks)
+      token (t.c_str ());
     int ntok = wide ? 60 + pick (80) : 2 + pick (3);
     int nvar = 2 + pick (5);
     std::vector<std::string> toks, vars;
@@ -359,30 +365,49 @@ protected:
           rule (vars[v].c_str (), { "%empty" });
       }
   }
+
+  // Build and check the random grammar of SEED, after a fresh start
+  // unless FIRST.
+  void
+  check_random (unsigned seed, bool first, bool wide, int unused = 0)
+  {
+    if (!first)
+      {
+        TearDown ();
+        SetUp ();
+        kernels.clear ();
+        state_of.clear ();
+        gotos.clear ();
+        closures.clear ();
+      }
+    random_grammar (seed, wide, unused);
+    if (seed % 4 == 3)
+      define ("lr.default-reduction", "accepting");
+    std::string what = "seed " + std::to_string (seed);
+    std::string err = stderr_of ([this] { build (false); });
+    ASSERT_TRUE (built) << what << err;
+    lr0 ();
+    check_lr0 (what.c_str ());
+    check_lookaheads (what.c_str ());
+  }
 };
 
 TEST_F (LalrCheck, RandomGrammarsAgreeWithAPlainComputation)
 {
   for (unsigned seed = 0; seed < 400; ++seed)
     {
-      if (seed)
-        {
-          TearDown ();
-          SetUp ();
-          kernels.clear ();
-          state_of.clear ();
-          gotos.clear ();
-          closures.clear ();
-        }
-      random_grammar (seed, seed % 8 == 5);
-      if (seed % 4 == 3)
-        define ("lr.default-reduction", "accepting");
-      std::string what = "seed " + std::to_string (seed);
-      std::string err = stderr_of ([this] { build (false); });
-      ASSERT_TRUE (built) << what << err;
-      lr0 ();
-      check_lr0 (what.c_str ());
-      check_lookaheads (what.c_str ());
+      check_random (seed, seed == 0, seed % 8 == 5);
+      if (HasFailure ())
+        break;
+    }
+}
+
+// Token numbers past 16 bits, where every Follow set is kept in words.
+TEST_F (LalrCheck, TokensPastSixteenBits)
+{
+  for (unsigned seed : { 5u, 13u })
+    {
+      check_random (seed, seed == 5, true, 65600);
       if (HasFailure ())
         break;
     }

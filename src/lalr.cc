@@ -56,7 +56,7 @@ flat_relation_free (flat_relation *r)
 // The transitions of every state side by side: TRANS_START[s] ..
 // TRANS_START[s + 1] are those of state s in its order, with their symbol
 // (-1 for a disabled one) and their target.
-static size_t *trans_start;
+static flat_index *trans_start;
 static symbol_number *trans_symbol;
 static state_number *trans_target;
 
@@ -64,7 +64,7 @@ static state_number *trans_target;
 // transitions (whose last ones they are): STATE_GOTOS[GOTO_START[s] ..
 // GOTO_START[s + 1]).  Filled by set_goto_map while the transitions are
 // flat.
-static size_t *goto_start;
+static flat_index *goto_start;
 static flat_index *state_gotos;
 
 // One item of the kernel of one state (a slot); see the flat kernels
@@ -87,13 +87,13 @@ struct kernel_slot
 
 // The kernel of state s is the KERN[KERN_START[s]].size slots from
 // KERN[KERN_START[s]].
-static size_t *kern_start;
+static flat_index *kern_start;
 static kernel_slot *kern;
 // Per state, its first lookahead row, FLAT_NONE when it is consistent,
 // and the numbers of its reductions' rules:
 // RED_RULE[RED_START[s] .. RED_START[s + 1]), ascending.
 static flat_index *la_first;
-static size_t *red_start;
+static flat_index *red_start;
 static rule_number *red_rule;
 
 // Room in *ARRAY, of *ALLOC entries, for USED + N entries, growing it to
@@ -149,13 +149,13 @@ automaton_flatten (int *rows)
   size_t ntrans = 0, trans_alloc = 0;
   size_t nkern = 0, kern_alloc = 0;
   size_t nred = 0, red_alloc = 0;
-  trans_start = XNMALLOC (size_t (nstates) + 1, size_t);
+  trans_start = XNMALLOC (size_t (nstates) + 1, flat_index);
   trans_symbol = nullptr;
   trans_target = nullptr;
   if (rows)
     {
-      kern_start = XNMALLOC (size_t (nstates) + 1, size_t);
-      red_start = XNMALLOC (size_t (nstates) + 1, size_t);
+      kern_start = XNMALLOC (size_t (nstates) + 1, flat_index);
+      red_start = XNMALLOC (size_t (nstates) + 1, flat_index);
       kern = nullptr;
       red_rule = nullptr;
     }
@@ -164,6 +164,10 @@ automaton_flatten (int *rows)
       state_prefetch_ahead (s);
       state *st = states[s];
       const transitions *sp = st->transitions;
+      if (FLAT_UNKNOWN - ntrans <= size_t (sp->num)
+          || FLAT_UNKNOWN - nkern <= st->nitems
+          || FLAT_UNKNOWN - nred <= size_t (st->reductions->num))
+        xalloc_die ();
       if (room_make (&trans_symbol, &trans_alloc, ntrans, sp->num))
         trans_target = static_cast<state_number *> (
           xnrealloc (trans_target, trans_alloc, sizeof *trans_target));
@@ -197,7 +201,7 @@ automaton_flatten (int *rows)
       kern_start[nstates] = nkern;
       red_start[nstates] = nred;
     }
-  goto_start = XNMALLOC (size_t (nstates) + 1, size_t);
+  goto_start = XNMALLOC (size_t (nstates) + 1, flat_index);
   state_gotos = nullptr;
 }
 
@@ -623,6 +627,11 @@ struct follow_set
   uint32_t stamp;
 };
 
+// A token of a set's list: 16 bits are enough for nearly every grammar,
+// and the lists hold millions of tokens.  Where there are more tokens,
+// every set but the empty one is kept in words.
+typedef uint16_t follow_token;
+
 struct follow_slot
 {
   flat_index set;
@@ -635,7 +644,7 @@ struct follow_sets
   uint32_t list_max; // the longest list cheaper than the words
   follow_set *sets;
   size_t nsets, sets_alloc;
-  uint32_t *lists;
+  follow_token *lists;
   size_t lists_size, lists_alloc;
   uint64_t *words;
   size_t words_size, words_alloc;
@@ -662,7 +671,7 @@ follow_sets_new (void)
 {
   follow_sets *fs = XCALLOC (1, follow_sets);
   fs->nwords = (size_t (ntokens) + 63) / 64;
-  fs->list_max = uint32_t (2 * fs->nwords);
+  fs->list_max = ntokens <= UINT16_MAX + 1 ? uint32_t (2 * fs->nwords) : 0;
   fs->table_mask = 1023;
   fs->table = XNMALLOC (fs->table_mask + 1, follow_slot);
   memset (fs->table, 0xff, (fs->table_mask + 1) * sizeof *fs->table);
@@ -696,8 +705,8 @@ follow_set_or_scratch (follow_sets *fs, flat_index h)
   uint64_t *dst = fs->scratch;
   uint64_t grew = 0;
   if (f->count <= fs->list_max)
-    for (const uint32_t *t = fs->lists + f->offset,
-                        *end = t + f->count; t < end; ++t)
+    for (const follow_token *t = fs->lists + f->offset,
+                            *end = t + f->count; t < end; ++t)
       {
         uint64_t bit = uint64_t (1) << (*t % 64);
         grew |= ~dst[*t / 64] & bit;
@@ -724,8 +733,8 @@ follow_set_is_scratch (const follow_sets *fs, flat_index h, uint32_t count)
     return !memcmp (fs->words + f->offset, fs->scratch,
                     fs->nwords * sizeof *fs->scratch);
   // As many tokens: all of them in the scratch set is equality.
-  for (const uint32_t *t = fs->lists + f->offset,
-                      *end = t + count; t < end; ++t)
+  for (const follow_token *t = fs->lists + f->offset,
+                          *end = t + count; t < end; ++t)
     if (!(fs->scratch[*t / 64] >> (*t % 64) & 1))
       return false;
   return true;
@@ -771,10 +780,10 @@ follow_sets_intern (follow_sets *fs)
     {
       room_make (&fs->lists, &fs->lists_alloc, fs->lists_size, count);
       f->offset = fs->lists_size;
-      uint32_t *out = fs->lists + fs->lists_size;
+      follow_token *out = fs->lists + fs->lists_size;
       for (size_t w = 0; w < fs->nwords; ++w)
         for (uint64_t b = fs->scratch[w]; b; b &= b - 1)
-          *out++ = uint32_t (w * 64 + __builtin_ctzll (b));
+          *out++ = follow_token (w * 64 + __builtin_ctzll (b));
       fs->lists_size += count;
     }
   else
@@ -815,8 +824,8 @@ lalr_follow_or (bitset dst, goto_number g)
   const follow_sets *fs = goto_follows;
   const follow_set *f = &fs->sets[fs->of[g]];
   if (f->count <= fs->list_max)
-    for (const uint32_t *t = fs->lists + f->offset,
-                        *end = t + f->count; t < end; ++t)
+    for (const follow_token *t = fs->lists + f->offset,
+                            *end = t + f->count; t < end; ++t)
       bitset_set (dst, *t);
   else
     bitset_words_or (dst, fs->words + f->offset, fs->nwords);
@@ -994,7 +1003,7 @@ lalr_reads (bitsetv rows, relation edges, int const edge_counts[])
     goto_start[s + 1] += goto_start[s];
   state_gotos = XNMALLOC (ngotos ? ngotos : 1, flat_index);
   {
-    size_t *place = XNMALLOC (nstates ? nstates : 1, size_t);
+    flat_index *place = XNMALLOC (nstates ? nstates : 1, flat_index);
     memcpy (place, goto_start, nstates * sizeof *place);
     for (goto_number g = 0; g < ngotos; ++g)
       state_gotos[place[from_state[g]]++] = flat_index (g);
@@ -1343,7 +1352,7 @@ compute_lookahead_tokens (void)
         const follow_set *f = &fs->sets[fs->of[i]];
         if (f->count <= fs->list_max)
           {
-            const uint32_t *tokens = fs->lists + f->offset;
+            const follow_token *tokens = fs->lists + f->offset;
             for (; rows < rows_end; ++rows)
               {
                 bitset row = LA[*rows];
