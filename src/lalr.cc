@@ -4,6 +4,9 @@
 #include "lalr.hh"
 
 #include <algorithm>
+#ifdef __GLIBC__
+# include <malloc.h>
+#endif
 
 #include "derives.hh"
 #include "getargs.hh"
@@ -1408,6 +1411,13 @@ lalr (void)
   set_goto_map ();
   initialize_F ();
   build_relations ();
+#ifdef __GLIBC__
+  // The flat automaton, freed, leaves holes that the Follow sets, growing
+  // by doubling, need not fit: on a large automaton their pages go back
+  // to the system rather than count on top of the sets.
+  if (ngotos >= 1 << 18)
+    malloc_trim (0);
+#endif
   compute_FOLLOWS ();
   compute_lookahead_tokens ();
 
