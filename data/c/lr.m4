@@ -255,7 +255,8 @@ yyreduce:
 ]g4_reduce_defaults_])[  YY_REDUCE_PRINT (yyn);
   switch (yyn)
     {
-]g4_rule_cases([g4_rule_plain_case_], [g4_rule_action_case_])[    default:
+]g4_small_rules_if_([g4_rule_cases([g4_rule_plain_goto_case_], [g4_rule_action_goto_case_])],
+  [g4_rule_cases([g4_rule_plain_case_], [g4_rule_action_case_])])[    default:
       YY_PLAIN_RULE (yyn);
       goto yyreduced;
     }
@@ -469,7 +470,8 @@ yyreturn:
 #undef YYPOPSTACK
 #undef YY_RULE
 #undef YY_PLAIN_RULE
-]g4_push_if([m4_map_args([g4_state_undef_], g4_state_names_)])])
+]g4_small_rules_if_([[#undef YY_GOTO
+]])g4_push_if([m4_map_args([g4_state_undef_], g4_state_names_)])])
 
 m4_dnl ------------------------------------------------------------------
 m4_dnl The switch over rules.  Every rule has a case, so that YY_RULE reads
@@ -516,8 +518,25 @@ m4_define([g4_rule_macro_small_],
 ]g4_loc_([g4_c_continued([    YYLLOC_DEFAULT (yyloc, (yylsp - yylen), yylen);])[
 ]g4_c_continued([    yyerror_range[1] = yyloc;])[
 ]])[  } while (0)
-/* The same for a rule without an action, which goes to yyreduced.  */
-#define YY_PLAIN_RULE(N) YY_RULE (N)]])
+/* The same for a rule without an action.  */
+#define YY_PLAIN_RULE(N) YY_RULE (N)
+/* The end of rule N - 1.  Where the left-hand side has one goto target,
+   which the compiler finds in the tables as N is a constant, the case
+   pops and enters that state as a shift does, with no lookup of the goto
+   and no new copy of the code after it.  */
+]g4_c_continued([#define YY_GOTO(N)])[
+]g4_c_continued([  do {])[
+]g4_c_continued([    if (yypgoto[yyr1[N] - YYNTOKENS] != YYPACT_NINF)])[
+]g4_c_continued([      goto yyreduced;])[
+]g4_c_continued([    YY_SYMBOL_PRINT ("]g4_text_reduce_result[", yylhs, &yyval, &yyloc);])[
+]g4_c_continued([    YYPOPSTACK (yylen);])[
+]g4_c_continued([    yylen = 0;])[
+]g4_c_continued([    YY_STACK_PRINT (yyss, yyssp);])[
+]g4_c_continued([    *++yyvsp = yyval;])[
+]g4_loc_([g4_c_continued([    *++yylsp = yyloc;])[
+]])g4_c_continued([    yystate = yydefgoto[yyr1[N] - YYNTOKENS];])[
+]g4_c_continued([    goto yynewstate;])[
+  } while (0)]])
 m4_define([g4_rule_macro_large_],
 [[/* The length and the left-hand side of rule N - 1, which the compiler
    reads from the tables when N is a constant, as in the switch over rules.  */
@@ -543,6 +562,14 @@ m4_define([g4_rule_action_case_],
       YY_RULE ($1);
 ]$2]m4_dquote([
 ]g4_output_syncline[      break;]))
+m4_dnl The same in a grammar of few rules, each case ending in its goto.
+m4_define([g4_rule_plain_goto_case_], [[    case $1: YY_PLAIN_RULE ($1); YY_GOTO ($1);
+]])
+m4_define([g4_rule_action_goto_case_],
+[[    case $1:
+      YY_RULE ($1);
+]$2]m4_dquote([
+]g4_output_syncline[      YY_GOTO (]$1[);]))
 
 m4_dnl ------------------------------------------------------------------
 m4_dnl The parser file.

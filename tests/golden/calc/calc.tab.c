@@ -414,8 +414,24 @@ int yyparse (void)
     if (yylen)                                                          \
       yyval = yyvsp[1 - yylen];                                         \
   } while (0)
-/* The same for a rule without an action, which goes to yyreduced.  */
+/* The same for a rule without an action.  */
 #define YY_PLAIN_RULE(N) YY_RULE (N)
+/* The end of rule N - 1.  Where the left-hand side has one goto target,
+   which the compiler finds in the tables as N is a constant, the case
+   pops and enters that state as a shift does, with no lookup of the goto
+   and no new copy of the code after it.  */
+#define YY_GOTO(N)                                                      \
+  do {                                                                  \
+    if (yypgoto[yyr1[N] - YYNTOKENS] != YYPACT_NINF)                    \
+      goto yyreduced;                                                   \
+    YY_SYMBOL_PRINT ("-> $$ =", yylhs, &yyval, &yyloc);                 \
+    YYPOPSTACK (yylen);                                                 \
+    yylen = 0;                                                          \
+    YY_STACK_PRINT (yyss, yyssp);                                       \
+    *++yyvsp = yyval;                                                   \
+    yystate = yydefgoto[yyr1[N] - YYNTOKENS];                           \
+    goto yynewstate;                                                    \
+  } while (0)
 
   yyss = yyssa;
   yyssp = yyss;
@@ -505,60 +521,60 @@ yyreduce:
   YY_REDUCE_PRINT (yyn);
   switch (yyn)
     {
-    case 2: YY_PLAIN_RULE (2); goto yyreduced;
-    case 3: YY_PLAIN_RULE (3); goto yyreduced;
-    case 4: YY_PLAIN_RULE (4); goto yyreduced;
+    case 2: YY_PLAIN_RULE (2); YY_GOTO (2);
+    case 3: YY_PLAIN_RULE (3); YY_GOTO (3);
+    case 4: YY_PLAIN_RULE (4); YY_GOTO (4);
 
     case 5:
       YY_RULE (5);
 #line 12 "calc.y"
     { printf ("%d\n", (yyvsp[-1])); }
-#line 517 "calc.tab.c"
-      break;
+#line 533 "calc.tab.c"
+      YY_GOTO (5);
 
     case 6:
       YY_RULE (6);
 #line 12 "calc.y"
     { yyerrok; }
-#line 524 "calc.tab.c"
-      break;
+#line 540 "calc.tab.c"
+      YY_GOTO (6);
 
-    case 7: YY_PLAIN_RULE (7); goto yyreduced;
+    case 7: YY_PLAIN_RULE (7); YY_GOTO (7);
 
     case 8:
       YY_RULE (8);
 #line 14 "calc.y"
     { (yyval) = (yyvsp[-2]) + (yyvsp[0]); }
-#line 533 "calc.tab.c"
-      break;
+#line 549 "calc.tab.c"
+      YY_GOTO (8);
 
     case 9:
       YY_RULE (9);
 #line 15 "calc.y"
     { (yyval) = (yyvsp[-2]) - (yyvsp[0]); }
-#line 540 "calc.tab.c"
-      break;
+#line 556 "calc.tab.c"
+      YY_GOTO (9);
 
     case 10:
       YY_RULE (10);
 #line 16 "calc.y"
     { (yyval) = (yyvsp[-2]) * (yyvsp[0]); }
-#line 547 "calc.tab.c"
-      break;
+#line 563 "calc.tab.c"
+      YY_GOTO (10);
 
     case 11:
       YY_RULE (11);
 #line 17 "calc.y"
     { (yyval) = (yyvsp[0]) ? (yyvsp[-2]) / (yyvsp[0]) : 0; }
-#line 554 "calc.tab.c"
-      break;
+#line 570 "calc.tab.c"
+      YY_GOTO (11);
 
     case 12:
       YY_RULE (12);
 #line 18 "calc.y"
     { (yyval) = (yyvsp[-1]); }
-#line 561 "calc.tab.c"
-      break;
+#line 577 "calc.tab.c"
+      YY_GOTO (12);
 
     default:
       YY_PLAIN_RULE (yyn);
@@ -739,7 +755,8 @@ yyreturn:
 #undef YYPOPSTACK
 #undef YY_RULE
 #undef YY_PLAIN_RULE
+#undef YY_GOTO
 
 #line 20 "calc.y"
 
-#line 746 "calc.tab.c"
+#line 763 "calc.tab.c"

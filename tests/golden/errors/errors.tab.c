@@ -649,8 +649,24 @@ int yyparse (void)
     if (yylen)                                                          \
       yyval = yyvsp[1 - yylen];                                         \
   } while (0)
-/* The same for a rule without an action, which goes to yyreduced.  */
+/* The same for a rule without an action.  */
 #define YY_PLAIN_RULE(N) YY_RULE (N)
+/* The end of rule N - 1.  Where the left-hand side has one goto target,
+   which the compiler finds in the tables as N is a constant, the case
+   pops and enters that state as a shift does, with no lookup of the goto
+   and no new copy of the code after it.  */
+#define YY_GOTO(N)                                                      \
+  do {                                                                  \
+    if (yypgoto[yyr1[N] - YYNTOKENS] != YYPACT_NINF)                    \
+      goto yyreduced;                                                   \
+    YY_SYMBOL_PRINT ("-> $$ =", yylhs, &yyval, &yyloc);                 \
+    YYPOPSTACK (yylen);                                                 \
+    yylen = 0;                                                          \
+    YY_STACK_PRINT (yyss, yyssp);                                       \
+    *++yyvsp = yyval;                                                   \
+    yystate = yydefgoto[yyr1[N] - YYNTOKENS];                           \
+    goto yynewstate;                                                    \
+  } while (0)
 
   yyss = yyssa;
   yyssp = yyss;
@@ -766,31 +782,31 @@ yyreduce:
   YY_REDUCE_PRINT (yyn);
   switch (yyn)
     {
-    case 2: YY_PLAIN_RULE (2); goto yyreduced;
-    case 3: YY_PLAIN_RULE (3); goto yyreduced;
+    case 2: YY_PLAIN_RULE (2); YY_GOTO (2);
+    case 3: YY_PLAIN_RULE (3); YY_GOTO (3);
 
     case 4:
       YY_RULE (4);
 #line 23 "errors.y"
     { puts ((yyvsp[-1].text)); free ((yyvsp[-1].text)); }
-#line 777 "errors.tab.c"
-      break;
+#line 793 "errors.tab.c"
+      YY_GOTO (4);
 
     case 5:
       YY_RULE (5);
 #line 24 "errors.y"
     { printf ("%d\n", (yyvsp[-1].num)); }
-#line 784 "errors.tab.c"
-      break;
+#line 800 "errors.tab.c"
+      YY_GOTO (5);
 
     case 6:
       YY_RULE (6);
 #line 25 "errors.y"
     { yyerrok; }
-#line 791 "errors.tab.c"
-      break;
+#line 807 "errors.tab.c"
+      YY_GOTO (6);
 
-    case 7: YY_PLAIN_RULE (7); goto yyreduced;
+    case 7: YY_PLAIN_RULE (7); YY_GOTO (7);
 
     case 8:
       YY_RULE (8);
@@ -800,8 +816,8 @@ yyreduce:
            strcat (strcat ((yyval.text), " "), (yyvsp[0].text));
            free ((yyvsp[0].text));
          }
-#line 804 "errors.tab.c"
-      break;
+#line 820 "errors.tab.c"
+      YY_GOTO (8);
 
     default:
       YY_PLAIN_RULE (yyn);
@@ -990,7 +1006,8 @@ yyreturn:
 #undef YYPOPSTACK
 #undef YY_RULE
 #undef YY_PLAIN_RULE
+#undef YY_GOTO
 
 #line 35 "errors.y"
 
-#line 997 "errors.tab.c"
+#line 1014 "errors.tab.c"

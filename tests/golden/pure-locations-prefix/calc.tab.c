@@ -514,8 +514,25 @@ int calc_parse (int *result, void *scanner)
     YYLLOC_DEFAULT (yyloc, (yylsp - yylen), yylen);                     \
     yyerror_range[1] = yyloc;                                           \
   } while (0)
-/* The same for a rule without an action, which goes to yyreduced.  */
+/* The same for a rule without an action.  */
 #define YY_PLAIN_RULE(N) YY_RULE (N)
+/* The end of rule N - 1.  Where the left-hand side has one goto target,
+   which the compiler finds in the tables as N is a constant, the case
+   pops and enters that state as a shift does, with no lookup of the goto
+   and no new copy of the code after it.  */
+#define YY_GOTO(N)                                                      \
+  do {                                                                  \
+    if (yypgoto[yyr1[N] - YYNTOKENS] != YYPACT_NINF)                    \
+      goto yyreduced;                                                   \
+    YY_SYMBOL_PRINT ("-> $$ =", yylhs, &yyval, &yyloc);                 \
+    YYPOPSTACK (yylen);                                                 \
+    yylen = 0;                                                          \
+    YY_STACK_PRINT (yyss, yyssp);                                       \
+    *++yyvsp = yyval;                                                   \
+    *++yylsp = yyloc;                                                   \
+    yystate = yydefgoto[yyr1[N] - YYNTOKENS];                           \
+    goto yynewstate;                                                    \
+  } while (0)
 
   yyss = yyssa;
   yyssp = yyss;
@@ -539,7 +556,7 @@ int calc_parse (int *result, void *scanner)
   /* User initialization.  */
 #line 17 "calc.y"
 { yylloc.first_line = 1; }
-#line 543 "calc.tab.c"
+#line 560 "calc.tab.c"
 
   yylsp[0] = yylloc;
   goto yysetstate;
@@ -622,45 +639,45 @@ yyreduce:
       YY_RULE (2);
 #line 19 "calc.y"
     { *result = (yyvsp[0].num); }
-#line 626 "calc.tab.c"
-      break;
+#line 643 "calc.tab.c"
+      YY_GOTO (2);
 
-    case 3: YY_PLAIN_RULE (3); goto yyreduced;
+    case 3: YY_PLAIN_RULE (3); YY_GOTO (3);
 
     case 4:
       YY_RULE (4);
 #line 21 "calc.y"
     { (yyval.num) = (yyvsp[-2].num) + (yyvsp[0].num); }
-#line 635 "calc.tab.c"
-      break;
+#line 652 "calc.tab.c"
+      YY_GOTO (4);
 
     case 5:
       YY_RULE (5);
 #line 22 "calc.y"
     { (yyval.num) = (yyvsp[-2].num) - (yyvsp[0].num); }
-#line 642 "calc.tab.c"
-      break;
+#line 659 "calc.tab.c"
+      YY_GOTO (5);
 
     case 6:
       YY_RULE (6);
 #line 23 "calc.y"
     { (yyval.num) = (yyvsp[-2].num) * (yyvsp[0].num); }
-#line 649 "calc.tab.c"
-      break;
+#line 666 "calc.tab.c"
+      YY_GOTO (6);
 
     case 7:
       YY_RULE (7);
 #line 24 "calc.y"
     { if ((yyvsp[0].num) == 0) { calc_error (&(yylsp[0]), result, scanner, "division by zero"); YYERROR; } (yyval.num) = (yyvsp[-2].num) / (yyvsp[0].num); }
-#line 656 "calc.tab.c"
-      break;
+#line 673 "calc.tab.c"
+      YY_GOTO (7);
 
     case 8:
       YY_RULE (8);
 #line 25 "calc.y"
     { (yyval.num) = (yyvsp[-1].num); }
-#line 663 "calc.tab.c"
-      break;
+#line 680 "calc.tab.c"
+      YY_GOTO (8);
 
     default:
       YY_PLAIN_RULE (yyn);
@@ -859,7 +876,8 @@ yyreturn:
 #undef YYPOPSTACK
 #undef YY_RULE
 #undef YY_PLAIN_RULE
+#undef YY_GOTO
 
 #line 27 "calc.y"
 
-#line 866 "calc.tab.c"
+#line 884 "calc.tab.c"

@@ -459,8 +459,24 @@ yypush_parse (yypstate *yyps, int yypushed_char, YYSTYPE const *yypushed_val)
     if (yylen)                                                          \
       yyval = yyvsp[1 - yylen];                                         \
   } while (0)
-/* The same for a rule without an action, which goes to yyreduced.  */
+/* The same for a rule without an action.  */
 #define YY_PLAIN_RULE(N) YY_RULE (N)
+/* The end of rule N - 1.  Where the left-hand side has one goto target,
+   which the compiler finds in the tables as N is a constant, the case
+   pops and enters that state as a shift does, with no lookup of the goto
+   and no new copy of the code after it.  */
+#define YY_GOTO(N)                                                      \
+  do {                                                                  \
+    if (yypgoto[yyr1[N] - YYNTOKENS] != YYPACT_NINF)                    \
+      goto yyreduced;                                                   \
+    YY_SYMBOL_PRINT ("-> $$ =", yylhs, &yyval, &yyloc);                 \
+    YYPOPSTACK (yylen);                                                 \
+    yylen = 0;                                                          \
+    YY_STACK_PRINT (yyss, yyssp);                                       \
+    *++yyvsp = yyval;                                                   \
+    yystate = yydefgoto[yyr1[N] - YYNTOKENS];                           \
+    goto yynewstate;                                                    \
+  } while (0)
 
   if (!yyps->yynew)
     goto yybackup;
@@ -566,17 +582,17 @@ yyreduce:
       YY_RULE (2);
 #line 12 "push.y"
     { printf ("%d\n", (yyvsp[0].num)); }
-#line 570 "push.tab.c"
-      break;
+#line 586 "push.tab.c"
+      YY_GOTO (2);
 
-    case 3: YY_PLAIN_RULE (3); goto yyreduced;
+    case 3: YY_PLAIN_RULE (3); YY_GOTO (3);
 
     case 4:
       YY_RULE (4);
 #line 13 "push.y"
     { (yyval.num) = (yyvsp[-2].num) + (yyvsp[0].num); }
-#line 579 "push.tab.c"
-      break;
+#line 595 "push.tab.c"
+      YY_GOTO (4);
 
     default:
       YY_PLAIN_RULE (yyn);
@@ -763,6 +779,7 @@ yypushreturn:
 #undef YYPOPSTACK
 #undef YY_RULE
 #undef YY_PLAIN_RULE
+#undef YY_GOTO
 #undef yychar
 #undef yylval
 #undef yynerrs
@@ -779,4 +796,4 @@ yypushreturn:
 
 #line 14 "push.y"
 
-#line 783 "push.tab.c"
+#line 800 "push.tab.c"

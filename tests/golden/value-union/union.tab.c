@@ -423,8 +423,24 @@ int yyparse (void)
     if (yylen)                                                          \
       yyval = yyvsp[1 - yylen];                                         \
   } while (0)
-/* The same for a rule without an action, which goes to yyreduced.  */
+/* The same for a rule without an action.  */
 #define YY_PLAIN_RULE(N) YY_RULE (N)
+/* The end of rule N - 1.  Where the left-hand side has one goto target,
+   which the compiler finds in the tables as N is a constant, the case
+   pops and enters that state as a shift does, with no lookup of the goto
+   and no new copy of the code after it.  */
+#define YY_GOTO(N)                                                      \
+  do {                                                                  \
+    if (yypgoto[yyr1[N] - YYNTOKENS] != YYPACT_NINF)                    \
+      goto yyreduced;                                                   \
+    YY_SYMBOL_PRINT ("-> $$ =", yylhs, &yyval, &yyloc);                 \
+    YYPOPSTACK (yylen);                                                 \
+    yylen = 0;                                                          \
+    YY_STACK_PRINT (yyss, yyssp);                                       \
+    *++yyvsp = yyval;                                                   \
+    yystate = yydefgoto[yyr1[N] - YYNTOKENS];                           \
+    goto yynewstate;                                                    \
+  } while (0)
 
   yyss = yyssa;
   yyssp = yyss;
@@ -514,23 +530,23 @@ yyreduce:
   YY_REDUCE_PRINT (yyn);
   switch (yyn)
     {
-    case 2: YY_PLAIN_RULE (2); goto yyreduced;
+    case 2: YY_PLAIN_RULE (2); YY_GOTO (2);
 
     case 3:
       YY_RULE (3);
 #line 13 "union.y"
     { (yyval.NUM) = 0; }
-#line 524 "union.tab.c"
-      break;
+#line 540 "union.tab.c"
+      YY_GOTO (3);
 
-    case 4: YY_PLAIN_RULE (4); goto yyreduced;
+    case 4: YY_PLAIN_RULE (4); YY_GOTO (4);
 
     case 5:
       YY_RULE (5);
 #line 14 "union.y"
     { (yyval.NUM) = (yyvsp[-2].NUM) + (yyvsp[0].NUM); }
-#line 533 "union.tab.c"
-      break;
+#line 549 "union.tab.c"
+      YY_GOTO (5);
 
     default:
       YY_PLAIN_RULE (yyn);
@@ -711,7 +727,8 @@ yyreturn:
 #undef YYPOPSTACK
 #undef YY_RULE
 #undef YY_PLAIN_RULE
+#undef YY_GOTO
 
 #line 15 "union.y"
 
-#line 718 "union.tab.c"
+#line 735 "union.tab.c"

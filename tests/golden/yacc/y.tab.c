@@ -423,8 +423,24 @@ int yyparse (void)
     if (yylen)                                                          \
       yyval = yyvsp[1 - yylen];                                         \
   } while (0)
-/* The same for a rule without an action, which goes to yyreduced.  */
+/* The same for a rule without an action.  */
 #define YY_PLAIN_RULE(N) YY_RULE (N)
+/* The end of rule N - 1.  Where the left-hand side has one goto target,
+   which the compiler finds in the tables as N is a constant, the case
+   pops and enters that state as a shift does, with no lookup of the goto
+   and no new copy of the code after it.  */
+#define YY_GOTO(N)                                                      \
+  do {                                                                  \
+    if (yypgoto[yyr1[N] - YYNTOKENS] != YYPACT_NINF)                    \
+      goto yyreduced;                                                   \
+    YY_SYMBOL_PRINT ("-> $$ =", yylhs, &yyval, &yyloc);                 \
+    YYPOPSTACK (yylen);                                                 \
+    yylen = 0;                                                          \
+    YY_STACK_PRINT (yyss, yyssp);                                       \
+    *++yyvsp = yyval;                                                   \
+    yystate = yydefgoto[yyr1[N] - YYNTOKENS];                           \
+    goto yynewstate;                                                    \
+  } while (0)
 
   yyss = yyssa;
   yyssp = yyss;
@@ -514,60 +530,60 @@ yyreduce:
   YY_REDUCE_PRINT (yyn);
   switch (yyn)
     {
-    case 2: YY_PLAIN_RULE (2); goto yyreduced;
-    case 3: YY_PLAIN_RULE (3); goto yyreduced;
-    case 4: YY_PLAIN_RULE (4); goto yyreduced;
+    case 2: YY_PLAIN_RULE (2); YY_GOTO (2);
+    case 3: YY_PLAIN_RULE (3); YY_GOTO (3);
+    case 4: YY_PLAIN_RULE (4); YY_GOTO (4);
 
     case 5:
       YY_RULE (5);
 #line 12 "calc.y"
     { printf ("%d\n", (yyvsp[-1])); }
-#line 526 "y.tab.c"
-      break;
+#line 542 "y.tab.c"
+      YY_GOTO (5);
 
     case 6:
       YY_RULE (6);
 #line 12 "calc.y"
     { yyerrok; }
-#line 533 "y.tab.c"
-      break;
+#line 549 "y.tab.c"
+      YY_GOTO (6);
 
-    case 7: YY_PLAIN_RULE (7); goto yyreduced;
+    case 7: YY_PLAIN_RULE (7); YY_GOTO (7);
 
     case 8:
       YY_RULE (8);
 #line 14 "calc.y"
     { (yyval) = (yyvsp[-2]) + (yyvsp[0]); }
-#line 542 "y.tab.c"
-      break;
+#line 558 "y.tab.c"
+      YY_GOTO (8);
 
     case 9:
       YY_RULE (9);
 #line 15 "calc.y"
     { (yyval) = (yyvsp[-2]) - (yyvsp[0]); }
-#line 549 "y.tab.c"
-      break;
+#line 565 "y.tab.c"
+      YY_GOTO (9);
 
     case 10:
       YY_RULE (10);
 #line 16 "calc.y"
     { (yyval) = (yyvsp[-2]) * (yyvsp[0]); }
-#line 556 "y.tab.c"
-      break;
+#line 572 "y.tab.c"
+      YY_GOTO (10);
 
     case 11:
       YY_RULE (11);
 #line 17 "calc.y"
     { (yyval) = (yyvsp[0]) ? (yyvsp[-2]) / (yyvsp[0]) : 0; }
-#line 563 "y.tab.c"
-      break;
+#line 579 "y.tab.c"
+      YY_GOTO (11);
 
     case 12:
       YY_RULE (12);
 #line 18 "calc.y"
     { (yyval) = (yyvsp[-1]); }
-#line 570 "y.tab.c"
-      break;
+#line 586 "y.tab.c"
+      YY_GOTO (12);
 
     default:
       YY_PLAIN_RULE (yyn);
@@ -748,7 +764,8 @@ yyreturn:
 #undef YYPOPSTACK
 #undef YY_RULE
 #undef YY_PLAIN_RULE
+#undef YY_GOTO
 
 #line 20 "calc.y"
 
-#line 755 "y.tab.c"
+#line 772 "y.tab.c"
