@@ -945,9 +945,18 @@ int gram_parse (void)
 #define YY_PLAIN_RULE(N) YY_RULE (N)
 /* The end of rule N - 1.  Where the left-hand side has one goto target,
    which the compiler finds in the tables as N is a constant, the case
-   pops and enters that state as a shift does, with no lookup of the goto
-   and no new copy of the code after it.  */
+   goes on with that state, with no lookup of the goto.  */
 #define YY_GOTO(N)                                                      \
+  do {                                                                  \
+    if (yypgoto[yyr1[N] - YYNTOKENS] != YYPACT_NINF)                    \
+      goto yyreduced;                                                   \
+    yystate = yydefgoto[yyr1[N] - YYNTOKENS];                           \
+    goto yypopgoto;                                                     \
+  } while (0)
+/* The same for a rule without an action, whose case also pops and enters
+   the state as a shift does: with the length a constant too, that costs
+   no load, where after an action it would cost compile time.  */
+#define YY_PLAIN_GOTO(N)                                                \
   do {                                                                  \
     if (yypgoto[yyr1[N] - YYNTOKENS] != YYPACT_NINF)                    \
       goto yyreduced;                                                   \
@@ -987,7 +996,7 @@ int gram_parse (void)
   boundary_set (&yylloc.start, current_file, 1, 1);
   yylloc.end = yylloc.start;
 }
-#line 991 "src/parse-gram.cc"
+#line 1000 "src/parse-gram.cc"
 
   yylsp[0] = yylloc;
   goto yysetstate;
@@ -1090,23 +1099,23 @@ yyreduce:
   YY_REDUCE_PRINT (yyn);
   switch (yyn)
     {
-    case 2: YY_PLAIN_RULE (2); YY_GOTO (2);
-    case 3: YY_PLAIN_RULE (3); YY_GOTO (3);
-    case 4: YY_PLAIN_RULE (4); YY_GOTO (4);
-    case 5: YY_PLAIN_RULE (5); YY_GOTO (5);
+    case 2: YY_PLAIN_RULE (2); YY_PLAIN_GOTO (2);
+    case 3: YY_PLAIN_RULE (3); YY_PLAIN_GOTO (3);
+    case 4: YY_PLAIN_RULE (4); YY_PLAIN_GOTO (4);
+    case 5: YY_PLAIN_RULE (5); YY_PLAIN_GOTO (5);
 
     case 6:
       YY_RULE (6);
 #line 217 "src/parse-gram.y"
     { gram_prologue_grow ((yyvsp[0].code), (yylsp[0])); }
-#line 1103 "src/parse-gram.cc"
+#line 1112 "src/parse-gram.cc"
       YY_GOTO (6);
 
     case 7:
       YY_RULE (7);
 #line 218 "src/parse-gram.y"
     { muscle_percent_define_ensure ((yyvsp[0].uniqstr), (yylsp[0]), true); }
-#line 1110 "src/parse-gram.cc"
+#line 1119 "src/parse-gram.cc"
       YY_GOTO (7);
 
     case 8:
@@ -1116,21 +1125,21 @@ yyreduce:
       muscle_percent_define_insert ((yyvsp[-1].uniqstr), (yylsp[-1]), (yyvsp[0].value).kind, (yyvsp[0].value).chars,
                                     MUSCLE_PERCENT_DEFINE_GRAMMAR_FILE);
     }
-#line 1120 "src/parse-gram.cc"
+#line 1129 "src/parse-gram.cc"
       YY_GOTO (8);
 
     case 9:
       YY_RULE (9);
 #line 224 "src/parse-gram.y"
     { defines_flag = true; }
-#line 1127 "src/parse-gram.cc"
+#line 1136 "src/parse-gram.cc"
       YY_GOTO (9);
 
     case 10:
       YY_RULE (10);
 #line 225 "src/parse-gram.y"
     { gram_defines_file_set ((yyvsp[0].code)); }
-#line 1134 "src/parse-gram.cc"
+#line 1143 "src/parse-gram.cc"
       YY_GOTO (10);
 
     case 11:
@@ -1141,28 +1150,28 @@ yyreduce:
                                     "verbose",
                                     MUSCLE_PERCENT_DEFINE_GRAMMAR_FILE);
     }
-#line 1145 "src/parse-gram.cc"
+#line 1154 "src/parse-gram.cc"
       YY_GOTO (11);
 
     case 12:
       YY_RULE (12);
 #line 232 "src/parse-gram.y"
     { expected_sr_conflicts = (yyvsp[0].integer); }
-#line 1152 "src/parse-gram.cc"
+#line 1161 "src/parse-gram.cc"
       YY_GOTO (12);
 
     case 13:
       YY_RULE (13);
 #line 233 "src/parse-gram.y"
     { expected_rr_conflicts = (yyvsp[0].integer); }
-#line 1159 "src/parse-gram.cc"
+#line 1168 "src/parse-gram.cc"
       YY_GOTO (13);
 
     case 14:
       YY_RULE (14);
 #line 234 "src/parse-gram.y"
     { spec_file_prefix = (yyvsp[0].code); }
-#line 1166 "src/parse-gram.cc"
+#line 1175 "src/parse-gram.cc"
       YY_GOTO (14);
 
     case 15:
@@ -1172,287 +1181,287 @@ yyreduce:
       nondeterministic_parser = true;
       glr_parser = true;
     }
-#line 1176 "src/parse-gram.cc"
+#line 1185 "src/parse-gram.cc"
       YY_GOTO (15);
 
     case 16:
       YY_RULE (16);
 #line 240 "src/parse-gram.y"
     { gram_initial_action_grow ((yyvsp[0].code), (yylsp[0])); }
-#line 1183 "src/parse-gram.cc"
+#line 1192 "src/parse-gram.cc"
       YY_GOTO (16);
 
     case 17:
       YY_RULE (17);
 #line 241 "src/parse-gram.y"
     { language_argmatch ((yyvsp[0].code), grammar_prio, (yylsp[-1])); }
-#line 1190 "src/parse-gram.cc"
+#line 1199 "src/parse-gram.cc"
       YY_GOTO (17);
 
     case 18:
       YY_RULE (18);
 #line 242 "src/parse-gram.y"
     { spec_name_prefix = (yyvsp[0].code); }
-#line 1197 "src/parse-gram.cc"
+#line 1206 "src/parse-gram.cc"
       YY_GOTO (18);
 
     case 19:
       YY_RULE (19);
 #line 243 "src/parse-gram.y"
     { no_lines_flag = true; }
-#line 1204 "src/parse-gram.cc"
+#line 1213 "src/parse-gram.cc"
       YY_GOTO (19);
 
     case 20:
       YY_RULE (20);
 #line 244 "src/parse-gram.y"
     { nondeterministic_parser = true; }
-#line 1211 "src/parse-gram.cc"
+#line 1220 "src/parse-gram.cc"
       YY_GOTO (20);
 
     case 21:
       YY_RULE (21);
 #line 245 "src/parse-gram.y"
     { spec_outfile = (yyvsp[0].code); }
-#line 1218 "src/parse-gram.cc"
+#line 1227 "src/parse-gram.cc"
       YY_GOTO (21);
 
     case 22:
       YY_RULE (22);
 #line 246 "src/parse-gram.y"
     { gram_param_begin ((yyvsp[0].param)); }
-#line 1225 "src/parse-gram.cc"
+#line 1234 "src/parse-gram.cc"
       YY_GOTO (22);
 
     case 23:
       YY_RULE (23);
 #line 246 "src/parse-gram.y"
     { gram_param_end (); }
-#line 1232 "src/parse-gram.cc"
+#line 1241 "src/parse-gram.cc"
       YY_GOTO (23);
 
     case 24:
       YY_RULE (24);
 #line 247 "src/parse-gram.y"
     { version_check (&(yylsp[0]), (yyvsp[0].code)); }
-#line 1239 "src/parse-gram.cc"
+#line 1248 "src/parse-gram.cc"
       YY_GOTO (24);
 
     case 25:
       YY_RULE (25);
 #line 248 "src/parse-gram.y"
     { gram_skeleton_set ((yyvsp[0].code), (yylsp[-1])); }
-#line 1246 "src/parse-gram.cc"
+#line 1255 "src/parse-gram.cc"
       YY_GOTO (25);
 
     case 26:
       YY_RULE (26);
 #line 249 "src/parse-gram.y"
     { token_table_flag = true; }
-#line 1253 "src/parse-gram.cc"
+#line 1262 "src/parse-gram.cc"
       YY_GOTO (26);
 
     case 27:
       YY_RULE (27);
 #line 250 "src/parse-gram.y"
     { report_flag |= report_states; }
-#line 1260 "src/parse-gram.cc"
+#line 1269 "src/parse-gram.cc"
       YY_GOTO (27);
 
     case 28:
       YY_RULE (28);
 #line 251 "src/parse-gram.y"
     { yacc_flag = true; }
-#line 1267 "src/parse-gram.cc"
+#line 1276 "src/parse-gram.cc"
       YY_GOTO (28);
 
-    case 29: YY_PLAIN_RULE (29); YY_GOTO (29);
+    case 29: YY_PLAIN_RULE (29); YY_PLAIN_GOTO (29);
 
     case 30:
       YY_RULE (30);
 #line 256 "src/parse-gram.y"
     { gram_param_add ((yyvsp[0].code), (yylsp[0])); }
-#line 1276 "src/parse-gram.cc"
+#line 1285 "src/parse-gram.cc"
       YY_GOTO (30);
 
     case 31:
       YY_RULE (31);
 #line 257 "src/parse-gram.y"
     { gram_param_add ((yyvsp[0].code), (yylsp[0])); }
-#line 1283 "src/parse-gram.cc"
+#line 1292 "src/parse-gram.cc"
       YY_GOTO (31);
 
-    case 32: YY_PLAIN_RULE (32); YY_GOTO (32);
-    case 33: YY_PLAIN_RULE (33); YY_GOTO (33);
+    case 32: YY_PLAIN_RULE (32); YY_PLAIN_GOTO (32);
+    case 33: YY_PLAIN_RULE (33); YY_PLAIN_GOTO (33);
 
     case 34:
       YY_RULE (34);
 #line 266 "src/parse-gram.y"
     { grammar_start_symbol_set ((yyvsp[0].symbol), (yylsp[0])); }
-#line 1293 "src/parse-gram.cc"
+#line 1302 "src/parse-gram.cc"
       YY_GOTO (34);
 
     case 35:
       YY_RULE (35);
 #line 268 "src/parse-gram.y"
     { gram_code_props_declare ((yyvsp[-2].code_type), (yyvsp[-1].code), (yylsp[-1]), (yyvsp[0].list)); }
-#line 1300 "src/parse-gram.cc"
+#line 1309 "src/parse-gram.cc"
       YY_GOTO (35);
 
     case 36:
       YY_RULE (36);
 #line 269 "src/parse-gram.y"
     { default_prec = true; }
-#line 1307 "src/parse-gram.cc"
+#line 1316 "src/parse-gram.cc"
       YY_GOTO (36);
 
     case 37:
       YY_RULE (37);
 #line 270 "src/parse-gram.y"
     { default_prec = false; }
-#line 1314 "src/parse-gram.cc"
+#line 1323 "src/parse-gram.cc"
       YY_GOTO (37);
 
     case 38:
       YY_RULE (38);
 #line 271 "src/parse-gram.y"
     { gram_code_grow ((yyvsp[0].code), (yylsp[0])); }
-#line 1321 "src/parse-gram.cc"
+#line 1330 "src/parse-gram.cc"
       YY_GOTO (38);
 
     case 39:
       YY_RULE (39);
 #line 273 "src/parse-gram.y"
     { gram_code_qualified_grow ((yyvsp[-1].uniqstr), (yylsp[-1]), (yyvsp[0].code), (yylsp[0])); }
-#line 1328 "src/parse-gram.cc"
+#line 1337 "src/parse-gram.cc"
       YY_GOTO (39);
 
     case 40:
       YY_RULE (40);
 #line 277 "src/parse-gram.y"
     { (yyval.code_type) = destructor; }
-#line 1335 "src/parse-gram.cc"
+#line 1344 "src/parse-gram.cc"
       YY_GOTO (40);
 
     case 41:
       YY_RULE (41);
 #line 278 "src/parse-gram.y"
     { (yyval.code_type) = printer; }
-#line 1342 "src/parse-gram.cc"
+#line 1351 "src/parse-gram.cc"
       YY_GOTO (41);
 
-    case 42: YY_PLAIN_RULE (42); YY_GOTO (42);
+    case 42: YY_PLAIN_RULE (42); YY_PLAIN_GOTO (42);
 
     case 43:
       YY_RULE (43);
 #line 284 "src/parse-gram.y"
     { muscle_code_grow ("union_name", (yyvsp[0].uniqstr), (yylsp[0])); }
-#line 1351 "src/parse-gram.cc"
+#line 1360 "src/parse-gram.cc"
       YY_GOTO (43);
 
     case 44:
       YY_RULE (44);
 #line 288 "src/parse-gram.y"
     { gram_union_grow ((yyvsp[0].code), (yylsp[0])); }
-#line 1358 "src/parse-gram.cc"
+#line 1367 "src/parse-gram.cc"
       YY_GOTO (44);
 
     case 45:
       YY_RULE (45);
 #line 293 "src/parse-gram.y"
     { gram_symbol_declaration_begin (nterm_sym); }
-#line 1365 "src/parse-gram.cc"
+#line 1374 "src/parse-gram.cc"
       YY_GOTO (45);
 
     case 46:
       YY_RULE (46);
 #line 294 "src/parse-gram.y"
     { gram_symbol_declaration_end (); }
-#line 1372 "src/parse-gram.cc"
+#line 1381 "src/parse-gram.cc"
       YY_GOTO (46);
 
     case 47:
       YY_RULE (47);
 #line 295 "src/parse-gram.y"
     { gram_symbol_declaration_begin (token_sym); }
-#line 1379 "src/parse-gram.cc"
+#line 1388 "src/parse-gram.cc"
       YY_GOTO (47);
 
     case 48:
       YY_RULE (48);
 #line 296 "src/parse-gram.y"
     { gram_symbol_declaration_end (); }
-#line 1386 "src/parse-gram.cc"
+#line 1395 "src/parse-gram.cc"
       YY_GOTO (48);
 
     case 49:
       YY_RULE (49);
 #line 297 "src/parse-gram.y"
     { gram_type_declare ((yyvsp[-1].uniqstr), (yylsp[-1]), (yyvsp[0].list)); }
-#line 1393 "src/parse-gram.cc"
+#line 1402 "src/parse-gram.cc"
       YY_GOTO (49);
 
     case 50:
       YY_RULE (50);
 #line 302 "src/parse-gram.y"
     { gram_precedence_declare ((yyvsp[-2].assoc), (yylsp[-2]), (yylsp[-1]), (yyvsp[0].list)); }
-#line 1400 "src/parse-gram.cc"
+#line 1409 "src/parse-gram.cc"
       YY_GOTO (50);
 
     case 51:
       YY_RULE (51);
 #line 306 "src/parse-gram.y"
     { (yyval.assoc) = left_assoc; }
-#line 1407 "src/parse-gram.cc"
+#line 1416 "src/parse-gram.cc"
       YY_GOTO (51);
 
     case 52:
       YY_RULE (52);
 #line 307 "src/parse-gram.y"
     { (yyval.assoc) = right_assoc; }
-#line 1414 "src/parse-gram.cc"
+#line 1423 "src/parse-gram.cc"
       YY_GOTO (52);
 
     case 53:
       YY_RULE (53);
 #line 308 "src/parse-gram.y"
     { (yyval.assoc) = non_assoc; }
-#line 1421 "src/parse-gram.cc"
+#line 1430 "src/parse-gram.cc"
       YY_GOTO (53);
 
     case 54:
       YY_RULE (54);
 #line 309 "src/parse-gram.y"
     { (yyval.assoc) = precedence_assoc; }
-#line 1428 "src/parse-gram.cc"
+#line 1437 "src/parse-gram.cc"
       YY_GOTO (54);
 
     case 55:
       YY_RULE (55);
 #line 313 "src/parse-gram.y"
     { gram_current_type_set (NULL); }
-#line 1435 "src/parse-gram.cc"
+#line 1444 "src/parse-gram.cc"
       YY_GOTO (55);
 
     case 56:
       YY_RULE (56);
 #line 314 "src/parse-gram.y"
     { gram_current_type_set ((yyvsp[0].uniqstr)); }
-#line 1442 "src/parse-gram.cc"
+#line 1451 "src/parse-gram.cc"
       YY_GOTO (56);
 
     case 57:
       YY_RULE (57);
 #line 319 "src/parse-gram.y"
     { (yyval.list) = symbol_list_sym_new ((yyvsp[0].symbol), (yylsp[0])); }
-#line 1449 "src/parse-gram.cc"
+#line 1458 "src/parse-gram.cc"
       YY_GOTO (57);
 
     case 58:
       YY_RULE (58);
 #line 321 "src/parse-gram.y"
     { (yyval.list) = symbol_list_append ((yyvsp[-1].list), symbol_list_sym_new ((yyvsp[0].symbol), (yylsp[0]))); }
-#line 1456 "src/parse-gram.cc"
+#line 1465 "src/parse-gram.cc"
       YY_GOTO (58);
 
     case 59:
@@ -1462,7 +1471,7 @@ yyreduce:
       (yyval.symbol) = (yyvsp[0].symbol);
       symbol_class_set ((yyvsp[0].symbol), token_sym, (yylsp[0]), false);
     }
-#line 1466 "src/parse-gram.cc"
+#line 1475 "src/parse-gram.cc"
       YY_GOTO (59);
 
     case 60:
@@ -1473,79 +1482,79 @@ yyreduce:
       symbol_user_token_number_set ((yyvsp[-1].symbol), (yyvsp[0].integer), (yylsp[0]));
       symbol_class_set ((yyvsp[-1].symbol), token_sym, (yylsp[-1]), false);
     }
-#line 1477 "src/parse-gram.cc"
+#line 1486 "src/parse-gram.cc"
       YY_GOTO (60);
 
     case 61:
       YY_RULE (61);
 #line 339 "src/parse-gram.y"
     { (yyval.list) = symbol_list_sym_new ((yyvsp[0].symbol), (yylsp[0])); }
-#line 1484 "src/parse-gram.cc"
+#line 1493 "src/parse-gram.cc"
       YY_GOTO (61);
 
     case 62:
       YY_RULE (62);
 #line 340 "src/parse-gram.y"
     { (yyval.list) = symbol_list_append ((yyvsp[-1].list), symbol_list_sym_new ((yyvsp[0].symbol), (yylsp[0]))); }
-#line 1491 "src/parse-gram.cc"
+#line 1500 "src/parse-gram.cc"
       YY_GOTO (62);
 
     case 63:
       YY_RULE (63);
 #line 344 "src/parse-gram.y"
     { (yyval.list) = (yyvsp[0].list); }
-#line 1498 "src/parse-gram.cc"
+#line 1507 "src/parse-gram.cc"
       YY_GOTO (63);
 
     case 64:
       YY_RULE (64);
 #line 345 "src/parse-gram.y"
     { (yyval.list) = symbol_list_append ((yyvsp[-1].list), (yyvsp[0].list)); }
-#line 1505 "src/parse-gram.cc"
+#line 1514 "src/parse-gram.cc"
       YY_GOTO (64);
 
     case 65:
       YY_RULE (65);
 #line 349 "src/parse-gram.y"
     { (yyval.list) = symbol_list_sym_new ((yyvsp[0].symbol), (yylsp[0])); }
-#line 1512 "src/parse-gram.cc"
+#line 1521 "src/parse-gram.cc"
       YY_GOTO (65);
 
     case 66:
       YY_RULE (66);
 #line 350 "src/parse-gram.y"
     { (yyval.list) = symbol_list_type_new ((yyvsp[0].uniqstr), (yylsp[0])); }
-#line 1519 "src/parse-gram.cc"
+#line 1528 "src/parse-gram.cc"
       YY_GOTO (66);
 
-    case 67: YY_PLAIN_RULE (67); YY_GOTO (67);
+    case 67: YY_PLAIN_RULE (67); YY_PLAIN_GOTO (67);
 
     case 68:
       YY_RULE (68);
 #line 355 "src/parse-gram.y"
     { (yyval.uniqstr) = uniqstr_new ("*"); }
-#line 1528 "src/parse-gram.cc"
+#line 1537 "src/parse-gram.cc"
       YY_GOTO (68);
 
     case 69:
       YY_RULE (69);
 #line 356 "src/parse-gram.y"
     { (yyval.uniqstr) = uniqstr_new (""); }
-#line 1535 "src/parse-gram.cc"
+#line 1544 "src/parse-gram.cc"
       YY_GOTO (69);
 
     case 70:
       YY_RULE (70);
 #line 361 "src/parse-gram.y"
     { gram_current_type_set ((yyvsp[0].uniqstr)); }
-#line 1542 "src/parse-gram.cc"
+#line 1551 "src/parse-gram.cc"
       YY_GOTO (70);
 
     case 71:
       YY_RULE (71);
 #line 362 "src/parse-gram.y"
     { gram_symbol_def ((yyvsp[0].symbol), (yylsp[0])); }
-#line 1549 "src/parse-gram.cc"
+#line 1558 "src/parse-gram.cc"
       YY_GOTO (71);
 
     case 72:
@@ -1555,7 +1564,7 @@ yyreduce:
       gram_symbol_def ((yyvsp[-1].symbol), (yylsp[-1]));
       symbol_user_token_number_set ((yyvsp[-1].symbol), (yyvsp[0].integer), (yylsp[0]));
     }
-#line 1559 "src/parse-gram.cc"
+#line 1568 "src/parse-gram.cc"
       YY_GOTO (72);
 
     case 73:
@@ -1565,7 +1574,7 @@ yyreduce:
       gram_symbol_def ((yyvsp[-1].symbol), (yylsp[-1]));
       symbol_make_alias ((yyvsp[-1].symbol), (yyvsp[0].symbol), (yyloc));
     }
-#line 1569 "src/parse-gram.cc"
+#line 1578 "src/parse-gram.cc"
       YY_GOTO (73);
 
     case 74:
@@ -1576,203 +1585,203 @@ yyreduce:
       symbol_user_token_number_set ((yyvsp[-2].symbol), (yyvsp[-1].integer), (yylsp[-1]));
       symbol_make_alias ((yyvsp[-2].symbol), (yyvsp[0].symbol), (yyloc));
     }
-#line 1580 "src/parse-gram.cc"
+#line 1589 "src/parse-gram.cc"
       YY_GOTO (74);
 
-    case 75: YY_PLAIN_RULE (75); YY_GOTO (75);
-    case 76: YY_PLAIN_RULE (76); YY_GOTO (76);
-    case 77: YY_PLAIN_RULE (77); YY_GOTO (77);
-    case 78: YY_PLAIN_RULE (78); YY_GOTO (78);
-    case 79: YY_PLAIN_RULE (79); YY_GOTO (79);
-    case 80: YY_PLAIN_RULE (80); YY_GOTO (80);
+    case 75: YY_PLAIN_RULE (75); YY_PLAIN_GOTO (75);
+    case 76: YY_PLAIN_RULE (76); YY_PLAIN_GOTO (76);
+    case 77: YY_PLAIN_RULE (77); YY_PLAIN_GOTO (77);
+    case 78: YY_PLAIN_RULE (78); YY_PLAIN_GOTO (78);
+    case 79: YY_PLAIN_RULE (79); YY_PLAIN_GOTO (79);
+    case 80: YY_PLAIN_RULE (80); YY_PLAIN_GOTO (80);
 
     case 81:
       YY_RULE (81);
 #line 399 "src/parse-gram.y"
     { yyerrok; }
-#line 1594 "src/parse-gram.cc"
+#line 1603 "src/parse-gram.cc"
       YY_GOTO (81);
 
     case 82:
       YY_RULE (82);
 #line 403 "src/parse-gram.y"
     { current_lhs ((yyvsp[-1].symbol), (yylsp[-1]), (yyvsp[0].named_ref)); }
-#line 1601 "src/parse-gram.cc"
+#line 1610 "src/parse-gram.cc"
       YY_GOTO (82);
 
     case 83:
       YY_RULE (83);
 #line 404 "src/parse-gram.y"
     { current_lhs (NULL, (yylsp[-3]), NULL); }
-#line 1608 "src/parse-gram.cc"
+#line 1617 "src/parse-gram.cc"
       YY_GOTO (83);
 
     case 84:
       YY_RULE (84);
 #line 408 "src/parse-gram.y"
     { grammar_current_rule_end ((yylsp[0])); }
-#line 1615 "src/parse-gram.cc"
+#line 1624 "src/parse-gram.cc"
       YY_GOTO (84);
 
     case 85:
       YY_RULE (85);
 #line 409 "src/parse-gram.y"
     { grammar_current_rule_end ((yylsp[0])); }
-#line 1622 "src/parse-gram.cc"
+#line 1631 "src/parse-gram.cc"
       YY_GOTO (85);
 
-    case 86: YY_PLAIN_RULE (86); YY_GOTO (86);
+    case 86: YY_PLAIN_RULE (86); YY_PLAIN_GOTO (86);
 
     case 87:
       YY_RULE (87);
 #line 414 "src/parse-gram.y"
     { gram_rule_begin (); }
-#line 1631 "src/parse-gram.cc"
+#line 1640 "src/parse-gram.cc"
       YY_GOTO (87);
 
     case 88:
       YY_RULE (88);
 #line 416 "src/parse-gram.y"
     { grammar_current_rule_symbol_append ((yyvsp[-1].symbol), (yylsp[-1]), (yyvsp[0].named_ref)); }
-#line 1638 "src/parse-gram.cc"
+#line 1647 "src/parse-gram.cc"
       YY_GOTO (88);
 
     case 89:
       YY_RULE (89);
 #line 418 "src/parse-gram.y"
     { grammar_current_rule_action_append ((yyvsp[-1].code), (yylsp[-1]), (yyvsp[0].named_ref), false); }
-#line 1645 "src/parse-gram.cc"
+#line 1654 "src/parse-gram.cc"
       YY_GOTO (89);
 
     case 90:
       YY_RULE (90);
 #line 420 "src/parse-gram.y"
     { grammar_current_rule_action_append ((yyvsp[0].code), (yylsp[0]), NULL, true); }
-#line 1652 "src/parse-gram.cc"
+#line 1661 "src/parse-gram.cc"
       YY_GOTO (90);
 
     case 91:
       YY_RULE (91);
 #line 421 "src/parse-gram.y"
     { grammar_current_rule_empty_set ((yylsp[0])); }
-#line 1659 "src/parse-gram.cc"
+#line 1668 "src/parse-gram.cc"
       YY_GOTO (91);
 
     case 92:
       YY_RULE (92);
 #line 422 "src/parse-gram.y"
     { grammar_current_rule_prec_set ((yyvsp[0].symbol), (yylsp[0])); }
-#line 1666 "src/parse-gram.cc"
+#line 1675 "src/parse-gram.cc"
       YY_GOTO (92);
 
     case 93:
       YY_RULE (93);
 #line 423 "src/parse-gram.y"
     { grammar_current_rule_dprec_set ((yyvsp[0].integer), (yylsp[0])); }
-#line 1673 "src/parse-gram.cc"
+#line 1682 "src/parse-gram.cc"
       YY_GOTO (93);
 
     case 94:
       YY_RULE (94);
 #line 424 "src/parse-gram.y"
     { grammar_current_rule_merge_set ((yyvsp[0].uniqstr), (yylsp[0])); }
-#line 1680 "src/parse-gram.cc"
+#line 1689 "src/parse-gram.cc"
       YY_GOTO (94);
 
     case 95:
       YY_RULE (95);
 #line 428 "src/parse-gram.y"
     { (yyval.named_ref) = NULL; }
-#line 1687 "src/parse-gram.cc"
+#line 1696 "src/parse-gram.cc"
       YY_GOTO (95);
 
     case 96:
       YY_RULE (96);
 #line 429 "src/parse-gram.y"
     { (yyval.named_ref) = named_ref_new ((yyvsp[0].uniqstr), (yylsp[0])); }
-#line 1694 "src/parse-gram.cc"
+#line 1703 "src/parse-gram.cc"
       YY_GOTO (96);
 
-    case 97: YY_PLAIN_RULE (97); YY_GOTO (97);
+    case 97: YY_PLAIN_RULE (97); YY_PLAIN_GOTO (97);
 
     case 98:
       YY_RULE (98);
 #line 437 "src/parse-gram.y"
     { (yyval.uniqstr) = uniqstr_new ((yyvsp[0].code)); }
-#line 1703 "src/parse-gram.cc"
+#line 1712 "src/parse-gram.cc"
       YY_GOTO (98);
 
     case 99:
       YY_RULE (99);
 #line 441 "src/parse-gram.y"
     { (yyval.value).kind = muscle_keyword; (yyval.value).chars = ""; }
-#line 1710 "src/parse-gram.cc"
+#line 1719 "src/parse-gram.cc"
       YY_GOTO (99);
 
     case 100:
       YY_RULE (100);
 #line 442 "src/parse-gram.y"
     { (yyval.value).kind = muscle_keyword; (yyval.value).chars = (yyvsp[0].uniqstr); }
-#line 1717 "src/parse-gram.cc"
+#line 1726 "src/parse-gram.cc"
       YY_GOTO (100);
 
     case 101:
       YY_RULE (101);
 #line 443 "src/parse-gram.y"
     { (yyval.value).kind = muscle_string;  (yyval.value).chars = (yyvsp[0].code); }
-#line 1724 "src/parse-gram.cc"
+#line 1733 "src/parse-gram.cc"
       YY_GOTO (101);
 
     case 102:
       YY_RULE (102);
 #line 444 "src/parse-gram.y"
     { (yyval.value).kind = muscle_code;    (yyval.value).chars = strip_braces ((yyvsp[0].code)); }
-#line 1731 "src/parse-gram.cc"
+#line 1740 "src/parse-gram.cc"
       YY_GOTO (102);
 
     case 103:
       YY_RULE (103);
 #line 452 "src/parse-gram.y"
     { (yyval.symbol) = symbol_from_uniqstr ((yyvsp[0].uniqstr), (yylsp[0])); }
-#line 1738 "src/parse-gram.cc"
+#line 1747 "src/parse-gram.cc"
       YY_GOTO (103);
 
     case 104:
       YY_RULE (104);
 #line 453 "src/parse-gram.y"
     { (yyval.symbol) = gram_char_symbol ((yyvsp[0].character), (yylsp[0])); }
-#line 1745 "src/parse-gram.cc"
+#line 1754 "src/parse-gram.cc"
       YY_GOTO (104);
 
     case 105:
       YY_RULE (105);
 #line 457 "src/parse-gram.y"
     { (yyval.symbol) = symbol_from_uniqstr ((yyvsp[0].uniqstr), (yylsp[0])); }
-#line 1752 "src/parse-gram.cc"
+#line 1761 "src/parse-gram.cc"
       YY_GOTO (105);
 
-    case 106: YY_PLAIN_RULE (106); YY_GOTO (106);
-    case 107: YY_PLAIN_RULE (107); YY_GOTO (107);
+    case 106: YY_PLAIN_RULE (106); YY_PLAIN_GOTO (106);
+    case 107: YY_PLAIN_RULE (107); YY_PLAIN_GOTO (107);
 
     case 108:
       YY_RULE (108);
 #line 468 "src/parse-gram.y"
     { (yyval.symbol) = gram_string_symbol ((yyvsp[0].code), (yylsp[0])); }
-#line 1762 "src/parse-gram.cc"
+#line 1771 "src/parse-gram.cc"
       YY_GOTO (108);
 
-    case 109: YY_PLAIN_RULE (109); YY_GOTO (109);
+    case 109: YY_PLAIN_RULE (109); YY_PLAIN_GOTO (109);
 
     case 110:
       YY_RULE (110);
 #line 473 "src/parse-gram.y"
     { gram_epilogue_grow ((yyvsp[0].code), (yylsp[0])); }
-#line 1771 "src/parse-gram.cc"
+#line 1780 "src/parse-gram.cc"
       YY_GOTO (110);
 
     default:
       YY_PLAIN_RULE (yyn);
-      goto yyreduced;
+      YY_GOTO (yyn);
     }
 
 /* A rule without an action sets the two itself and comes here.  */
@@ -1810,6 +1819,18 @@ yyreduced:
       goto yyreduce;
     }
   goto yylookahead;
+
+/* YY_GOTO comes here with the state of a goto that needs no lookup.  */
+yypopgoto:
+  YY_SYMBOL_PRINT ("-> $$ =", yylhs, &yyval, &yyloc);
+
+  YYPOPSTACK (yylen);
+  yylen = 0;
+  YY_STACK_PRINT (yyss, yyssp);
+
+  *++yyvsp = yyval;
+  *++yylsp = yyloc;
+  goto yynewstate;
 
 /* The stacks are full: make them twice as large, up to YYMAXDEPTH.  */
 yygrow:
@@ -1976,6 +1997,7 @@ yyreturn:
 #undef YY_RULE
 #undef YY_PLAIN_RULE
 #undef YY_GOTO
+#undef YY_PLAIN_GOTO
 
 #line 476 "src/parse-gram.y"
 
@@ -1991,4 +2013,4 @@ token_name (int type)
 {
   return yytname[YYTRANSLATE (type)];
 }
-#line 1995 "src/parse-gram.cc"
+#line 2017 "src/parse-gram.cc"

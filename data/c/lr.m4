@@ -258,22 +258,14 @@ yyreduce:
 ]g4_small_rules_if_([g4_rule_cases([g4_rule_plain_goto_case_], [g4_rule_action_goto_case_])],
   [g4_rule_cases([g4_rule_plain_case_], [g4_rule_action_case_])])[    default:
       YY_PLAIN_RULE (yyn);
-      goto yyreduced;
+      ]g4_small_rules_if_([[YY_GOTO (yyn);]], [[goto yyreduced;]])[
     }
 ]g4_small_rules_if_([], [[  yylen = yyrule.yylen;
   yylhs = yyrule.yylhs;
 ]])[
 /* A rule without an action sets the two itself and comes here.  */
 yyreduced:
-  YY_SYMBOL_PRINT ("]g4_text_reduce_result[", yylhs, &yyval, &yyloc);
-
-  YYPOPSTACK (yylen);
-  yylen = 0;
-  YY_STACK_PRINT (yyss, yyssp);
-
-  *++yyvsp = yyval;
-]g4_loc_([[  *++yylsp = yyloc;
-]])[
+]g4_reduced_pops_[
   /* The goto on the rule's left-hand side from the state now on top.  It
      is pushed here, as the final state, which only the end of input leads
      to, is never entered by a goto.  */
@@ -299,7 +291,11 @@ yyreduced:
     }
   goto yylookahead;
 
-/* The stacks are full: make them twice as large, up to YYMAXDEPTH.  */
+]g4_small_rules_if_([[/* YY_GOTO comes here with the state of a goto that needs no lookup.  */
+yypopgoto:
+]g4_reduced_pops_[  goto yynewstate;
+
+]])[/* The stacks are full: make them twice as large, up to YYMAXDEPTH.  */
 yygrow:
   {
     size_t yysize = (size_t) (yyssp - yyss + 1);
@@ -471,6 +467,7 @@ yyreturn:
 #undef YY_RULE
 #undef YY_PLAIN_RULE
 ]g4_small_rules_if_([[#undef YY_GOTO
+#undef YY_PLAIN_GOTO
 ]])g4_push_if([m4_map_args([g4_state_undef_], g4_state_names_)])])
 
 m4_dnl ------------------------------------------------------------------
@@ -492,6 +489,18 @@ m4_dnl rules (1.5 times as long with 300 rules, 2.8 times with 500), so
 m4_dnl larger grammars keep one copy of the defaults before the switch.
 m4_define([g4_small_rules_if_],
 [m4_if(m4_eval(g4_rules_number <= 400), [1], [$1], [$2])])
+
+m4_dnl The pops of a reduction and the push of its value and location.
+m4_define([g4_reduced_pops_],
+[[  YY_SYMBOL_PRINT ("]g4_text_reduce_result[", yylhs, &yyval, &yyloc);
+
+  YYPOPSTACK (yylen);
+  yylen = 0;
+  YY_STACK_PRINT (yyss, yyssp);
+
+  *++yyvsp = yyval;
+]g4_loc_([[  *++yylsp = yyloc;
+]])])
 
 m4_dnl The value and location defaults of a reduction of yylen symbols.
 m4_define([g4_reduce_defaults_],
@@ -522,9 +531,18 @@ m4_define([g4_rule_macro_small_],
 #define YY_PLAIN_RULE(N) YY_RULE (N)
 /* The end of rule N - 1.  Where the left-hand side has one goto target,
    which the compiler finds in the tables as N is a constant, the case
-   pops and enters that state as a shift does, with no lookup of the goto
-   and no new copy of the code after it.  */
+   goes on with that state, with no lookup of the goto.  */
 ]g4_c_continued([#define YY_GOTO(N)])[
+]g4_c_continued([  do {])[
+]g4_c_continued([    if (yypgoto[yyr1[N] - YYNTOKENS] != YYPACT_NINF)])[
+]g4_c_continued([      goto yyreduced;])[
+]g4_c_continued([    yystate = yydefgoto[yyr1[N] - YYNTOKENS];])[
+]g4_c_continued([    goto yypopgoto;])[
+  } while (0)
+/* The same for a rule without an action, whose case also pops and enters
+   the state as a shift does: with the length a constant too, that costs
+   no load, where after an action it would cost compile time.  */
+]g4_c_continued([#define YY_PLAIN_GOTO(N)])[
 ]g4_c_continued([  do {])[
 ]g4_c_continued([    if (yypgoto[yyr1[N] - YYNTOKENS] != YYPACT_NINF)])[
 ]g4_c_continued([      goto yyreduced;])[
@@ -563,7 +581,7 @@ m4_define([g4_rule_action_case_],
 ]$2]m4_dquote([
 ]g4_output_syncline[      break;]))
 m4_dnl The same in a grammar of few rules, each case ending in its goto.
-m4_define([g4_rule_plain_goto_case_], [[    case $1: YY_PLAIN_RULE ($1); YY_GOTO ($1);
+m4_define([g4_rule_plain_goto_case_], [[    case $1: YY_PLAIN_RULE ($1); YY_PLAIN_GOTO ($1);
 ]])
 m4_define([g4_rule_action_goto_case_],
 [[    case $1:

@@ -418,9 +418,18 @@ int yyparse (void)
 #define YY_PLAIN_RULE(N) YY_RULE (N)
 /* The end of rule N - 1.  Where the left-hand side has one goto target,
    which the compiler finds in the tables as N is a constant, the case
-   pops and enters that state as a shift does, with no lookup of the goto
-   and no new copy of the code after it.  */
+   goes on with that state, with no lookup of the goto.  */
 #define YY_GOTO(N)                                                      \
+  do {                                                                  \
+    if (yypgoto[yyr1[N] - YYNTOKENS] != YYPACT_NINF)                    \
+      goto yyreduced;                                                   \
+    yystate = yydefgoto[yyr1[N] - YYNTOKENS];                           \
+    goto yypopgoto;                                                     \
+  } while (0)
+/* The same for a rule without an action, whose case also pops and enters
+   the state as a shift does: with the length a constant too, that costs
+   no load, where after an action it would cost compile time.  */
+#define YY_PLAIN_GOTO(N)                                                \
   do {                                                                  \
     if (yypgoto[yyr1[N] - YYNTOKENS] != YYPACT_NINF)                    \
       goto yyreduced;                                                   \
@@ -521,64 +530,64 @@ yyreduce:
   YY_REDUCE_PRINT (yyn);
   switch (yyn)
     {
-    case 2: YY_PLAIN_RULE (2); YY_GOTO (2);
-    case 3: YY_PLAIN_RULE (3); YY_GOTO (3);
-    case 4: YY_PLAIN_RULE (4); YY_GOTO (4);
+    case 2: YY_PLAIN_RULE (2); YY_PLAIN_GOTO (2);
+    case 3: YY_PLAIN_RULE (3); YY_PLAIN_GOTO (3);
+    case 4: YY_PLAIN_RULE (4); YY_PLAIN_GOTO (4);
 
     case 5:
       YY_RULE (5);
 #line 12 "calc.y"
     { printf ("%d\n", (yyvsp[-1])); }
-#line 533 "calc.tab.c"
+#line 542 "calc.tab.c"
       YY_GOTO (5);
 
     case 6:
       YY_RULE (6);
 #line 12 "calc.y"
     { yyerrok; }
-#line 540 "calc.tab.c"
+#line 549 "calc.tab.c"
       YY_GOTO (6);
 
-    case 7: YY_PLAIN_RULE (7); YY_GOTO (7);
+    case 7: YY_PLAIN_RULE (7); YY_PLAIN_GOTO (7);
 
     case 8:
       YY_RULE (8);
 #line 14 "calc.y"
     { (yyval) = (yyvsp[-2]) + (yyvsp[0]); }
-#line 549 "calc.tab.c"
+#line 558 "calc.tab.c"
       YY_GOTO (8);
 
     case 9:
       YY_RULE (9);
 #line 15 "calc.y"
     { (yyval) = (yyvsp[-2]) - (yyvsp[0]); }
-#line 556 "calc.tab.c"
+#line 565 "calc.tab.c"
       YY_GOTO (9);
 
     case 10:
       YY_RULE (10);
 #line 16 "calc.y"
     { (yyval) = (yyvsp[-2]) * (yyvsp[0]); }
-#line 563 "calc.tab.c"
+#line 572 "calc.tab.c"
       YY_GOTO (10);
 
     case 11:
       YY_RULE (11);
 #line 17 "calc.y"
     { (yyval) = (yyvsp[0]) ? (yyvsp[-2]) / (yyvsp[0]) : 0; }
-#line 570 "calc.tab.c"
+#line 579 "calc.tab.c"
       YY_GOTO (11);
 
     case 12:
       YY_RULE (12);
 #line 18 "calc.y"
     { (yyval) = (yyvsp[-1]); }
-#line 577 "calc.tab.c"
+#line 586 "calc.tab.c"
       YY_GOTO (12);
 
     default:
       YY_PLAIN_RULE (yyn);
-      goto yyreduced;
+      YY_GOTO (yyn);
     }
 
 /* A rule without an action sets the two itself and comes here.  */
@@ -615,6 +624,17 @@ yyreduced:
       goto yyreduce;
     }
   goto yylookahead;
+
+/* YY_GOTO comes here with the state of a goto that needs no lookup.  */
+yypopgoto:
+  YY_SYMBOL_PRINT ("-> $$ =", yylhs, &yyval, &yyloc);
+
+  YYPOPSTACK (yylen);
+  yylen = 0;
+  YY_STACK_PRINT (yyss, yyssp);
+
+  *++yyvsp = yyval;
+  goto yynewstate;
 
 /* The stacks are full: make them twice as large, up to YYMAXDEPTH.  */
 yygrow:
@@ -756,7 +776,8 @@ yyreturn:
 #undef YY_RULE
 #undef YY_PLAIN_RULE
 #undef YY_GOTO
+#undef YY_PLAIN_GOTO
 
 #line 20 "calc.y"
 
-#line 763 "calc.tab.c"
+#line 784 "calc.tab.c"

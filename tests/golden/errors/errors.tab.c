@@ -653,9 +653,18 @@ int yyparse (void)
 #define YY_PLAIN_RULE(N) YY_RULE (N)
 /* The end of rule N - 1.  Where the left-hand side has one goto target,
    which the compiler finds in the tables as N is a constant, the case
-   pops and enters that state as a shift does, with no lookup of the goto
-   and no new copy of the code after it.  */
+   goes on with that state, with no lookup of the goto.  */
 #define YY_GOTO(N)                                                      \
+  do {                                                                  \
+    if (yypgoto[yyr1[N] - YYNTOKENS] != YYPACT_NINF)                    \
+      goto yyreduced;                                                   \
+    yystate = yydefgoto[yyr1[N] - YYNTOKENS];                           \
+    goto yypopgoto;                                                     \
+  } while (0)
+/* The same for a rule without an action, whose case also pops and enters
+   the state as a shift does: with the length a constant too, that costs
+   no load, where after an action it would cost compile time.  */
+#define YY_PLAIN_GOTO(N)                                                \
   do {                                                                  \
     if (yypgoto[yyr1[N] - YYNTOKENS] != YYPACT_NINF)                    \
       goto yyreduced;                                                   \
@@ -782,31 +791,31 @@ yyreduce:
   YY_REDUCE_PRINT (yyn);
   switch (yyn)
     {
-    case 2: YY_PLAIN_RULE (2); YY_GOTO (2);
-    case 3: YY_PLAIN_RULE (3); YY_GOTO (3);
+    case 2: YY_PLAIN_RULE (2); YY_PLAIN_GOTO (2);
+    case 3: YY_PLAIN_RULE (3); YY_PLAIN_GOTO (3);
 
     case 4:
       YY_RULE (4);
 #line 23 "errors.y"
     { puts ((yyvsp[-1].text)); free ((yyvsp[-1].text)); }
-#line 793 "errors.tab.c"
+#line 802 "errors.tab.c"
       YY_GOTO (4);
 
     case 5:
       YY_RULE (5);
 #line 24 "errors.y"
     { printf ("%d\n", (yyvsp[-1].num)); }
-#line 800 "errors.tab.c"
+#line 809 "errors.tab.c"
       YY_GOTO (5);
 
     case 6:
       YY_RULE (6);
 #line 25 "errors.y"
     { yyerrok; }
-#line 807 "errors.tab.c"
+#line 816 "errors.tab.c"
       YY_GOTO (6);
 
-    case 7: YY_PLAIN_RULE (7); YY_GOTO (7);
+    case 7: YY_PLAIN_RULE (7); YY_PLAIN_GOTO (7);
 
     case 8:
       YY_RULE (8);
@@ -816,12 +825,12 @@ yyreduce:
            strcat (strcat ((yyval.text), " "), (yyvsp[0].text));
            free ((yyvsp[0].text));
          }
-#line 820 "errors.tab.c"
+#line 829 "errors.tab.c"
       YY_GOTO (8);
 
     default:
       YY_PLAIN_RULE (yyn);
-      goto yyreduced;
+      YY_GOTO (yyn);
     }
 
 /* A rule without an action sets the two itself and comes here.  */
@@ -858,6 +867,17 @@ yyreduced:
       goto yyreduce;
     }
   goto yylookahead;
+
+/* YY_GOTO comes here with the state of a goto that needs no lookup.  */
+yypopgoto:
+  YY_SYMBOL_PRINT ("-> $$ =", yylhs, &yyval, &yyloc);
+
+  YYPOPSTACK (yylen);
+  yylen = 0;
+  YY_STACK_PRINT (yyss, yyssp);
+
+  *++yyvsp = yyval;
+  goto yynewstate;
 
 /* The stacks are full: make them twice as large, up to YYMAXDEPTH.  */
 yygrow:
@@ -1007,7 +1027,8 @@ yyreturn:
 #undef YY_RULE
 #undef YY_PLAIN_RULE
 #undef YY_GOTO
+#undef YY_PLAIN_GOTO
 
 #line 35 "errors.y"
 
-#line 1014 "errors.tab.c"
+#line 1035 "errors.tab.c"

@@ -518,9 +518,18 @@ int calc_parse (int *result, void *scanner)
 #define YY_PLAIN_RULE(N) YY_RULE (N)
 /* The end of rule N - 1.  Where the left-hand side has one goto target,
    which the compiler finds in the tables as N is a constant, the case
-   pops and enters that state as a shift does, with no lookup of the goto
-   and no new copy of the code after it.  */
+   goes on with that state, with no lookup of the goto.  */
 #define YY_GOTO(N)                                                      \
+  do {                                                                  \
+    if (yypgoto[yyr1[N] - YYNTOKENS] != YYPACT_NINF)                    \
+      goto yyreduced;                                                   \
+    yystate = yydefgoto[yyr1[N] - YYNTOKENS];                           \
+    goto yypopgoto;                                                     \
+  } while (0)
+/* The same for a rule without an action, whose case also pops and enters
+   the state as a shift does: with the length a constant too, that costs
+   no load, where after an action it would cost compile time.  */
+#define YY_PLAIN_GOTO(N)                                                \
   do {                                                                  \
     if (yypgoto[yyr1[N] - YYNTOKENS] != YYPACT_NINF)                    \
       goto yyreduced;                                                   \
@@ -556,7 +565,7 @@ int calc_parse (int *result, void *scanner)
   /* User initialization.  */
 #line 17 "calc.y"
 { yylloc.first_line = 1; }
-#line 560 "calc.tab.c"
+#line 569 "calc.tab.c"
 
   yylsp[0] = yylloc;
   goto yysetstate;
@@ -639,49 +648,49 @@ yyreduce:
       YY_RULE (2);
 #line 19 "calc.y"
     { *result = (yyvsp[0].num); }
-#line 643 "calc.tab.c"
+#line 652 "calc.tab.c"
       YY_GOTO (2);
 
-    case 3: YY_PLAIN_RULE (3); YY_GOTO (3);
+    case 3: YY_PLAIN_RULE (3); YY_PLAIN_GOTO (3);
 
     case 4:
       YY_RULE (4);
 #line 21 "calc.y"
     { (yyval.num) = (yyvsp[-2].num) + (yyvsp[0].num); }
-#line 652 "calc.tab.c"
+#line 661 "calc.tab.c"
       YY_GOTO (4);
 
     case 5:
       YY_RULE (5);
 #line 22 "calc.y"
     { (yyval.num) = (yyvsp[-2].num) - (yyvsp[0].num); }
-#line 659 "calc.tab.c"
+#line 668 "calc.tab.c"
       YY_GOTO (5);
 
     case 6:
       YY_RULE (6);
 #line 23 "calc.y"
     { (yyval.num) = (yyvsp[-2].num) * (yyvsp[0].num); }
-#line 666 "calc.tab.c"
+#line 675 "calc.tab.c"
       YY_GOTO (6);
 
     case 7:
       YY_RULE (7);
 #line 24 "calc.y"
     { if ((yyvsp[0].num) == 0) { calc_error (&(yylsp[0]), result, scanner, "division by zero"); YYERROR; } (yyval.num) = (yyvsp[-2].num) / (yyvsp[0].num); }
-#line 673 "calc.tab.c"
+#line 682 "calc.tab.c"
       YY_GOTO (7);
 
     case 8:
       YY_RULE (8);
 #line 25 "calc.y"
     { (yyval.num) = (yyvsp[-1].num); }
-#line 680 "calc.tab.c"
+#line 689 "calc.tab.c"
       YY_GOTO (8);
 
     default:
       YY_PLAIN_RULE (yyn);
-      goto yyreduced;
+      YY_GOTO (yyn);
     }
 
 /* A rule without an action sets the two itself and comes here.  */
@@ -719,6 +728,18 @@ yyreduced:
       goto yyreduce;
     }
   goto yylookahead;
+
+/* YY_GOTO comes here with the state of a goto that needs no lookup.  */
+yypopgoto:
+  YY_SYMBOL_PRINT ("-> $$ =", yylhs, &yyval, &yyloc);
+
+  YYPOPSTACK (yylen);
+  yylen = 0;
+  YY_STACK_PRINT (yyss, yyssp);
+
+  *++yyvsp = yyval;
+  *++yylsp = yyloc;
+  goto yynewstate;
 
 /* The stacks are full: make them twice as large, up to YYMAXDEPTH.  */
 yygrow:
@@ -877,7 +898,8 @@ yyreturn:
 #undef YY_RULE
 #undef YY_PLAIN_RULE
 #undef YY_GOTO
+#undef YY_PLAIN_GOTO
 
 #line 27 "calc.y"
 
-#line 884 "calc.tab.c"
+#line 906 "calc.tab.c"

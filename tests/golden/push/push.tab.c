@@ -463,9 +463,18 @@ yypush_parse (yypstate *yyps, int yypushed_char, YYSTYPE const *yypushed_val)
 #define YY_PLAIN_RULE(N) YY_RULE (N)
 /* The end of rule N - 1.  Where the left-hand side has one goto target,
    which the compiler finds in the tables as N is a constant, the case
-   pops and enters that state as a shift does, with no lookup of the goto
-   and no new copy of the code after it.  */
+   goes on with that state, with no lookup of the goto.  */
 #define YY_GOTO(N)                                                      \
+  do {                                                                  \
+    if (yypgoto[yyr1[N] - YYNTOKENS] != YYPACT_NINF)                    \
+      goto yyreduced;                                                   \
+    yystate = yydefgoto[yyr1[N] - YYNTOKENS];                           \
+    goto yypopgoto;                                                     \
+  } while (0)
+/* The same for a rule without an action, whose case also pops and enters
+   the state as a shift does: with the length a constant too, that costs
+   no load, where after an action it would cost compile time.  */
+#define YY_PLAIN_GOTO(N)                                                \
   do {                                                                  \
     if (yypgoto[yyr1[N] - YYNTOKENS] != YYPACT_NINF)                    \
       goto yyreduced;                                                   \
@@ -582,21 +591,21 @@ yyreduce:
       YY_RULE (2);
 #line 12 "push.y"
     { printf ("%d\n", (yyvsp[0].num)); }
-#line 586 "push.tab.c"
+#line 595 "push.tab.c"
       YY_GOTO (2);
 
-    case 3: YY_PLAIN_RULE (3); YY_GOTO (3);
+    case 3: YY_PLAIN_RULE (3); YY_PLAIN_GOTO (3);
 
     case 4:
       YY_RULE (4);
 #line 13 "push.y"
     { (yyval.num) = (yyvsp[-2].num) + (yyvsp[0].num); }
-#line 595 "push.tab.c"
+#line 604 "push.tab.c"
       YY_GOTO (4);
 
     default:
       YY_PLAIN_RULE (yyn);
-      goto yyreduced;
+      YY_GOTO (yyn);
     }
 
 /* A rule without an action sets the two itself and comes here.  */
@@ -633,6 +642,17 @@ yyreduced:
       goto yyreduce;
     }
   goto yylookahead;
+
+/* YY_GOTO comes here with the state of a goto that needs no lookup.  */
+yypopgoto:
+  YY_SYMBOL_PRINT ("-> $$ =", yylhs, &yyval, &yyloc);
+
+  YYPOPSTACK (yylen);
+  yylen = 0;
+  YY_STACK_PRINT (yyss, yyssp);
+
+  *++yyvsp = yyval;
+  goto yynewstate;
 
 /* The stacks are full: make them twice as large, up to YYMAXDEPTH.  */
 yygrow:
@@ -780,6 +800,7 @@ yypushreturn:
 #undef YY_RULE
 #undef YY_PLAIN_RULE
 #undef YY_GOTO
+#undef YY_PLAIN_GOTO
 #undef yychar
 #undef yylval
 #undef yynerrs
@@ -796,4 +817,4 @@ yypushreturn:
 
 #line 14 "push.y"
 
-#line 800 "push.tab.c"
+#line 821 "push.tab.c"

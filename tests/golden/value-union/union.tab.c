@@ -427,9 +427,18 @@ int yyparse (void)
 #define YY_PLAIN_RULE(N) YY_RULE (N)
 /* The end of rule N - 1.  Where the left-hand side has one goto target,
    which the compiler finds in the tables as N is a constant, the case
-   pops and enters that state as a shift does, with no lookup of the goto
-   and no new copy of the code after it.  */
+   goes on with that state, with no lookup of the goto.  */
 #define YY_GOTO(N)                                                      \
+  do {                                                                  \
+    if (yypgoto[yyr1[N] - YYNTOKENS] != YYPACT_NINF)                    \
+      goto yyreduced;                                                   \
+    yystate = yydefgoto[yyr1[N] - YYNTOKENS];                           \
+    goto yypopgoto;                                                     \
+  } while (0)
+/* The same for a rule without an action, whose case also pops and enters
+   the state as a shift does: with the length a constant too, that costs
+   no load, where after an action it would cost compile time.  */
+#define YY_PLAIN_GOTO(N)                                                \
   do {                                                                  \
     if (yypgoto[yyr1[N] - YYNTOKENS] != YYPACT_NINF)                    \
       goto yyreduced;                                                   \
@@ -530,27 +539,27 @@ yyreduce:
   YY_REDUCE_PRINT (yyn);
   switch (yyn)
     {
-    case 2: YY_PLAIN_RULE (2); YY_GOTO (2);
+    case 2: YY_PLAIN_RULE (2); YY_PLAIN_GOTO (2);
 
     case 3:
       YY_RULE (3);
 #line 13 "union.y"
     { (yyval.NUM) = 0; }
-#line 540 "union.tab.c"
+#line 549 "union.tab.c"
       YY_GOTO (3);
 
-    case 4: YY_PLAIN_RULE (4); YY_GOTO (4);
+    case 4: YY_PLAIN_RULE (4); YY_PLAIN_GOTO (4);
 
     case 5:
       YY_RULE (5);
 #line 14 "union.y"
     { (yyval.NUM) = (yyvsp[-2].NUM) + (yyvsp[0].NUM); }
-#line 549 "union.tab.c"
+#line 558 "union.tab.c"
       YY_GOTO (5);
 
     default:
       YY_PLAIN_RULE (yyn);
-      goto yyreduced;
+      YY_GOTO (yyn);
     }
 
 /* A rule without an action sets the two itself and comes here.  */
@@ -587,6 +596,17 @@ yyreduced:
       goto yyreduce;
     }
   goto yylookahead;
+
+/* YY_GOTO comes here with the state of a goto that needs no lookup.  */
+yypopgoto:
+  YY_SYMBOL_PRINT ("-> $$ =", yylhs, &yyval, &yyloc);
+
+  YYPOPSTACK (yylen);
+  yylen = 0;
+  YY_STACK_PRINT (yyss, yyssp);
+
+  *++yyvsp = yyval;
+  goto yynewstate;
 
 /* The stacks are full: make them twice as large, up to YYMAXDEPTH.  */
 yygrow:
@@ -728,7 +748,8 @@ yyreturn:
 #undef YY_RULE
 #undef YY_PLAIN_RULE
 #undef YY_GOTO
+#undef YY_PLAIN_GOTO
 
 #line 15 "union.y"
 
-#line 735 "union.tab.c"
+#line 756 "union.tab.c"
