@@ -1,7 +1,7 @@
 // The parser output stage: the skeleton muscles (tables, symbols, rules,
 // flags, file names), the definition stream written to m4, and the m4 run
 // whose expansion the skeleton scanner turns into the generated files.
-// Owns format_obstack for the duration of `output`.
+// Owns format_obstack and head_obstack for the duration of `output`.
 #include "output.hh"
 
 #include "config.h"
@@ -370,59 +370,78 @@ prepare (void)
 | every muscle.                                                     |
 `-----------------------------------------------------------------*/
 
-// [[TEXT]] with TEXT escaped for m4.
-static void
-quoted_output (FILE *out, char const *text)
-{
-  obstack_grow (&format_obstack, "[[", 2);
-  muscle_obstack_escape (&format_obstack, text);
-  obstack_grow (&format_obstack, "]]", 2);
-  size_t size = obstack_object_size (&format_obstack);
-  char *quoted = (char *) obstack_finish (&format_obstack);
-  fwrite (quoted, 1, size, out);
-  obstack_free (&format_obstack, quoted);
-}
+// The head is one text of megabytes on big grammars, built by hand: the
+// actions alone are tens of thousands of formatted pieces.  Room is made
+// by doubling, since an obstack object grows by an eighth at a time and
+// would copy the text over and over.
+static struct obstack head_obstack;
 
-// TEXT as a C string literal, then quoted for m4.
 static void
-string_output (FILE *out, char const *text)
+head_reserve (size_t n)
 {
-  quoted_output (out, quotearg_style (c_quoting_style, text));
+  if (size_t (obstack_room (&head_obstack)) < n)
+    obstack_make_room (&head_obstack,
+                       n + obstack_object_size (&head_obstack));
 }
 
 static void
-merger_output (FILE *out)
+head_grow (char const *text, size_t n)
 {
-  fputs ("m4_define([g4_mergers], \n[[", out);
+  head_reserve (n);
+  obstack_grow (&head_obstack, text, n);
+}
+
+static void
+head_sgrow (char const *text)
+{
+  head_grow (text, strlen (text));
+}
+
+static void
+head_decimal (long long v)
+{
+  char digits[24];
+  char *p = muscle_decimal (digits + sizeof digits, v);
+  head_grow (p, digits + sizeof digits - p);
+}
+
+static void
+merger_output (void)
+{
+  head_sgrow ("m4_define([g4_mergers], \n[[");
   int n = 1;
   for (merger_list *p = merge_functions; p; p = p->next, ++n)
     {
       // The names are the user's tags: escaped like any user text.
+      head_sgrow ("  case ");
+      head_decimal (n);
       if (!p->type || !*p->type)
-        obstack_printf (&format_obstack, "  case %d: *yy0 = ", n);
+        head_sgrow (": *yy0 = ");
       else
         {
-          obstack_printf (&format_obstack, "  case %d: yy0->", n);
-          muscle_obstack_escape (&format_obstack, p->type);
-          obstack_grow (&format_obstack, " = ", 3);
+          head_sgrow (": yy0->");
+          muscle_obstack_escape (&head_obstack, p->type);
+          head_sgrow (" = ");
         }
-      muscle_obstack_escape (&format_obstack, p->name);
-      obstack_printf (&format_obstack, " (*yy0, *yy1); break;\n");
-      size_t size = obstack_object_size (&format_obstack);
-      char *line = (char *) obstack_finish (&format_obstack);
-      fwrite (line, 1, size, out);
-      obstack_free (&format_obstack, line);
+      muscle_obstack_escape (&head_obstack, p->name);
+      head_sgrow (" (*yy0, *yy1); break;\n");
     }
-  fputs ("]])\n\n", out);
+  head_sgrow ("]])\n\n");
 }
 
 static void
-symbol_numbers_output (FILE *out)
+symbol_numbers_output (void)
 {
-  fputs ("m4_define([g4_symbol_numbers],\n[", out);
+  head_sgrow ("m4_define([g4_symbol_numbers],\n[");
   for (int i = 0; i < nsyms; ++i)
-    fprintf (out, "%s[%d]", i ? ", " : "", i);
-  fputs ("])\n\n", out);
+    {
+      if (i)
+        head_grow (", ", 2);
+      head_grow ("[", 1);
+      head_decimal (i);
+      head_grow ("]", 1);
+    }
+  head_sgrow ("])\n\n");
 }
 
 // By type name (no type first, then byte order), then symbol number.
@@ -446,55 +465,81 @@ symbols_by_type_name (void)
 }
 
 static void
-type_names_output (FILE *out)
+type_names_output (void)
 {
   symbol **syms = symbols_by_type_name ();
-  fputs ("m4_define([g4_type_names],\n[", out);
+  head_sgrow ("m4_define([g4_type_names],\n[");
   for (int i = 0; i < nsyms; )
     {
       uniqstr type = syms[i]->type_name;
-      fputs (i ? ",\n[" : "[", out);
-      char const *sep = "";
-      for (; i < nsyms && syms[i]->type_name == type; ++i, sep = ", ")
-        fprintf (out, "%s%d", sep, syms[i]->number);
-      fputs ("]", out);
+      head_sgrow (i ? ",\n[" : "[");
+      for (int first = i; i < nsyms && syms[i]->type_name == type; ++i)
+        {
+          if (i != first)
+            head_grow (", ", 2);
+          head_decimal (syms[i]->number);
+        }
+      head_grow ("]", 1);
     }
-  fputs ("])\n\n", out);
+  head_sgrow ("])\n\n");
   free (syms);
 }
 
 static void
-user_actions_output (FILE *out)
+user_actions_output (void)
 {
-  fputs ("m4_define([g4_actions], \n[", out);
+  head_sgrow ("m4_define([g4_actions], \n[");
+  // The actions of a grammar nearly all come from one file: its name,
+  // quoted as a C string and then for m4, is made once for each run of
+  // actions of the same file (file names are interned).
+  char const *file = nullptr;
+  char *file_text = nullptr;
+  size_t file_size = 0;
   for (rule_number r = 0; r < nrules; ++r)
     if (rules[r].action)
       {
-        fprintf (out, "g4_%scase(%d, [g4_syncline(%d, ",
-                 rules[r].is_predicate ? "predicate_" : "", r + 1,
-                 rules[r].action_location.start.line);
-        string_output (out, rules[r].action_location.start.file);
-        fprintf (out, ")\n[    %s]])\n\n", rules[r].action);
+        location const &loc = rules[r].action_location;
+        if (!file_text || loc.start.file != file)
+          {
+            if (file_text)
+              obstack_free (&format_obstack, file_text);
+            file = loc.start.file;
+            obstack_grow (&format_obstack, "[[", 2);
+            muscle_obstack_escape (&format_obstack,
+                                   quotearg_style (c_quoting_style, file));
+            obstack_grow (&format_obstack, "]]", 2);
+            file_size = obstack_object_size (&format_obstack);
+            file_text = (char *) obstack_finish (&format_obstack);
+          }
+        size_t action_size = strlen (rules[r].action);
+        head_reserve (action_size + file_size + 80);
+        head_sgrow (rules[r].is_predicate ? "g4_predicate_case(" : "g4_case(");
+        head_decimal (r + 1);
+        head_sgrow (", [g4_syncline(");
+        head_decimal (loc.start.line);
+        head_grow (", ", 2);
+        head_grow (file_text, file_size);
+        head_sgrow (")\n[    ");
+        head_grow (rules[r].action, action_size);
+        head_sgrow ("]])\n\n");
       }
-  fputs ("])\n\n", out);
+  if (file_text)
+    obstack_free (&format_obstack, file_text);
+  head_sgrow ("])\n\n");
 }
 
-// The definitions that need no muscle, which come first.
-static void
-head_output (FILE *out)
+// The definitions that need no muscle, which come first, built in
+// head_obstack; returns their text and sets *SIZE.
+static char *
+head_output (size_t *size)
 {
-  fputs ("m4_init()\n", out);
-  merger_output (out);
-  symbol_numbers_output (out);
-  type_names_output (out);
-  user_actions_output (out);
-}
-
-static void
-muscles_output (FILE *out)
-{
-  head_output (out);
-  muscles_m4_output (out);
+  head_sgrow ("m4_init()\n");
+  merger_output ();
+  symbol_numbers_output ();
+  type_names_output ();
+  user_actions_output ();
+  *size = obstack_object_size (&head_obstack);
+  return (char *) obstack_finish (&head_obstack);
 }
 
 // The head of the definition stream (the actions are megabytes on big
@@ -543,16 +588,10 @@ m4_head_start (int filter_fd[2])
   fcntl (filter_fd[0], F_SETPIPE_SZ, 1 << 20);
 #endif
   m4_head.fd = filter_fd[1];
-  m4_head.text = nullptr;
-  m4_head.size = 0;
   m4_head.sent = 0;
   m4_head.stopped = false;
-  FILE *head = open_memstream (&m4_head.text, &m4_head.size);
-  if (!head)
-    xalloc_die ();
-  head_output (head);
-  if (fclose (head) != 0)
-    xalloc_die ();
+  obstack_init (&head_obstack);
+  m4_head.text = head_output (&m4_head.size);
   int flags = fcntl (m4_head.fd, F_GETFL);
   m4_head.stopped
     = flags < 0 || fcntl (m4_head.fd, F_SETFL, flags | O_NONBLOCK) < 0;
@@ -567,7 +606,7 @@ m4_head_finish (FILE *out)
   if (0 <= flags)
     fcntl (m4_head.fd, F_SETFL, flags & ~O_NONBLOCK);
   fwrite (m4_head.text + m4_head.sent, 1, m4_head.size - m4_head.sent, out);
-  free (m4_head.text);
+  obstack_free (&head_obstack, nullptr);
   m4_head.text = nullptr;
   m4_head.size = m4_head.sent = 0;
 }
@@ -652,7 +691,10 @@ static void
 output_skeleton (pid_t pid, int filter_fd[2], void (*release) (void))
 {
   if (trace_flag & trace_muscles)
-    muscles_output (stderr);
+    {
+      fwrite (m4_head.text, 1, m4_head.size, stderr);
+      muscles_m4_output (stderr);
+    }
   {
     FILE *out = xfdopen (filter_fd[1], "w");
     // Without a buffer of its own, the stream would keep the pipe's block
