@@ -711,6 +711,11 @@ output_skeleton (pid_t pid, int filter_fd[2], void (*release) (void))
   // skeleton to expand; what the caller releases is freed meanwhile,
   // while m4's output fills its own pipe.
   release ();
+  // With the muscles gone, so can go their keys and the texts of the
+  // tables, before m4 is done rather than after.
+  timevar_push (TV_FREE);
+  obstack_free (&format_obstack, nullptr);
+  timevar_pop (TV_FREE);
 
   static bool cleanup_registered = false;
   if (!cleanup_registered)
@@ -766,6 +771,4 @@ output (void (*release) (void))
   // its files went to /dev/null, and stale copies must go too.
   if (complaint_status != status_none)
     unlink_generated_sources ();
-
-  obstack_free (&format_obstack, nullptr);
 }
