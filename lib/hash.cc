@@ -314,6 +314,30 @@ compute_bucket_size (size_t candidate, Hash_tuning const *tuning)
   return candidate;
 }
 
+size_t
+hash_default_bucket_count (size_t candidate)
+{
+  return compute_bucket_size (candidate, &default_tuning);
+}
+
+// The tests and the arithmetic of hash_insert_if_absent, in single
+// precision as there.
+bool
+hash_default_grows (size_t n_buckets_used, size_t n_buckets)
+{
+  return n_buckets_used > default_tuning.growth_threshold * n_buckets;
+}
+
+size_t
+hash_default_grown_bucket_count (size_t n_buckets)
+{
+  float candidate = (n_buckets * default_tuning.growth_factor
+                     * default_tuning.growth_threshold);
+  if ((float) SIZE_MAX <= candidate)
+    return 0;
+  return compute_bucket_size ((size_t) candidate, &default_tuning);
+}
+
 Hash_table *
 hash_initialize (size_t candidate, Hash_tuning const *tuning,
                  Hash_hasher hasher, Hash_comparator comparator,

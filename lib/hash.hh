@@ -57,6 +57,15 @@ bool hash_table_ok (Hash_table const *table);
 void hash_print_statistics (Hash_table const *table, FILE *stream);
 void hash_reset_tuning (Hash_tuning *tuning);
 
+// The bucket counts of a table with the default tuning, for a store of
+// its own that must keep the same bucket order: the count of a table made
+// for CANDIDATE entries, whether inserting an absent entry first makes it
+// grow, and the count it then grows to (0 when either count cannot be
+// represented).
+size_t hash_default_bucket_count (size_t candidate);
+bool hash_default_grows (size_t n_buckets_used, size_t n_buckets);
+size_t hash_default_grown_bucket_count (size_t n_buckets);
+
 // h = (h * 31 + byte) mod N_BUCKETS over the bytes of STRING.
 size_t hash_string (char const *string, size_t n_buckets);
 

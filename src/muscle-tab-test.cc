@@ -266,6 +266,61 @@ TEST_F (Muscle, M4OutputInBucketOrder)
                                      : def_version + def_foo);
 }
 
+// The definitions come out in the bucket order of the generic hash table
+// given the same keys in the same order, through the many growths of a
+// big grammar's muscles and whatever collides on the way.
+TEST_F (Muscle, M4OutputInTheGenericTablesOrder)
+{
+  Hash_table *model = hash_initialize (
+    257, nullptr,
+    [] (void const *key, size_t n) {
+      return hash_string (static_cast<char const *> (key), n);
+    },
+    [] (void const *a, void const *b) {
+      return !strcmp (static_cast<char const *> (a),
+                      static_cast<char const *> (b));
+    },
+    nullptr);
+  ASSERT_NE (model, nullptr);
+  // The fresh store holds "version".
+  ASSERT_NE (hash_insert (model, "version"), nullptr);
+  std::vector<std::string> keys;
+  for (int i = 0; i < 8000; ++i)
+    for (char const *field :
+         { "has_id", "id", "tag", "user_number", "is_token", "number",
+           "has_type", "type", "has_destructor", "has_printer" })
+      keys.push_back ("symbol(" + std::to_string (i) + ", " + field + ")");
+  // Keys again, and short ones that share buckets.
+  for (int i = 0; i < 300; ++i)
+    keys.push_back (i % 2 ? keys[i * 7]
+                          : std::string (1 + i % 3, char ('a' + i % 26)));
+  for (std::string const &k : keys)
+    {
+      char const *key = uniqstr_new (k.c_str ());
+      muscle_insert (key, "");
+      ASSERT_NE (hash_insert (model, key), nullptr);
+    }
+
+  // Compared as lists of keys, so that a failure prints a few of them.
+  std::vector<std::string> expected;
+  for (void *key = hash_get_first (model); key;
+       key = hash_get_next (model, key))
+    expected.push_back (static_cast<char *> (key));
+  std::vector<std::string> written;
+  std::string text = ::capture (muscles_m4_output);
+  std::string const head = "m4_define([g4_";
+  for (size_t p = 0; (p = text.find (head, p)) != std::string::npos; )
+    {
+      p += head.size ();
+      size_t end = text.find ("],\n[[", p);
+      ASSERT_NE (end, std::string::npos);
+      written.push_back (text.substr (p, end - p));
+    }
+  EXPECT_GT (hash_get_n_buckets (model), 50000u);
+  EXPECT_EQ (written, expected);
+  hash_free (model);
+}
+
 TEST_F (Muscle, DefineStoresTheWholeFamily)
 {
   location l = make_loc ("g.y", 2, 9, 2, 17);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <stdio.h>
+#include <string.h>
 
 #include "location.hh"
 #include "obstack.hh"
@@ -53,8 +54,34 @@ void muscle_obstack_escape_mem (struct obstack *obs, char const *s,
 // The decimal digits of V, as "%lld" writes them, placed so that they
 // end at END: returns where they begin.  END must have 20 bytes of room
 // before it.  printf would dominate the cost of the hundreds of
-// thousands of numbers that a big grammar's muscles hold.
-char *muscle_decimal (char *end, long long v);
+// thousands of numbers that a big grammar's muscles hold; inline, since
+// its tables alone hold a million.
+inline char *
+muscle_decimal (char *end, long long v)
+{
+  // Two digits a step, from a table: half the divisions.
+  static char const pairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233"
+    "34353637383940414243444546474849505152535455565758596061626364656667"
+    "6869707172737475767778798081828384858687888990919293949596979899";
+  char *p = end;
+  unsigned long long u = v < 0 ? 0ULL - (unsigned long long) v : v;
+  for (; 100 <= u; u /= 100)
+    {
+      p -= 2;
+      memcpy (p, pairs + 2 * (u % 100), 2);
+    }
+  if (10 <= u)
+    {
+      p -= 2;
+      memcpy (p, pairs + 2 * u, 2);
+    }
+  else
+    *--p = static_cast<char> ('0' + u);
+  if (v < 0)
+    *--p = '-';
+  return p;
+}
 
 // Insert VALUE under KEY in the common forms, built in muscle_obstack.
 void muscle_insert_bool (char const *key, bool value);     // "0" or "1"

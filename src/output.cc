@@ -39,17 +39,31 @@ static struct obstack format_obstack;
 static void m4_head_feed (void);
 
 // V right-aligned in six columns, as "%6d" would, written at P; returns
-// the end.  Tables of a million entries are too slow through printf.
+// the end.  Tables of a million entries are too slow through printf.  P
+// must have room for eight bytes: the blanks are stored as one word.
 static char *
 number6 (char *p, long long v)
 {
+  if (-99999 <= v && v <= 999999)
+    {
+      memcpy (p, "        ", 8);
+      muscle_decimal (p + 6, v);
+      return p + 6;
+    }
   char buf[24];
   char *q = muscle_decimal (buf + sizeof buf, v);
   size_t n = buf + sizeof buf - q;
-  for (; n < 6; n++)
-    *p++ = ' ';
-  memcpy (p, q, buf + sizeof buf - q);
-  return p + (buf + sizeof buf - q);
+  memcpy (p, q, n);
+  return p + n;
+}
+
+// Make the text written by hand in format_obstack's room, up to P, part
+// of its current object.
+static void
+format_commit (char *p)
+{
+  obstack_blank_fast (&format_obstack,
+                      p - (char *) obstack_next_free (&format_obstack));
 }
 
 template <typename Type, typename Wide>
@@ -57,25 +71,33 @@ static void
 muscle_insert_table (char const *name, Type const *table_data, Type first,
                      int begin, int end)
 {
-  // Written through a buffer of a few pages, flushed when it may not hold
-  // one more number at its widest with its comma and line break: room for
-  // every number of a table of millions would be several times its text.
-  char buf[16384];
-  char *const flush_at = buf + sizeof buf - 32;
-  // Room for six columns and a comma a number and the line breaks, so
-  // that the text is copied to a larger chunk only for wider numbers.
+  // Written straight into format_obstack, with room for six columns and
+  // a comma a number and the line breaks, so that the text moves to a
+  // larger chunk only for wider numbers.  Room for every number at its
+  // widest would be several times the text on tables of millions.
   size_t count = 1 + (end > begin ? size_t (end - begin) : 0);
-  obstack_make_room (&format_obstack, count * 7 + count / 10 * 3 + 1);
-  char *p = buf;
+  obstack_make_room (&format_obstack, count * 7 + count / 10 * 3 + 32);
+  char *p = (char *) obstack_next_free (&format_obstack);
+  // Past ROOM_END, one more number at its widest with its comma and line
+  // break may not fit; past CHECK_AT, the head is fed again (about every
+  // 16 KB of text).
+  char *room_end = p + obstack_room (&format_obstack) - 32;
+  char *check_at = p + 16384 < room_end ? p + 16384 : room_end;
   Wide min = first;
   Wide max = first;
   p = number6 (p, (Wide) first);
   for (int i = begin, j = 1; i < end; ++i)
     {
-      if (flush_at <= p)
+      if (check_at <= p)
         {
-          obstack_grow (&format_obstack, buf, p - buf);
-          p = buf;
+          if (room_end <= p)
+            {
+              format_commit (p);
+              obstack_make_room (&format_obstack, (end - i) * 10 + 32);
+              p = (char *) obstack_next_free (&format_obstack);
+              room_end = p + obstack_room (&format_obstack) - 32;
+            }
+          check_at = p + 16384 < room_end ? p + 16384 : room_end;
           m4_head_feed ();
         }
       *p++ = ',';
@@ -95,7 +117,7 @@ muscle_insert_table (char const *name, Type const *table_data, Type first,
         max = v;
     }
   *p++ = '\0';
-  obstack_grow (&format_obstack, buf, p - buf);
+  format_commit (p);
   muscle_insert (name, (char const *) obstack_finish (&format_obstack));
 
   obstack_printf (&format_obstack, "%s_min", name);
