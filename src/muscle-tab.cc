@@ -286,8 +286,10 @@ muscle_lookup (char const *key)
 static muscle_entry *
 muscle_entry_get (char const *key)
 {
-  uint64_t key_hash = muscle_key_hash (key);
+  // The bucket is fetched while the whole-key hash is computed.
   size_t b = hash_string (key, muscle_table.n_buckets);
+  __builtin_prefetch (&muscle_table.bucket[b]);
+  uint64_t key_hash = muscle_key_hash (key);
   if (muscle_entry *res = muscle_table_find (key, key_hash, b))
     return res;
 
