@@ -166,6 +166,41 @@ TEST_F (Muscle, InsertReplacesAndFindsOwnedStorage)
   EXPECT_EQ (find ("k"), "three");
 }
 
+// A deferred text is made from its data whenever the definitions are
+// written, and once for good when it is looked up or grown.
+TEST_F (Muscle, DeferredTexts)
+{
+  static int made;
+  muscle_writer write = [] (struct obstack *obs, void const *data) {
+    ++made;
+    obstack_grow (obs, static_cast<char const *> (data),
+                  strlen (static_cast<char const *> (data)));
+  };
+  made = 0;
+  char text[] = "one";
+  muscle_insert_deferred ("d", write, text);
+  muscle_insert_deferred ("e", write, "two");
+  muscle_insert_deferred ("r", write, "three");
+  EXPECT_EQ (made, 0);
+  std::string written = ::capture (muscles_m4_output);
+  EXPECT_NE (written.find ("m4_define([g4_d],\n[[one]])\n"),
+             std::string::npos);
+  EXPECT_EQ (made, 3);
+  text[0] = 'O';
+  ::capture (muscles_m4_output);
+  EXPECT_EQ (made, 6);
+
+  EXPECT_EQ (find ("d"), "One");
+  muscle_pair_list_grow ("e", "a", "b");
+  muscle_insert ("r", "plain");
+  text[0] = 'X';
+  written = ::capture (muscles_m4_output);
+  EXPECT_EQ (made, 8);
+  EXPECT_NE (written.find ("[[One]]"), std::string::npos);
+  EXPECT_NE (written.find ("[[two,\n[[[a]], [[b]]]]]"), std::string::npos);
+  EXPECT_NE (written.find ("[[plain]]"), std::string::npos);
+}
+
 TEST_F (Muscle, CodeGrowsWithSyncLines)
 {
   location l1 = make_loc ("g.y", 3, 1, 3, 9);

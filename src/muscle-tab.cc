@@ -24,6 +24,9 @@ struct muscle_entry
   size_t length;   // strlen (STORAGE), when STORAGE is set
   size_t capacity; // bytes allocated for STORAGE
   muscle_kind kind; // unused by the store itself
+  // While set, the text is not made yet: WRITE makes it from WRITE_DATA.
+  muscle_writer write;
+  void const *write_data;
 };
 
 struct obstack muscle_obstack;
@@ -321,6 +324,8 @@ muscle_entry_get (char const *key)
   res->length = 0;
   res->capacity = 0;
   res->kind = muscle_code;
+  res->write = nullptr;
+  res->write_data = nullptr;
   uint32_t i = static_cast<uint32_t> (++muscle_table.n_records);
   muscle_table.record[i].entry = res;
   muscle_table.record[i].tag = static_cast<uint32_t> (key_hash);
@@ -328,22 +333,53 @@ muscle_entry_get (char const *key)
   return res;
 }
 
-void
-muscle_insert (char const *key, char const *value)
+// Make VALUE, which stays the caller's, the text of ENTRY.
+static void
+muscle_entry_set (muscle_entry *entry, char const *value)
 {
-  muscle_entry *entry = muscle_entry_get (key);
   free (entry->storage);
   entry->value = value;
   entry->storage = nullptr;
   entry->length = 0;
   entry->capacity = 0;
+  entry->write = nullptr;
+}
+
+void
+muscle_insert (char const *key, char const *value)
+{
+  muscle_entry_set (muscle_entry_get (key), value);
+}
+
+void
+muscle_insert_deferred (char const *key, muscle_writer write,
+                        void const *data)
+{
+  muscle_entry *entry = muscle_entry_get (key);
+  muscle_entry_set (entry, nullptr);
+  entry->write = write;
+  entry->write_data = data;
+}
+
+// Make the text of ENTRY if it is deferred, in muscle_obstack.
+static void
+muscle_entry_make (muscle_entry *entry)
+{
+  if (!entry->write)
+    return;
+  entry->write (&muscle_obstack, entry->write_data);
+  entry->value = finish0 (&muscle_obstack);
+  entry->write = nullptr;
 }
 
 char const *
 muscle_find_const (char const *key)
 {
-  muscle_entry const *entry = muscle_lookup (key);
-  return entry ? entry->value : nullptr;
+  muscle_entry *entry = muscle_lookup (key);
+  if (!entry)
+    return nullptr;
+  muscle_entry_make (entry);
+  return entry->value;
 }
 
 char *
@@ -352,6 +388,7 @@ muscle_find (char const *key)
   muscle_entry *entry = muscle_lookup (key);
   if (!entry)
     return nullptr;
+  muscle_entry_make (entry);
   aver (entry->value == entry->storage);
   return entry->storage;
 }
@@ -389,6 +426,7 @@ muscle_grow (char const *key, char const *val, char const *separator,
              char const *terminator)
 {
   muscle_entry *entry = muscle_entry_get (key);
+  muscle_entry_make (entry);
   size_t vals = strlen (val);
   size_t terms = strlen (terminator);
   bool terminate = terms <= vals && !STREQ (val + vals - terms, terminator);
@@ -686,8 +724,10 @@ m4_output_grow (m4_output_buffer *b, char const *s, size_t n)
   b->used += n;
 }
 
+// A deferred text is made in SCRATCH, whose memory serves the next one.
 static void
-muscle_m4_output (m4_output_buffer *b, muscle_entry const *m)
+muscle_m4_output (m4_output_buffer *b, muscle_entry const *m,
+                  struct obstack *scratch)
 {
   static char const head[] = "m4_define([g4_";
   static char const middle[] = "],\n[[";
@@ -695,7 +735,16 @@ muscle_m4_output (m4_output_buffer *b, muscle_entry const *m)
   m4_output_grow (b, head, sizeof head - 1);
   m4_output_grow (b, m->key, strlen (m->key));
   m4_output_grow (b, middle, sizeof middle - 1);
-  m4_output_grow (b, m->value, strlen (m->value));
+  if (m->write)
+    {
+      m->write (scratch, m->write_data);
+      size_t n = obstack_object_size (scratch);
+      char *text = static_cast<char *> (obstack_finish (scratch));
+      m4_output_grow (b, text, n);
+      obstack_free (scratch, text);
+    }
+  else
+    m4_output_grow (b, m->value, strlen (m->value));
   m4_output_grow (b, tail, sizeof tail - 1);
 }
 
@@ -723,6 +772,8 @@ muscles_m4_output (FILE *out)
   m4_output_buffer *buf = XMALLOC (m4_output_buffer);
   buf->out = out;
   buf->used = 0;
+  struct obstack scratch;
+  obstack_init (&scratch);
   size_t const entry_ahead = 16;
   size_t const text_ahead = 8;
   for (size_t i = 0; i < n; i++)
@@ -734,9 +785,10 @@ muscles_m4_output (FILE *out)
           __builtin_prefetch (entries[i + text_ahead]->key);
           __builtin_prefetch (entries[i + text_ahead]->value);
         }
-      muscle_m4_output (buf, entries[i]);
+      muscle_m4_output (buf, entries[i], &scratch);
     }
   m4_output_flush (buf);
+  obstack_free (&scratch, nullptr);
   free (buf);
   free (entries);
 }

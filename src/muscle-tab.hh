@@ -38,6 +38,17 @@ void muscle_free (void);
 // by finishing it in muscle_obstack).
 void muscle_insert (char const *key, char const *value);
 
+// Append to OBS a muscle's text, made from DATA.
+typedef void (*muscle_writer) (struct obstack *obs, void const *data);
+
+// Make the text of KEY what WRITE appends from DATA, made only when the
+// definitions are written (each time they are), or once when KEY is
+// looked up or grown: the output stage's tables would otherwise be held
+// as megabytes of text.  DATA, and what it points to, must live until
+// then.
+void muscle_insert_deferred (char const *key, muscle_writer write,
+                             void const *data);
+
 // The current text of KEY, or null.
 char const *muscle_find_const (char const *key);
 // The text owned by the entry of KEY (grown muscles only), or null.

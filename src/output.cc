@@ -57,34 +57,32 @@ number6 (char *p, long long v)
   return p + n;
 }
 
-// Make the text written by hand in format_obstack's room, up to P, part
-// of its current object.
+// Make the text written by hand in OBS's room, up to P, part of its
+// current object.
 static void
-format_commit (char *p)
+obstack_commit (struct obstack *obs, char *p)
 {
-  obstack_blank_fast (&format_obstack,
-                      p - (char *) obstack_next_free (&format_obstack));
+  obstack_blank_fast (obs, p - (char *) obstack_next_free (obs));
 }
 
+// Append to OBS the text of a table: FIRST, then DATA[BEGIN] to [END - 1].
 template <typename Type, typename Wide>
 static void
-muscle_insert_table (char const *name, Type const *table_data, Type first,
-                     int begin, int end)
+table_grow (struct obstack *obs, Type const *data, Type first, int begin,
+            int end)
 {
-  // Written straight into format_obstack, with room for six columns and
-  // a comma a number and the line breaks, so that the text moves to a
-  // larger chunk only for wider numbers.  Room for every number at its
-  // widest would be several times the text on tables of millions.
+  // Written straight into OBS, with room for six columns and a comma a
+  // number and the line breaks, so that the text moves to a larger chunk
+  // only for wider numbers.  Room for every number at its widest would be
+  // several times the text on tables of millions.
   size_t count = 1 + (end > begin ? size_t (end - begin) : 0);
-  obstack_make_room (&format_obstack, count * 7 + count / 10 * 3 + 32);
-  char *p = (char *) obstack_next_free (&format_obstack);
+  obstack_make_room (obs, count * 7 + count / 10 * 3 + 32);
+  char *p = (char *) obstack_next_free (obs);
   // Past ROOM_END, one more number at its widest with its comma and line
   // break may not fit; past CHECK_AT, the head is fed again (about every
   // 16 KB of text).
-  char *room_end = p + obstack_room (&format_obstack) - 32;
+  char *room_end = p + obstack_room (obs) - 32;
   char *check_at = p + 16384 < room_end ? p + 16384 : room_end;
-  Wide min = first;
-  Wide max = first;
   p = number6 (p, (Wide) first);
   for (int i = begin, j = 1; i < end; ++i)
     {
@@ -92,10 +90,10 @@ muscle_insert_table (char const *name, Type const *table_data, Type first,
         {
           if (room_end <= p)
             {
-              format_commit (p);
-              obstack_make_room (&format_obstack, (end - i) * 10 + 32);
-              p = (char *) obstack_next_free (&format_obstack);
-              room_end = p + obstack_room (&format_obstack) - 32;
+              obstack_commit (obs, p);
+              obstack_make_room (obs, (end - i) * 10 + 32);
+              p = (char *) obstack_next_free (obs);
+              room_end = p + obstack_room (obs) - 32;
             }
           check_at = p + 16384 < room_end ? p + 16384 : room_end;
           m4_head_feed ();
@@ -109,16 +107,59 @@ muscle_insert_table (char const *name, Type const *table_data, Type first,
         }
       else
         ++j;
-      Wide v = table_data[i];
-      p = number6 (p, v);
-      if (v < min)
-        min = v;
-      if (max < v)
-        max = v;
+      p = number6 (p, (Wide) data[i]);
     }
-  *p++ = '\0';
-  format_commit (p);
-  muscle_insert (name, (char const *) obstack_finish (&format_obstack));
+  obstack_commit (obs, p);
+}
+
+// A table whose text is made when the definitions are written.
+template <typename Type>
+struct table_text
+{
+  Type const *data;
+  Type first;
+  int begin;
+  int end;
+};
+
+template <typename Type, typename Wide>
+static void
+table_write (struct obstack *obs, void const *text)
+{
+  table_text<Type> const *t = static_cast<table_text<Type> const *> (text);
+  table_grow<Type, Wide> (obs, t->data, t->first, t->begin, t->end);
+}
+
+// The table muscle NAME, with NAME_min and NAME_max.  A DEFERRED table's
+// text is made only as the definitions are written: the big tables are
+// megabytes of text, which would otherwise be made in fresh memory and
+// read again.  Its data must then live until they are written.
+template <typename Type, typename Wide>
+static void
+muscle_insert_table (char const *name, Type const *data, Type first,
+                     int begin, int end, bool deferred)
+{
+  Wide min = first;
+  Wide max = first;
+  for (int i = begin; i < end; ++i)
+    {
+      Wide v = data[i];
+      min = v < min ? v : min;
+      max = max < v ? v : max;
+    }
+  if (deferred)
+    {
+      table_text<Type> *t = static_cast<table_text<Type> *> (
+        obstack_alloc (&format_obstack, sizeof *t));
+      *t = { data, first, begin, end };
+      muscle_insert_deferred (name, table_write<Type, Wide>, t);
+    }
+  else
+    {
+      table_grow<Type, Wide> (&format_obstack, data, first, begin, end);
+      obstack_1grow (&format_obstack, '\0');
+      muscle_insert (name, (char const *) obstack_finish (&format_obstack));
+    }
 
   obstack_printf (&format_obstack, "%s_min", name);
   obstack_1grow (&format_obstack, '\0');
@@ -133,10 +174,10 @@ muscle_insert_table (char const *name, Type const *table_data, Type first,
 #define GENERATE_MUSCLE_INSERT_TABLE(Name, Type, Wide)                  \
   static void                                                           \
   Name (char const *name, Type const *table_data, Type first,           \
-        int begin, int end)                                             \
+        int begin, int end, bool deferred = false)                      \
   {                                                                     \
     muscle_insert_table<Type, Wide> (name, table_data, first, begin,    \
-                                     end);                              \
+                                     end, deferred);                    \
   }
 
 GENERATE_MUSCLE_INSERT_TABLE (muscle_insert_unsigned_int_table, unsigned,
@@ -258,24 +299,26 @@ prepare_states (void)
   muscle_insert_int ("states_number", nstates);
 }
 
+// The tables of the packed automaton live until the definitions are
+// written: their texts are made then.
 static void
 prepare_actions (void)
 {
   muscle_insert_rule_number_table ("defact", yydefact, yydefact[0],
-                                   1, nstates);
+                                   1, nstates, true);
   muscle_insert_state_number_table ("defgoto", yydefgoto, yydefgoto[0],
-                                    1, nsyms - ntokens);
-  muscle_insert_base_table ("pact", base, base[0], 1, nstates);
+                                    1, nsyms - ntokens, true);
+  muscle_insert_base_table ("pact", base, base[0], 1, nstates, true);
   muscle_insert_int ("pact_ninf", base_ninf);
   muscle_insert_base_table ("pgoto", base, base[nstates], nstates + 1,
-                            nvectors);
-  muscle_insert_base_table ("table", table, table[0], 1, high + 1);
+                            nvectors, true);
+  muscle_insert_base_table ("table", table, table[0], 1, high + 1, true);
   muscle_insert_int ("table_ninf", table_ninf);
-  muscle_insert_base_table ("check", check, check[0], 1, high + 1);
+  muscle_insert_base_table ("check", check, check[0], 1, high + 1, true);
   muscle_insert_unsigned_int_table ("conflict_list_heads", conflict_table,
-                                    conflict_table[0], 1, high + 1);
+                                    conflict_table[0], 1, high + 1, true);
   muscle_insert_unsigned_int_table ("conflicting_rules", conflict_list,
-                                    0, 1, conflict_list_cnt);
+                                    0, 1, conflict_list_cnt, true);
 }
 
 // A key of the form "symbol(I, FIELD)" or "symbol(I, FIELD_SUFFIX)",
