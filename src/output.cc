@@ -199,11 +199,17 @@ prepare_symbol_names (void)
   set_quoting_style (qo, c_quoting_style);
   set_quoting_flags (qo, quoting_flag_split_trigraphs);
 
+  // Quoted in a buffer of the stack unless a name is longer: thousands
+  // of names, each allocated and released, cost more than the quoting.
+  char buf[256];
   int j = 2;
   for (int i = 0; i < nsyms; i++)
     {
-      char *cp = quotearg_alloc (symbols[i]->tag, SIZE_MAX, qo);
-      int width = strlen (cp) + 2;
+      size_t len = quotearg_buffer (buf, sizeof buf, symbols[i]->tag,
+                                    SIZE_MAX, qo);
+      char *cp = len < sizeof buf
+        ? buf : quotearg_alloc (symbols[i]->tag, SIZE_MAX, qo);
+      int width = len + 2;
       if (j + width > 75)
         {
           obstack_grow (&format_obstack, "\n ", 2);
@@ -211,8 +217,9 @@ prepare_symbol_names (void)
         }
       if (i)
         obstack_1grow (&format_obstack, ' ');
-      muscle_obstack_escape_mem (&format_obstack, cp, strlen (cp));
-      free (cp);
+      muscle_obstack_escape_mem (&format_obstack, cp, len);
+      if (cp != buf)
+        free (cp);
       obstack_1grow (&format_obstack, ',');
       j += width;
     }
@@ -598,6 +605,14 @@ user_actions_output (void)
 static char *
 head_output (size_t *size)
 {
+  // Room for about the whole text at once: grown by doubling from a page,
+  // the text of a big grammar's actions would be copied and faulted in
+  // twice over.
+  size_t estimate = 4096 + size_t (nsyms) * 16;
+  for (rule_number r = 0; r < nrules; ++r)
+    if (rules[r].action)
+      estimate += strlen (rules[r].action) + 64;
+  head_reserve (estimate);
   head_sgrow ("m4_init()\n");
   merger_output ();
   symbol_numbers_output ();
