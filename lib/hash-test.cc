@@ -82,6 +82,20 @@ TEST (hash, default_table_has_331_buckets_and_grows_at_80_percent)
   hash_free (t);
 }
 
+// The same rule, as a store of its own asks for it.
+TEST (hash, default_bucket_counts_alone)
+{
+  EXPECT_EQ (hash_default_bucket_count (257), 331u);
+  EXPECT_FALSE (hash_default_grows (264, 331));
+  EXPECT_TRUE (hash_default_grows (265, 331));
+  std::vector<size_t> sizes = { hash_default_bucket_count (257) };
+  while (sizes.size () < 7)
+    sizes.push_back (hash_default_grown_bucket_count (sizes.back ()));
+  EXPECT_EQ (sizes, (std::vector<size_t>{ 331, 467, 661, 937, 1327, 1877,
+                                          2657 }));
+  EXPECT_EQ (hash_default_grown_bucket_count (SIZE_MAX), 0u);
+}
+
 TEST (hash, bucket_counts_for_requests)
 {
   struct

@@ -329,7 +329,8 @@ muscle_entry_get (char const *key)
   uint32_t i = static_cast<uint32_t> (++muscle_table.n_records);
   muscle_table.record[i].entry = res;
   muscle_table.record[i].tag = static_cast<uint32_t> (key_hash);
-  muscle_table.n_buckets_used += muscle_table_place (muscle_table.bucket, b, i);
+  muscle_table.n_buckets_used
+    += muscle_table_place (muscle_table.bucket, b, i);
   return res;
 }
 
