@@ -163,23 +163,27 @@ AnnotationList__insertIntoList (AnnotationList *self, AnnotationList **list,
 }
 
 // Make the lookahead filter *FILTERP of a state of NITEMS kernel items on
-// FILTERS_OBSTACKP, unless it is there already: the null-terminated
-// handles, then the rows.
+// FILTERS_OBSTACKP, all clear, unless it is there already.
 static void
-filter_make (size_t nitems, bitsetv *filterp,
+filter_make (size_t nitems, AnnotationFilter *filterp,
              struct obstack *filters_obstackp)
 {
   if (*filterp)
     return;
-  // At least one row, so that an empty kernel still gets a vector.
-  size_t const n = nitems ? nitems : 1;
-  bitset_type const type = bitset_type_choose (ntokens, BITSET_ATTR_FIXED);
-  bitsetv const res = static_cast<bitsetv> (
-    obstack_alloc (filters_obstackp, (n + 1) * sizeof *res));
-  for (size_t i = 0; i < n; ++i)
-    res[i] = bitset_obstack_alloc (filters_obstackp, ntokens, type);
-  res[n] = nullptr;
+  // At least one row, so that an empty kernel still gets a filter.
+  size_t const n = (nitems ? nitems : 1) * AnnotationFilter__nwords ();
+  AnnotationFilter const res = static_cast<AnnotationFilter> (
+    obstack_alloc (filters_obstackp, n * sizeof *res));
+  memset (res, 0, n * sizeof *res);
   *filterp = res;
+}
+
+// Add TOKEN to row ITEM of FILTER.
+static inline void
+filter_set (AnnotationFilter filter, size_t item, symbol_number token)
+{
+  filter[item * AnnotationFilter__nwords () + size_t (token) / BITSET_WORD_BITS]
+    |= bitset_word (1) << (size_t (token) % BITSET_WORD_BITS);
 }
 
 // Add to *FILTERP (made on the first call) the conflict's token on the
@@ -189,19 +193,19 @@ filter_make (size_t nitems, bitsetv *filterp,
 // for every state costs more than the splitting that reads the filter.
 static void
 AnnotationList__addToFilter (AnnotationList const *self, size_t nitems,
-                             bitsetv *filterp,
+                             AnnotationFilter *filterp,
                              struct obstack *filters_obstackp)
 {
   filter_make (nitems, filterp, filters_obstackp);
   symbol_number const token
     = AnnotationList__inadequacyNode (self)->tokenNumber;
-  bitsetv const filter = *filterp;
+  AnnotationFilter const filter = *filterp;
   for (ContributionIndex ci = 0;
        ci < AnnotationList__inadequacyNode (self)->contributionCount; ++ci)
     if (AnnotationList__contributions (self)[ci])
       sbitset_for_each (AnnotationList__contributions (self)[ci], nitems,
                         [&] (size_t item) {
-                          bitset_set (filter[item], token);
+                          filter_set (filter, item, token);
                           return true;
                         });
 }
@@ -213,7 +217,7 @@ AnnotationList__addToFilter (AnnotationList const *self, size_t nitems,
 // inserted.
 static bool
 AnnotationList__insertInto (AnnotationList *self, AnnotationList **list,
-                            size_t nitems, bitsetv *filterp,
+                            size_t nitems, AnnotationFilter *filterp,
                             struct obstack *filters_obstackp)
 {
   bool res = AnnotationList__insertIntoList (self, list, nitems);
@@ -477,18 +481,23 @@ struct carried_annotation
   // state, so that the predecessors' data is read once for all of them.
   AnnotationList **group;
   // Per annotation of a group that starts a bundle (below), where the
-  // bundle ends; per annotation, its conflict's token, at hand without
-  // reaching for the annotation and its conflict.
+  // bundle ends; per annotation, its conflict, its token and its
+  // contributions, at hand without reaching for the annotation, the
+  // table of conflicts and the conflict, each a cache miss away.
   size_t *bundle_end;
+  InadequacyList **group_node;
   symbol_number *group_token;
+  Sbitset **group_contributions;
   size_t group_alloc;
   // Where the lookahead filters are made.
   struct obstack *filters_obstackp;
 };
 
-// Append A to the groups of SELF, which hold N annotations.
+// Append A, of conflict NODE, to the groups of SELF, which hold N
+// annotations.
 static void
-carried_group_push (carried_annotation *self, size_t n, AnnotationList *a)
+carried_group_push (carried_annotation *self, size_t n, AnnotationList *a,
+                    InadequacyList *node)
 {
   if (self->group_alloc <= n)
     {
@@ -497,9 +506,14 @@ carried_group_push (carried_annotation *self, size_t n, AnnotationList *a)
         xnrealloc (self->group, self->group_alloc, sizeof *self->group));
       self->bundle_end = static_cast<size_t *> (xnrealloc (
         self->bundle_end, self->group_alloc, sizeof *self->bundle_end));
+      self->group_node = static_cast<InadequacyList **> (xnrealloc (
+        self->group_node, self->group_alloc, sizeof *self->group_node));
       self->group_token = static_cast<symbol_number *> (xnrealloc (
         self->group_token, self->group_alloc, sizeof *self->group_token));
-      self->nwords = (ntokens + BITSET_WORD_BITS - 1) / BITSET_WORD_BITS;
+      self->group_contributions = static_cast<Sbitset **> (
+        xnrealloc (self->group_contributions, self->group_alloc,
+                   sizeof *self->group_contributions));
+      self->nwords = AnnotationFilter__nwords ();
       self->tokens = static_cast<bitset_word *> (
         xnrealloc (self->tokens, self->group_alloc * self->nwords,
                    sizeof *self->tokens));
@@ -507,7 +521,9 @@ carried_group_push (carried_annotation *self, size_t n, AnnotationList *a)
         self->agree = XNMALLOC (self->nwords, bitset_word);
     }
   self->group[n] = a;
-  self->group_token[n] = AnnotationList__inadequacyNode (a)->tokenNumber;
+  self->group_node[n] = node;
+  self->group_token[n] = node->tokenNumber;
+  self->group_contributions[n] = AnnotationList__contributions (a);
 }
 
 // Room for COUNT contributions of item sets of NITEMS items.
@@ -552,7 +568,9 @@ carried_free (carried_annotation *self)
 {
   free (self->group);
   free (self->bundle_end);
+  free (self->group_node);
   free (self->group_token);
+  free (self->group_contributions);
   free (self->items);
   free (self->always);
   free (self->listed);
@@ -799,7 +817,7 @@ carried_build (carried_annotation *carried, AnnotationList const *self,
 // listed, have the same stable dominant contribution: they weigh their
 // contributions alike.
 static bool
-carried_decided_alike (InadequacyList const *a, InadequacyList const *b)
+decided_alike (InadequacyList const *a, InadequacyList const *b)
 {
   if (a->tokenPrec != b->tokenPrec || a->tokenAssoc != b->tokenAssoc
       || a->contributionCount != b->contributionCount
@@ -819,17 +837,21 @@ static void
 carried_add_tokens_to_filter (carried_annotation const *carried,
                               ContributionIndex count,
                               bitset_word const *tokens, size_t nitems,
-                              bitsetv *filterp)
+                              AnnotationFilter *filterp)
 {
   filter_make (nitems, filterp, carried->filters_obstackp);
-  bitsetv const filter = *filterp;
+  AnnotationFilter const filter = *filterp;
   size_t const nwords = carried->nwords;
   for (ContributionIndex ci = 0; ci < count; ++ci)
     if (!carried->always[ci])
       {
         uint32_t const *list = carried->list + size_t (ci) * carried->nitems;
         for (size_t i = 0; i < carried->nlisted[ci]; ++i)
-          bitset_words_or (filter[list[i]], tokens, nwords);
+          {
+            bitset_word *row = filter + list[i] * nwords;
+            for (size_t w = 0; w < nwords; ++w)
+              row[w] |= tokens[w];
+          }
       }
 }
 
@@ -883,21 +905,20 @@ carried_checks_build (carried_annotation *carried, AnnotationList const *self,
       }
 }
 
-// Whether A and B, annotations of a state of NITEMS kernel items, have the
-// same contributions always made and the same item sets: then what they
-// carry differs by their token only.
+// Whether the annotations at group indices A and B of CARRIED, of a state
+// of NITEMS kernel items, have the same contributions always made and the
+// same item sets: then what they carry differs by their token only.
 static bool
-carried_same_shape (AnnotationList const *a, AnnotationList const *b,
+carried_same_shape (carried_annotation const *carried, size_t a, size_t b,
                     size_t nitems)
 {
-  ContributionIndex const count
-    = AnnotationList__inadequacyNode (a)->contributionCount;
-  if (count != AnnotationList__inadequacyNode (b)->contributionCount)
+  ContributionIndex const count = carried->group_node[a]->contributionCount;
+  if (count != carried->group_node[b]->contributionCount)
     return false;
   for (ContributionIndex ci = 0; ci < count; ++ci)
     {
-      Sbitset const x = AnnotationList__contributions (a)[ci];
-      Sbitset const y = AnnotationList__contributions (b)[ci];
+      Sbitset const x = carried->group_contributions[a][ci];
+      Sbitset const y = carried->group_contributions[b][ci];
       if (x != y
           && AnnotationList__compare_items (x, y, Sbitset__nbytes (nitems)))
         return false;
@@ -910,17 +931,17 @@ carried_same_shape (AnnotationList const *a, AnnotationList const *b,
 static inline void
 carried_add_to_filter (carried_annotation const *carried,
                        InadequacyList const *node, size_t nitems,
-                       bitsetv *filterp)
+                       AnnotationFilter *filterp)
 {
   filter_make (nitems, filterp, carried->filters_obstackp);
-  bitsetv const filter = *filterp;
+  AnnotationFilter const filter = *filterp;
   symbol_number const token = node->tokenNumber;
   for (ContributionIndex ci = 0; ci < node->contributionCount; ++ci)
     if (!carried->always[ci])
       {
         uint32_t const *list = carried->list + size_t (ci) * carried->nitems;
         for (size_t i = 0; i < carried->nlisted[ci]; ++i)
-          bitset_set (filter[list[i]], token);
+          filter_set (filter, list[i], token);
       }
 }
 
@@ -971,24 +992,19 @@ AnnotationList__computePredecessorAnnotations (
   carried_annotation *carried, size_t group, size_t count, state *s,
   bitsetv always_follows, state ***predecessors,
   bitset **item_lookahead_sets, AnnotationList **annotation_lists,
-  AnnotationIndex *annotation_counts, bitsetv *lookahead_filters,
+  AnnotationIndex *annotation_counts, AnnotationFilter *lookahead_filters,
   struct obstack *annotations_obstackp)
 {
   size_t const next = group + count;
   ContributionIndex max_count = 0;
   for (size_t i = group; i < next; ++i)
-    {
-      InadequacyList const *node
-        = AnnotationList__inadequacyNode (carried->group[i]);
-      if (max_count < node->contributionCount)
-        max_count = node->contributionCount;
-    }
+    if (max_count < carried->group_node[i]->contributionCount)
+      max_count = carried->group_node[i]->contributionCount;
   for (size_t i = group; i < next;)
     {
       size_t j = i + 1;
       while (j < next
-             && carried_same_shape (carried->group[i], carried->group[j],
-                                    s->nitems))
+             && carried_same_shape (carried, i, j, s->nitems))
         ++j;
       carried->bundle_end[i] = j;
       bitset_word *tokens = carried->tokens + i * carried->nwords;
@@ -1014,21 +1030,21 @@ AnnotationList__computePredecessorAnnotations (
       // on the scratch as it is, and that contribution.
       InadequacyList const *stable_node = nullptr;
       ContributionIndex stable = ContributionIndex__none;
-      // Keep the annotation that CARRIED holds for SELF, unless it has no
-      // POTENTIAL contribution, is decided alike in every context of P, or
-      // is there already; its copy, or null.  REUSE: as for carried_copy;
-      // FILTER: whether its tokens join P's filter now.
-      auto keep = [&] (AnnotationList const *self, bool potential,
-                       AnnotationList const *reuse,
+      // Keep the annotation that CARRIED holds for the one at group index
+      // Q, unless it has no POTENTIAL contribution, is decided alike in
+      // every context of P, or is there already; its copy, or null.
+      // REUSE: as for carried_copy; FILTER: whether its tokens join P's
+      // filter now.
+      auto keep = [&] (size_t q, bool potential, AnnotationList const *reuse,
                        bool filter) -> AnnotationList * {
-        InadequacyList *node = AnnotationList__inadequacyNode (self);
+        InadequacyList *node = carried->group_node[q];
         // Nothing here depends on P's lookaheads: the annotation is
         // useless.
         if (!potential)
           return nullptr;
         // The conflict is decided alike in every context of P.  Tokens of
         // the same precedence between the same rules decide alike.
-        if (!stable_node || !carried_decided_alike (stable_node, node))
+        if (!stable_node || stable_node->decisionClass != node->decisionClass)
           {
             stable_node = node;
             stable = carried_stable_dominant_contribution (carried, node);
@@ -1053,7 +1069,7 @@ AnnotationList__computePredecessorAnnotations (
           carried_add_to_filter (carried, node, p->nitems,
                                  &lookahead_filters[p->number]);
         ++annotation_counts[p->number];
-        carried_group_push (carried, next + kept++, annotation_node);
+        carried_group_push (carried, next + kept++, annotation_node, node);
         return annotation_node;
       };
       auto build = [&] (AnnotationList const *self) {
@@ -1068,8 +1084,7 @@ AnnotationList__computePredecessorAnnotations (
         {
           size_t const j = carried->bundle_end[i];
           bool const potential = build (carried->group[i]);
-          AnnotationList const *reuse
-            = keep (carried->group[i], potential, nullptr, true);
+          AnnotationList const *reuse = keep (i, potential, nullptr, true);
           if (j - i > 1)
             {
               carried_checks_build (carried, carried->group[i], s, p,
@@ -1111,8 +1126,8 @@ AnnotationList__computePredecessorAnnotations (
                   if (by_words)
                     kept_tokens[t / BITSET_WORD_BITS] &= ~bit;
                   if (carried->agrees[q - i] && potential)
-                    if (AnnotationList const *copy = keep (
-                          carried->group[q], potential, reuse, !by_words))
+                    if (AnnotationList const *copy
+                        = keep (q, potential, reuse, !by_words))
                       {
                         reuse = copy;
                         kept_tokens[t / BITSET_WORD_BITS] |= bit;
@@ -1122,14 +1137,12 @@ AnnotationList__computePredecessorAnnotations (
               if (by_words && any_kept)
                 carried_add_tokens_to_filter (
                   carried,
-                  AnnotationList__inadequacyNode (carried->group[i])
-                    ->contributionCount,
+                  carried->group_node[i]->contributionCount,
                   kept_tokens, p->nitems, &lookahead_filters[p->number]);
               for (size_t q = i + 1; q < j; ++q)
                 if (!carried->agrees[q - i])
                   {
-                    AnnotationList const *self = carried->group[q];
-                    keep (self, build (self), nullptr, true);
+                    keep (q, build (carried->group[q]), nullptr, true);
                   }
             }
           i = j;
@@ -1157,7 +1170,7 @@ AnnotationList__compute_from_inadequacies (
   state *s, bitsetv follow_kernel_items, bitsetv always_follows,
   state ***predecessors, bitset **item_lookahead_sets,
   InadequacyList **inadequacy_lists, AnnotationList **annotation_lists,
-  AnnotationIndex *annotation_counts, bitsetv *lookahead_filters,
+  AnnotationIndex *annotation_counts, AnnotationFilter *lookahead_filters,
   ContributionIndex *max_contributionsp,
   struct obstack *annotations_obstackp, struct obstack *filters_obstackp,
   InadequacyListNodeCount *inadequacy_list_node_count)
@@ -1260,6 +1273,14 @@ AnnotationList__compute_from_inadequacies (
         }
       else
         {
+          for (InadequacyList const *other = inadequacy_lists[s->number];
+               other; other = other->next)
+            if (other->decisionClass == other->id
+                && decided_alike (other, conflict_node))
+              {
+                conflict_node->decisionClass = other->decisionClass;
+                break;
+              }
           InadequacyList__prependTo (conflict_node,
                                      &inadequacy_lists[s->number]);
           {
@@ -1274,7 +1295,8 @@ AnnotationList__compute_from_inadequacies (
           ++annotation_counts[s->number];
           if (contribution_count > *max_contributionsp)
             *max_contributionsp = contribution_count;
-          carried_group_push (&carried, count++, annotation_node);
+          carried_group_push (&carried, count++, annotation_node,
+                              conflict_node);
         }
     }
 

@@ -54,17 +54,28 @@ void AnnotationList__setInadequacyNode (AnnotationList *self,
 bool AnnotationList__setContributions (AnnotationList *self,
                                        Sbitset *contributions);
 
+// The lookahead filter of a state holds, per kernel item, the tokens that
+// some annotation of the state looks at: those of the contributions that
+// are not always made.  Plain words, AnnotationFilter__nwords () a row
+// and the rows one after the other: a state has one per kernel item, the
+// states thousands, and bitset headers were most of their room.
+typedef bitset_word *AnnotationFilter;
+
+inline size_t
+AnnotationFilter__nwords (void)
+{
+  return (size_t (ntokens) + BITSET_WORD_BITS - 1) / BITSET_WORD_BITS;
+}
+
 // Scan the conflicts of S and annotate them, carrying the annotations to
 // the predecessors.  The tables are those of the auxiliary stage.  The
-// lookahead filter of a state (LOOKAHEAD_FILTERS, per state, null until
-// its first annotation, made on FILTERS_OBSTACKP) holds, per kernel item,
-// the tokens that some annotation of the state looks at: those of the
-// contributions that are not always made.
+// lookahead filters (LOOKAHEAD_FILTERS, per state, null until its first
+// annotation) are made on FILTERS_OBSTACKP.
 void AnnotationList__compute_from_inadequacies (
   state *s, bitsetv follow_kernel_items, bitsetv always_follows,
   state ***predecessors, bitset **item_lookahead_sets,
   InadequacyList **inadequacy_lists, AnnotationList **annotation_lists,
-  AnnotationIndex *annotation_counts, bitsetv *lookahead_filters,
+  AnnotationIndex *annotation_counts, AnnotationFilter *lookahead_filters,
   ContributionIndex *max_contributionsp,
   struct obstack *annotations_obstackp, struct obstack *filters_obstackp,
   InadequacyListNodeCount *inadequacy_list_node_count);

@@ -358,7 +358,7 @@ ielr_compute_annotation_lists (bitsetv follow_kernel_items,
                                AnnotationIndex *max_annotationsp,
                                InadequacyList ***inadequacy_listsp,
                                AnnotationList ***annotation_listsp,
-                               bitsetv **lookahead_filtersp,
+                               AnnotationFilter **lookahead_filtersp,
                                struct obstack *annotations_obstackp,
                                struct obstack *filters_obstackp)
 {
@@ -371,7 +371,7 @@ ielr_compute_annotation_lists (bitsetv follow_kernel_items,
 
   *inadequacy_listsp = XCALLOC (nstates, InadequacyList *);
   *annotation_listsp = XCALLOC (nstates, AnnotationList *);
-  *lookahead_filtersp = XCALLOC (nstates, bitsetv);
+  *lookahead_filtersp = XCALLOC (nstates, AnnotationFilter);
   for (state_number i = 0; i < nstates; ++i)
     AnnotationList__compute_from_inadequacies (
       states[i], follow_kernel_items, always_follows, predecessors,
@@ -587,6 +587,35 @@ ielr_compute_goto_follow_set (bitsetv always_follows, state_list const *s,
     }
 }
 
+// Whether the NWORDS words of ROW are all clear.
+static bool
+filter_row_empty (bitset_word const *row, size_t nwords)
+{
+  for (size_t w = 0; w < nwords; ++w)
+    if (row[w])
+      return false;
+  return true;
+}
+
+// SET &= ROW, a filter row of NWORDS words: by the words for an array set,
+// bit by bit for any other (the counting wrapper of --trace=bitsets).
+static void
+filter_row_and (bitset set, bitset_word const *row, size_t nwords)
+{
+  if (set->b.cindex == 0 && set->b.csize >= nwords)
+    for (size_t w = 0; w < nwords; ++w)
+      set->b.cdata[w] &= row[w];
+  else
+    {
+      bitset_iterator iter;
+      bitset_bindex i;
+      BITSET_FOR_EACH (iter, set, i, 0)
+        if (!(row[i / BITSET_WORD_BITS]
+              & bitset_word (1) << (i % BITSET_WORD_BITS)))
+          bitset_reset (set, i);
+    }
+}
+
 // The first T->nitems rows of LOOKAHEADS = the kernel lookaheads of T when
 // reached from S through the transition whose kernel sources are SOURCES,
 // restricted to LOOKAHEAD_FILTER (null: every token, as canonical LR(1)
@@ -594,23 +623,26 @@ ielr_compute_goto_follow_set (bitsetv always_follows, state_list const *s,
 static void
 ielr_compute_lookaheads (bitsetv always_follows, state_list const *s,
                          state const *t, ielr_kernel_source const *sources,
-                         bitsetv lookahead_filter, bitsetv lookaheads)
+                         AnnotationFilter lookahead_filter,
+                         bitsetv lookaheads)
 {
+  size_t const nwords = AnnotationFilter__nwords ();
   for (size_t t_item = 0; t_item < t->nitems; ++t_item)
     {
       bitset_zero (lookaheads[t_item]);
       ielr_kernel_source const &k = sources[t_item];
+      bitset_word const *const row
+        = lookahead_filter ? lookahead_filter + t_item * nwords : nullptr;
       if ((k.n_goto == IELR_NO_GOTO && k.item == IELR_NO_ITEM)
-          || (lookahead_filter && bitset_empty_p (lookahead_filter[t_item])))
+          || (row && filter_row_empty (row, nwords)))
         continue;
       if (k.n_goto != IELR_NO_GOTO)
         ielr_compute_goto_follow_set (always_follows, s, k.n_goto,
                                       lookaheads[t_item]);
       else if (s->lookaheads && s->lookaheads[k.item])
         bitset_copy (lookaheads[t_item], s->lookaheads[k.item]);
-      if (lookahead_filter)
-        bitset_and (lookaheads[t_item], lookaheads[t_item],
-                    lookahead_filter[t_item]);
+      if (row)
+        filter_row_and (lookaheads[t_item], row, nwords);
     }
 }
 
@@ -812,8 +844,8 @@ static ContributionIndex *isocore_dominants = nullptr;
 static size_t *isocore_select = nullptr;
 // The lookahead filters of the annotation stage, per LR(0) state, and
 // the empty one of the states without annotations.
-static bitsetv *isocore_filters = nullptr;
-static bitsetv isocore_no_filter = nullptr;
+static AnnotationFilter *isocore_filters = nullptr;
+static AnnotationFilter isocore_no_filter = nullptr;
 
 // The word of contribution CI, or of ContributionIndex__error_action,
 // among those of an annotation.
@@ -932,12 +964,13 @@ isocore_ring_add (isocore_ring *ring, size_t pos, state_list *node,
 }
 
 static void
-isocore_rings_new (AnnotationIndex max_annotations, bitsetv *filters,
-                   size_t max_nitems)
+isocore_rings_new (AnnotationIndex max_annotations,
+                   AnnotationFilter *filters, size_t max_nitems)
 {
   isocore_filters = filters;
-  isocore_no_filter = bitsetv_create (max_nitems ? max_nitems : 1, ntokens,
-                                      BITSET_ATTR_FIXED);
+  isocore_no_filter = XCALLOC ((max_nitems ? max_nitems : 1)
+                                 * AnnotationFilter__nwords (),
+                               bitset_word);
   isocore_rings = XCALLOC (nstates, isocore_ring);
   isocore_dominants = XNMALLOC (max_annotations + 1, ContributionIndex);
   isocore_select = XNMALLOC (max_annotations + 1, size_t);
@@ -961,10 +994,10 @@ isocore_ring_get (state_list *lr0, AnnotationList *annotations)
 
 // The lookahead filter of the annotations of LR0_STATE: the tokens worth
 // propagating to each kernel item; none for a state without annotations.
-static bitsetv
+static AnnotationFilter
 ielr_lookahead_filter (state const *lr0_state)
 {
-  bitsetv res = isocore_filters[lr0_state->number];
+  AnnotationFilter res = isocore_filters[lr0_state->number];
   return res ? res : isocore_no_filter;
 }
 
@@ -988,13 +1021,9 @@ isocore_rings_free (state_number nstates_lr0)
   free (isocore_select);
   isocore_select = nullptr;
   // The filters' rows are on the filters obstack.
-  for (state_number i = 0; i < nstates_lr0; ++i)
-    if (isocore_filters[i] && isocore_filters[i][0]->b.vtable->free)
-      for (bitset *row = isocore_filters[i]; *row; ++row)
-        bitset_obstack_free (*row);
   free (isocore_filters);
   isocore_filters = nullptr;
-  bitsetv_free (isocore_no_filter);
+  free (isocore_no_filter);
   isocore_no_filter = nullptr;
 }
 
@@ -1257,7 +1286,7 @@ ielr_compute_state (bitsetv always_follows, AnnotationList **annotation_lists, s
 // LOOKAHEAD_FILTERS, those of the annotation stage, are freed here.
 static void
 ielr_split_states (bitsetv always_follows, AnnotationList **annotation_lists,
-                   bitsetv *lookahead_filters,
+                   AnnotationFilter *lookahead_filters,
                    AnnotationIndex max_annotations)
 {
   state_list *first_state;
@@ -1436,7 +1465,7 @@ ielr (void)
 
   AnnotationIndex max_annotations = 0;
   AnnotationList **annotation_lists = nullptr;
-  bitsetv *lookahead_filters = nullptr;
+  AnnotationFilter *lookahead_filters = nullptr;
   InadequacyList **inadequacy_lists = nullptr;
   struct obstack annotations_obstack;
   struct obstack filters_obstack;
