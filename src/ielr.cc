@@ -597,29 +597,44 @@ filter_row_empty (bitset_word const *row, size_t nwords)
   return true;
 }
 
-// SET &= ROW, a filter row of NWORDS words: by the words for an array set,
-// bit by bit for any other (the counting wrapper of --trace=bitsets).
-static void
-filter_row_and (bitset set, bitset_word const *row, size_t nwords)
+// WORDS |= SET, NWORDS words of ntokens bits: by the words for an array
+// set, bit by bit for any other (the counting wrapper of --trace=bitsets).
+static inline void
+words_or_set (bitset_word *words, bitset set, size_t nwords)
 {
   if (set->b.cindex == 0 && set->b.csize >= nwords)
     for (size_t w = 0; w < nwords; ++w)
-      set->b.cdata[w] &= row[w];
+      words[w] |= set->b.cdata[w];
   else
     {
       bitset_iterator iter;
       bitset_bindex i;
       BITSET_FOR_EACH (iter, set, i, 0)
-        if (!(row[i / BITSET_WORD_BITS]
-              & bitset_word (1) << (i % BITSET_WORD_BITS)))
-          bitset_reset (set, i);
+        words[i / BITSET_WORD_BITS] |= bitset_word (1) << (i % BITSET_WORD_BITS);
     }
 }
+
+// SET = WORDS, as words_or_set.
+static inline void
+set_from_words (bitset set, bitset_word const *words, size_t nwords)
+{
+  if (set->b.cindex == 0 && set->b.csize >= nwords)
+    memcpy (set->b.cdata, words, nwords * sizeof *words);
+  else
+    {
+      bitset_zero (set);
+      bitset_words_or (set, words, nwords);
+    }
+}
+
+// Scratch for one row of ielr_compute_lookaheads, while the splitting runs.
+static bitset_word *split_words = nullptr;
 
 // The first T->nitems rows of LOOKAHEADS = the kernel lookaheads of T when
 // reached from S through the transition whose kernel sources are SOURCES,
 // restricted to LOOKAHEAD_FILTER (null: every token, as canonical LR(1)
-// wants).
+// wants).  Each row is made in words and stored once: the splitting makes
+// rows for every transition, and a call per set operation was most of it.
 static void
 ielr_compute_lookaheads (bitsetv always_follows, state_list const *s,
                          state const *t, ielr_kernel_source const *sources,
@@ -627,22 +642,37 @@ ielr_compute_lookaheads (bitsetv always_follows, state_list const *s,
                          bitsetv lookaheads)
 {
   size_t const nwords = AnnotationFilter__nwords ();
+  bitset_word *const words = split_words;
   for (size_t t_item = 0; t_item < t->nitems; ++t_item)
     {
-      bitset_zero (lookaheads[t_item]);
+      memset (words, 0, nwords * sizeof *words);
       ielr_kernel_source const &k = sources[t_item];
       bitset_word const *const row
         = lookahead_filter ? lookahead_filter + t_item * nwords : nullptr;
-      if ((k.n_goto == IELR_NO_GOTO && k.item == IELR_NO_ITEM)
-          || (row && filter_row_empty (row, nwords)))
-        continue;
-      if (k.n_goto != IELR_NO_GOTO)
-        ielr_compute_goto_follow_set (always_follows, s, k.n_goto,
-                                      lookaheads[t_item]);
-      else if (s->lookaheads && s->lookaheads[k.item])
-        bitset_copy (lookaheads[t_item], s->lookaheads[k.item]);
-      if (row)
-        filter_row_and (lookaheads[t_item], row, nwords);
+      if ((k.n_goto != IELR_NO_GOTO || k.item != IELR_NO_ITEM)
+          && !(row && filter_row_empty (row, nwords)))
+        {
+          // The goto's Follow set under S's lookaheads, or the lookaheads
+          // of S's item.
+          if (k.n_goto != IELR_NO_GOTO)
+            {
+              words_or_set (words, always_follows[k.n_goto], nwords);
+              if (s->lookaheads)
+                {
+                  size_t const *end;
+                  for (size_t const *item = ielr_follow_items (k.n_goto, &end);
+                       item != end; ++item)
+                    if (s->lookaheads[*item])
+                      words_or_set (words, s->lookaheads[*item], nwords);
+                }
+            }
+          else if (s->lookaheads && s->lookaheads[k.item])
+            words_or_set (words, s->lookaheads[k.item], nwords);
+          if (row)
+            for (size_t w = 0; w < nwords; ++w)
+              words[w] &= row[w];
+        }
+      set_from_words (lookaheads[t_item], words, nwords);
     }
 }
 
@@ -1315,6 +1345,7 @@ ielr_split_states (bitsetv always_follows, AnnotationList **annotation_lists,
 
   state_number const nstates_lr0 = nstates;
   ielr_obstack_begin (&lookahead_sets_obstack, 0);
+  split_words = XNMALLOC (AnnotationFilter__nwords (), bitset_word);
   if (annotation_lists)
     isocore_rings_new (max_annotations, lookahead_filters, max_nitems);
   else
@@ -1347,6 +1378,8 @@ ielr_split_states (bitsetv always_follows, AnnotationList **annotation_lists,
     isocore_rings_free (nstates_lr0);
   isocore_table_free ();
   bitsetv_free (lookaheads);
+  free (split_words);
+  split_words = nullptr;
 
   states = static_cast<state **> (xnrealloc (states, nstates, sizeof *states));
   for (state_list *node = first_state; node; node = node->next)
