@@ -1031,6 +1031,21 @@ ielr_lookahead_filter (state const *lr0_state)
   return res ? res : isocore_no_filter;
 }
 
+// Resolve a transition to T when T's LR(0) state has no annotations, and
+// say so.  Its filter passes nothing: it takes no lookaheads and is never
+// split, so resolving it only marks it reached; in a grammar that splits
+// little, most transitions lead to such states.
+static bool
+ielr_resolve_unfiltered (state *t)
+{
+  state_list *lr0 = t->state_list->lr0Isocore;
+  if (isocore_filters[lr0->state->number])
+    return false;
+  assert (t->state_list == lr0);
+  lr0->recomputedAsSuccessor = true;
+  return true;
+}
+
 static void
 isocore_rings_free (state_number nstates_lr0)
 {
@@ -1264,6 +1279,8 @@ ielr_compute_state (bitsetv always_follows, AnnotationList **annotation_lists, s
               // yet are computed then, with all its lookaheads.
               if (!t2->state_list->recomputedAsSuccessor)
                 break;
+              if (ielr_resolve_unfiltered (t2))
+                continue;
               ielr_compute_lookaheads (
                 always_follows, chosen, t2, kernel_sources_of (chosen, i),
                 ielr_lookahead_filter (t2->state_list->lr0Isocore->state),
@@ -1360,6 +1377,8 @@ ielr_split_states (bitsetv always_follows, AnnotationList **annotation_lists,
         for (int i = 0; i < s->transitions->num; ++i)
           {
             state *t = s->transitions->states[i];
+            if (annotation_lists && ielr_resolve_unfiltered (t))
+              continue;
             ielr_compute_lookaheads (
               always_follows, this_state, t, kernel_sources_of (this_state, i),
               annotation_lists
