@@ -493,6 +493,10 @@ struct carried_annotation
   struct obstack *filters_obstackp;
 };
 
+// The scratch of AnnotationList__compute_from_inadequacies, kept from
+// state to state; released by AnnotationList__scratchFree.
+static carried_annotation annotation_scratch = {};
+
 // Append A, of conflict NODE, to the groups of SELF, which hold N
 // annotations.
 static void
@@ -581,6 +585,13 @@ carried_free (carried_annotation *self)
   free (self->agrees);
   free (self->tokens);
   free (self->agree);
+  *self = {};
+}
+
+void
+AnnotationList__scratchFree (void)
+{
+  carried_free (&annotation_scratch);
 }
 
 // Make SELF->agree the tokens of the bundle at group index I that meet
@@ -1179,7 +1190,10 @@ AnnotationList__compute_from_inadequacies (
     return;
 
   bitset shift_tokens = AnnotationList__compute_shift_tokens (s->transitions);
-  carried_annotation carried = {};
+  // The scratch of the last state, grown as large as any state needed:
+  // thousands of states each growing and releasing it was a good part of
+  // the allocator's work.
+  carried_annotation &carried = annotation_scratch;
   carried.filters_obstackp = filters_obstackp;
   // The conflicts of S annotated, carried to the predecessors together.
   size_t count = 0;
@@ -1309,7 +1323,8 @@ AnnotationList__compute_from_inadequacies (
   // was made there after it.
   if (carried.block)
     obstack_free (annotations_obstackp, carried.block);
-  carried_free (&carried);
+  carried.block = nullptr;
+  carried.block_room = 0;
   bitset_free (shift_tokens);
   bitset_free (conflicted_tokens);
 }

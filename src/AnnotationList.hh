@@ -80,6 +80,10 @@ void AnnotationList__compute_from_inadequacies (
   struct obstack *annotations_obstackp, struct obstack *filters_obstackp,
   InadequacyListNodeCount *inadequacy_list_node_count);
 
+// Release the scratch that AnnotationList__compute_from_inadequacies
+// keeps from one state to the next, once every state is annotated.
+void AnnotationList__scratchFree (void);
+
 // The trace printout of the list SELF of a state with NITEMS kernel items.
 void AnnotationList__debug (AnnotationList const *self, size_t nitems,
                             int spaces);

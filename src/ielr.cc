@@ -218,9 +218,16 @@ ielr_compute_predecessors (void)
   for (state_number i = 0; i < nstates; ++i)
     for (int j = 0; j < states[i]->transitions->num; ++j)
       ++predecessor_counts[states[i]->transitions->states[j]->number];
+  // One block for all the arrays, state 0's first: thousands of small
+  // allocations otherwise.
+  size_t total = 0;
+  for (state_number i = 0; i < nstates; ++i)
+    total += predecessor_counts[i] + 1;
+  state **block = XNMALLOC (total ? total : 1, state *);
   for (state_number i = 0; i < nstates; ++i)
     {
-      res[i] = XNMALLOC (predecessor_counts[i] + 1, state *);
+      res[i] = block;
+      block += predecessor_counts[i] + 1;
       res[i][predecessor_counts[i]] = nullptr;
       predecessor_counts[i] = 0;
     }
@@ -316,8 +323,14 @@ ielr_item_has_lookahead_uncached (state *s, size_t item,
                                   state ***predecessors,
                                   bitset **item_lookahead_sets)
 {
+  // The rows live with the sets, on their obstack: thousands of them.
   if (!item_lookahead_sets[s->number])
-    item_lookahead_sets[s->number] = XCALLOC (s->nitems, bitset);
+    {
+      bitset *row = static_cast<bitset *> (obstack_alloc (
+        &lookahead_sets_obstack, (s->nitems ? s->nitems : 1) * sizeof *row));
+      memset (row, 0, s->nitems * sizeof *row);
+      item_lookahead_sets[s->number] = row;
+    }
   bitset *setp = &item_lookahead_sets[s->number][item];
   if (!*setp)
     {
@@ -378,6 +391,7 @@ ielr_compute_annotation_lists (bitsetv follow_kernel_items,
       item_lookahead_sets, *inadequacy_listsp, *annotation_listsp,
       annotation_counts, *lookahead_filtersp, &max_contributions,
       annotations_obstackp, filters_obstackp, &inadequacy_list_node_count);
+  AnnotationList__scratchFree ();
   *max_annotationsp = 0;
   for (state_number i = 0; i < nstates; ++i)
     {
@@ -401,15 +415,12 @@ ielr_compute_annotation_lists (bitsetv follow_kernel_items,
       fprintf (stderr, "Max number of contributions per annotation: %d\n",
                (int) max_contributions);
     }
-  for (state_number i = 0; i < nstates; ++i)
-    if (item_lookahead_sets[i])
-      {
-        if (lookahead_sets_release_each)
-          for (size_t j = 0; j < states[i]->nitems; ++j)
-            if (item_lookahead_sets[i][j])
-              bitset_obstack_free (item_lookahead_sets[i][j]);
-        free (item_lookahead_sets[i]);
-      }
+  if (lookahead_sets_release_each)
+    for (state_number i = 0; i < nstates; ++i)
+      if (item_lookahead_sets[i])
+        for (size_t j = 0; j < states[i]->nitems; ++j)
+          if (item_lookahead_sets[i][j])
+            bitset_obstack_free (item_lookahead_sets[i][j]);
   free (item_lookahead_sets);
   obstack_free (&lookahead_sets_obstack, nullptr);
   free (annotation_counts);
@@ -1533,8 +1544,9 @@ ielr (void)
                                      &inadequacy_lists, &annotation_lists,
                                      &lookahead_filters,
                                      &annotations_obstack, &filters_obstack);
-      for (state_number i = 0; i < nstates; ++i)
-        free (predecessors[i]);
+      // The arrays are one block, from state 0's.
+      if (nstates)
+        free (predecessors[0]);
       free (predecessors);
       lalr_follows_free ();
       lalr_free ();
