@@ -13,7 +13,7 @@ InadequacyList__init_conflict (InadequacyList *res, state *manifesting_state,
 {
   ContributionIndex const count = bitset_count (actions);
   res->id = *node_count;
-  res->decisionClass = res->id;
+  res->decisionClass = uint32_t (res->id);
   ++*node_count;
   // Serial numbers order the annotation lists; a wrap would break it.
   assert (*node_count != 0);

@@ -33,15 +33,16 @@ struct InadequacyList
   InadequacyListNodeCount id;
   state *manifestingState;
   ContributionIndex contributionCount;
+  // The id of the first conflict of the manifesting state that weighs its
+  // contributions as this one does (the same token precedence and
+  // associativity, shift and rule precedences), its own by default: the
+  // annotations carried compare these instead of all those fields.  Ids
+  // of annotated conflicts fit in 32 bits.
+  uint32_t decisionClass;
   union
   {
     Conflict conflict;
   } inadequacy;
-  // The id of the first conflict of the manifesting state that weighs its
-  // contributions as this one does (the same token precedence and
-  // associativity, shift and rule precedences), its own by default: the
-  // annotations carried compare these instead of all those fields.
-  InadequacyListNodeCount decisionClass;
   // Read from `actions` once: the splitting asks for them on every
   // transition, through annotations of thousands of states.
   ContributionIndex shiftContribution; // or ContributionIndex__none

@@ -436,13 +436,14 @@ ielr_compute_annotation_lists (bitsetv follow_kernel_items,
 // target's first kernel item.  And per goto, the source kernel items
 // whose lookaheads its Follow set takes (the rows of follow_kernel_items
 // as lists).
-static size_t *kernel_first_transition = nullptr;
-static size_t *kernel_transitions = nullptr;
+// 32 bits each: the tables have an entry per transition, read all over.
+static uint32_t *kernel_first_transition = nullptr;
+static uint32_t *kernel_transitions = nullptr;
 // Per LR(0) state, the index in `kernel_predecessors` of its first
 // predecessor; per predecessor, in the order of the predecessor lists,
 // the index in `kernel_sources` of the state's first kernel item.
-static size_t *kernel_first_predecessor = nullptr;
-static size_t *kernel_predecessors = nullptr;
+static uint32_t *kernel_first_predecessor = nullptr;
+static uint32_t *kernel_predecessors = nullptr;
 static ielr_kernel_source *kernel_sources = nullptr;
 static size_t *follow_items_first = nullptr;
 static size_t *follow_items = nullptr;
@@ -452,28 +453,30 @@ kernel_sources_new (bitsetv follow_kernel_items)
 {
   size_t ntransitions = 0;
   size_t nsources = 0;
-  kernel_first_transition = XNMALLOC (nstates + 1, size_t);
+  kernel_first_transition = XNMALLOC (nstates + 1, uint32_t);
   for (state_number s = 0; s < nstates; ++s)
     {
-      kernel_first_transition[s] = ntransitions;
+      kernel_first_transition[s] = uint32_t (ntransitions);
       transitions const *trans = states[s]->transitions;
       ntransitions += trans->num;
       for (int i = 0; i < trans->num; ++i)
         nsources += trans->states[i]->nitems;
     }
-  kernel_first_transition[nstates] = ntransitions;
-  kernel_transitions = XNMALLOC (ntransitions + 1, size_t);
+  kernel_first_transition[nstates] = uint32_t (ntransitions);
+  // Transitions and kernel sources are numbered in 32 bits.
+  assert (nsources < UINT32_MAX);
+  kernel_transitions = XNMALLOC (ntransitions + 1, uint32_t);
   // The predecessor lists hold the sources of the transitions in
   // ascending order, as the walk below meets them.
-  kernel_first_predecessor = XCALLOC (nstates + 1, size_t);
+  kernel_first_predecessor = XCALLOC (nstates + 1, uint32_t);
   for (state_number s = 0; s < nstates; ++s)
     for (int i = 0; i < states[s]->transitions->num; ++i)
       ++kernel_first_predecessor[states[s]->transitions->states[i]->number
                                  + 1];
   for (state_number s = 0; s < nstates; ++s)
     kernel_first_predecessor[s + 1] += kernel_first_predecessor[s];
-  kernel_predecessors = XNMALLOC (ntransitions + 1, size_t);
-  size_t *next_predecessor = XNMALLOC (nstates + 1, size_t);
+  kernel_predecessors = XNMALLOC (ntransitions + 1, uint32_t);
+  uint32_t *next_predecessor = XNMALLOC (nstates + 1, uint32_t);
   memcpy (next_predecessor, kernel_first_predecessor,
           nstates * sizeof *next_predecessor);
   kernel_sources = XNMALLOC (nsources + 1, ielr_kernel_source);
@@ -486,8 +489,10 @@ kernel_sources_new (bitsetv follow_kernel_items)
       for (int i = 0; i < src->transitions->num; ++i)
         {
           state const *t = src->transitions->states[i];
-          kernel_transitions[kernel_first_transition[s] + i] = nsources;
-          kernel_predecessors[next_predecessor[t->number]++] = nsources;
+          kernel_transitions[kernel_first_transition[s] + i]
+            = uint32_t (nsources);
+          kernel_predecessors[next_predecessor[t->number]++]
+            = uint32_t (nsources);
           size_t s_item = 0;
           for (size_t t_item = 0; t_item < t->nitems; ++t_item)
             {
