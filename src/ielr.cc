@@ -317,28 +317,115 @@ lookahead_set_new (void)
   return res;
 }
 
+// Equal kernel item lookahead sets are stored once: tens of thousands
+// are made, a few thousand differ, and each is a fresh 64 bytes.  Open
+// addressing on a hash of the words, the hashes in the slots.  Only for
+// array sets: the counting wrapper of --trace=bitsets releases each set.
+struct lookahead_intern_slot
+{
+  size_t hash;
+  bitset set;   // null for a free slot
+};
+static lookahead_intern_slot *lookahead_intern_slots = nullptr;
+static size_t lookahead_intern_mask = 0;
+static size_t lookahead_intern_count = 0;
+static bitset lookahead_intern_scratch = nullptr;
+
+static size_t
+lookahead_words_hash (bitset_word const *words, size_t nwords)
+{
+  size_t h = 0x9e3779b97f4a7c15u;
+  for (size_t w = 0; w < nwords; ++w)
+    h = (h ^ words[w]) * 0x100000001b3u;
+  return h ^ (h >> 29);
+}
+
+// The set equal to SET, an array set, made on its first appearance.
+static bitset
+lookahead_set_intern (bitset set)
+{
+  size_t const nwords = AnnotationFilter__nwords ();
+  bitset_word const *const words = set->b.cdata;
+  if (2 * (lookahead_intern_count + 1) > lookahead_intern_mask + 1)
+    {
+      size_t const old_size
+        = lookahead_intern_slots ? lookahead_intern_mask + 1 : 0;
+      lookahead_intern_slot *const old = lookahead_intern_slots;
+      size_t const size = old_size ? 2 * old_size : 1024;
+      lookahead_intern_slots = XCALLOC (size, lookahead_intern_slot);
+      lookahead_intern_mask = size - 1;
+      for (size_t i = 0; i < old_size; ++i)
+        if (old[i].set)
+          {
+            size_t j = old[i].hash & lookahead_intern_mask;
+            while (lookahead_intern_slots[j].set)
+              j = (j + 1) & lookahead_intern_mask;
+            lookahead_intern_slots[j] = old[i];
+          }
+      free (old);
+    }
+  size_t const hash = lookahead_words_hash (words, nwords);
+  size_t i = hash & lookahead_intern_mask;
+  for (; lookahead_intern_slots[i].set; i = (i + 1) & lookahead_intern_mask)
+    if (lookahead_intern_slots[i].hash == hash
+        && !memcmp (lookahead_intern_slots[i].set->b.cdata, words,
+                    nwords * sizeof *words))
+      return lookahead_intern_slots[i].set;
+  bitset const res = lookahead_set_new ();
+  memcpy (res->b.cdata, words, nwords * sizeof *words);
+  lookahead_intern_slots[i] = {hash, res};
+  ++lookahead_intern_count;
+  return res;
+}
+
+static void
+lookahead_intern_free (void)
+{
+  free (lookahead_intern_slots);
+  lookahead_intern_slots = nullptr;
+  lookahead_intern_mask = 0;
+  lookahead_intern_count = 0;
+  if (lookahead_intern_scratch)
+    bitset_free (lookahead_intern_scratch);
+  lookahead_intern_scratch = nullptr;
+}
+
 bool
 ielr_item_has_lookahead_uncached (state *s, size_t item,
                                   symbol_number lookahead,
                                   state ***predecessors,
                                   bitset **item_lookahead_sets)
 {
-  // The rows live with the sets, on their obstack: thousands of them.
   if (!item_lookahead_sets[s->number])
-    {
-      bitset *row = static_cast<bitset *> (obstack_alloc (
-        &lookahead_sets_obstack, (s->nitems ? s->nitems : 1) * sizeof *row));
-      memset (row, 0, s->nitems * sizeof *row);
-      item_lookahead_sets[s->number] = row;
-    }
+    item_lookahead_sets[s->number] = XCALLOC (s->nitems, bitset);
   bitset *setp = &item_lookahead_sets[s->number][item];
   if (!*setp)
     {
-      *setp = lookahead_set_new ();
       // The items of rule 0 before its end see no lookahead.  Each
       // predecessor's share is where the kernel sources say: the goto on
       // the left-hand side when the dot is right after the first symbol,
-      // else the item with the dot one symbol back.
+      // else the item with the dot one symbol back, whose set is made
+      // first.
+      bool const intern = !bitset_stats_enabled;
+      if (intern && !lookahead_intern_scratch)
+        lookahead_intern_scratch = bitset_create (ntokens, BITSET_ATTR_FIXED);
+      if (1 < s->items[item])
+        for (state **predecessor = predecessors[s->number]; *predecessor;
+             ++predecessor)
+          {
+            ielr_kernel_source const &k = ielr_kernel_sources (
+              s, predecessor - predecessors[s->number])[item];
+            if (k.n_goto == IELR_NO_GOTO)
+              {
+                assert ((*predecessor)->items[k.item] == s->items[item] - 1);
+                ielr_item_has_lookahead (*predecessor, 0, k.item, lookahead,
+                                         predecessors, item_lookahead_sets);
+              }
+          }
+      bitset const set = intern ? lookahead_intern_scratch
+                                : lookahead_set_new ();
+      if (intern)
+        bitset_zero (set);
       if (1 < s->items[item])
         for (state **predecessor = predecessors[s->number]; *predecessor;
              ++predecessor)
@@ -346,17 +433,12 @@ ielr_item_has_lookahead_uncached (state *s, size_t item,
             ielr_kernel_source const &k = ielr_kernel_sources (
               s, predecessor - predecessors[s->number])[item];
             if (k.n_goto != IELR_NO_GOTO)
-              lalr_follow_or (*setp, k.n_goto);
+              lalr_follow_or (set, k.n_goto);
             else
-              {
-                assert ((*predecessor)->items[k.item] == s->items[item] - 1);
-                ielr_item_has_lookahead (*predecessor, 0, k.item, lookahead,
-                                         predecessors, item_lookahead_sets);
-                bitset const from
-                  = item_lookahead_sets[(*predecessor)->number][k.item];
-                bitset_or (*setp, *setp, from);
-              }
+              bitset_or (set, set,
+                         item_lookahead_sets[(*predecessor)->number][k.item]);
           }
+      *setp = intern ? lookahead_set_intern (set) : set;
     }
   return bitset_test (*setp, lookahead);
 }
@@ -415,13 +497,17 @@ ielr_compute_annotation_lists (bitsetv follow_kernel_items,
       fprintf (stderr, "Max number of contributions per annotation: %d\n",
                (int) max_contributions);
     }
-  if (lookahead_sets_release_each)
-    for (state_number i = 0; i < nstates; ++i)
-      if (item_lookahead_sets[i])
-        for (size_t j = 0; j < states[i]->nitems; ++j)
-          if (item_lookahead_sets[i][j])
-            bitset_obstack_free (item_lookahead_sets[i][j]);
+  for (state_number i = 0; i < nstates; ++i)
+    if (item_lookahead_sets[i])
+      {
+        if (lookahead_sets_release_each)
+          for (size_t j = 0; j < states[i]->nitems; ++j)
+            if (item_lookahead_sets[i][j])
+              bitset_obstack_free (item_lookahead_sets[i][j]);
+        free (item_lookahead_sets[i]);
+      }
   free (item_lookahead_sets);
+  lookahead_intern_free ();
   obstack_free (&lookahead_sets_obstack, nullptr);
   free (annotation_counts);
 }
