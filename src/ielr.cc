@@ -317,6 +317,29 @@ lookahead_set_new (void)
   return res;
 }
 
+// Make *SLOTS, an open-addressing table of *MASK + 1 slots (none when
+// null), twice as large (FIRST slots when none), every slot in use (as
+// FILLED tells) moved to the first free one from its hash.
+template <typename Slot, typename Filled>
+static void
+hash_table_grow (Slot **slots, size_t *mask, size_t first, Filled filled)
+{
+  size_t const old_size = *slots ? *mask + 1 : 0;
+  Slot *const old = *slots;
+  size_t const size = old_size ? 2 * old_size : first;
+  *slots = XCALLOC (size, Slot);
+  *mask = size - 1;
+  for (size_t i = 0; i < old_size; ++i)
+    if (filled (old[i]))
+      {
+        size_t j = old[i].hash & *mask;
+        while (filled ((*slots)[j]))
+          j = (j + 1) & *mask;
+        (*slots)[j] = old[i];
+      }
+  free (old);
+}
+
 // Equal kernel item lookahead sets are stored once: tens of thousands
 // are made, a few thousand differ, and each is a fresh 64 bytes.  Open
 // addressing on a hash of the words, the hashes in the slots.  Only for
@@ -346,24 +369,12 @@ lookahead_set_intern (bitset set)
 {
   size_t const nwords = AnnotationFilter__nwords ();
   bitset_word const *const words = set->b.cdata;
+  // At most half full, so that probes stay short.
   if (2 * (lookahead_intern_count + 1) > lookahead_intern_mask + 1)
-    {
-      size_t const old_size
-        = lookahead_intern_slots ? lookahead_intern_mask + 1 : 0;
-      lookahead_intern_slot *const old = lookahead_intern_slots;
-      size_t const size = old_size ? 2 * old_size : 1024;
-      lookahead_intern_slots = XCALLOC (size, lookahead_intern_slot);
-      lookahead_intern_mask = size - 1;
-      for (size_t i = 0; i < old_size; ++i)
-        if (old[i].set)
-          {
-            size_t j = old[i].hash & lookahead_intern_mask;
-            while (lookahead_intern_slots[j].set)
-              j = (j + 1) & lookahead_intern_mask;
-            lookahead_intern_slots[j] = old[i];
-          }
-      free (old);
-    }
+    hash_table_grow (&lookahead_intern_slots, &lookahead_intern_mask, 1024,
+                     [] (lookahead_intern_slot const &slot) {
+                       return slot.set != nullptr;
+                     });
   size_t const hash = lookahead_words_hash (words, nwords);
   size_t i = hash & lookahead_intern_mask;
   for (; lookahead_intern_slots[i].set; i = (i + 1) & lookahead_intern_mask)
@@ -888,21 +899,10 @@ isocore_table_insert (state_list *node, size_t hash)
 {
   // At most half full, so that probes stay short.
   if (2 * (isocore_table_count + 1) > isocore_table_mask + 1)
-    {
-      isocore_table_entry *old = isocore_table_entries;
-      size_t const old_size = isocore_table_mask + 1;
-      isocore_table_entries = XCALLOC (2 * old_size, isocore_table_entry);
-      isocore_table_mask = 2 * old_size - 1;
-      for (size_t i = 0; i < old_size; ++i)
-        if (old[i].node)
-          {
-            size_t j = old[i].hash & isocore_table_mask;
-            while (isocore_table_entries[j].node)
-              j = (j + 1) & isocore_table_mask;
-            isocore_table_entries[j] = old[i];
-          }
-      free (old);
-    }
+    hash_table_grow (&isocore_table_entries, &isocore_table_mask, 0,
+                     [] (isocore_table_entry const &entry) {
+                       return entry.node != nullptr;
+                     });
   if (isocore_table_keys_alloc
       < isocore_table_keys_used + isocore_table_query_words)
     {
