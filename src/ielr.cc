@@ -401,6 +401,28 @@ lookahead_intern_free (void)
   lookahead_intern_scratch = nullptr;
 }
 
+// SET (null for an empty one) with the tokens of ADD: a set of its own, or,
+// for array sets, the stored one of that value, since equal sets are
+// stored once in the splitting too.
+static bitset
+lookahead_set_grown (bitset set, bitset add)
+{
+  if (bitset_stats_enabled)
+    {
+      if (!set)
+        set = lookahead_set_new ();
+      bitset_or (set, set, add);
+      return set;
+    }
+  if (!lookahead_intern_scratch)
+    lookahead_intern_scratch = bitset_create (ntokens, BITSET_ATTR_FIXED);
+  if (set)
+    bitset_or (lookahead_intern_scratch, set, add);
+  else
+    bitset_copy (lookahead_intern_scratch, add);
+  return lookahead_set_intern (lookahead_intern_scratch);
+}
+
 bool
 ielr_item_has_lookahead_uncached (state *s, size_t item,
                                   symbol_number lookahead,
@@ -1345,14 +1367,15 @@ ielr_compute_state (bitsetv always_follows, AnnotationList **annotation_lists, s
           for (size_t i = 0; i < nitems; ++i)
             if (!bitset_empty_p (lookaheads[i]))
               {
-                if (!chosen->lookaheads[i])
-                  chosen->lookaheads[i] = lookahead_set_new ();
-                bitset_andn (lookaheads[i], lookaheads[i],
-                             chosen->lookaheads[i]);
-                bitset_or (chosen->lookaheads[i], lookaheads[i],
-                           chosen->lookaheads[i]);
+                if (chosen->lookaheads[i])
+                  bitset_andn (lookaheads[i], lookaheads[i],
+                               chosen->lookaheads[i]);
                 if (!bitset_empty_p (lookaheads[i]))
-                  new_lookaheads = true;
+                  {
+                    new_lookaheads = true;
+                    chosen->lookaheads[i] = lookahead_set_grown (
+                      chosen->lookaheads[i], lookaheads[i]);
+                  }
               }
           // A ring not searched yet files its LR(0) node when it is.
           if (new_lookaheads && annotation_lists
@@ -1411,10 +1434,7 @@ ielr_compute_state (bitsetv always_follows, AnnotationList **annotation_lists, s
             if (bitset_empty_p (lookaheads[i]))
               node->lookaheads[i] = nullptr;
             else
-              {
-                node->lookaheads[i] = lookahead_set_new ();
-                bitset_copy (node->lookaheads[i], lookaheads[i]);
-              }
+              node->lookaheads[i] = lookahead_set_grown (nullptr, lookaheads[i]);
         }
       node->lr0Isocore = lr0_isocore;
       node->ringSlot = 0;
@@ -1563,6 +1583,7 @@ ielr_split_states (bitsetv always_follows, AnnotationList **annotation_lists,
       first_state = node->next;
       free (node);
     }
+  lookahead_intern_free ();
   obstack_free (&lookahead_sets_obstack, nullptr);
 }
 
