@@ -162,20 +162,32 @@ AnnotationList__insertIntoList (AnnotationList *self, AnnotationList **list,
   return true;
 }
 
+// The bytes of the lookahead filter of a state of NITEMS kernel items: at
+// least one row, so that an empty kernel still gets a filter.
+static size_t
+filter_bytes (size_t nitems)
+{
+  return (nitems ? nitems : 1) * AnnotationFilter__nwords ()
+         * sizeof (bitset_word);
+}
+
+// Make ROOM, of BYTES, the lookahead filter *FILTERP, all clear.
+static void
+filter_init (AnnotationFilter *filterp, void *room, size_t bytes)
+{
+  memset (room, 0, bytes);
+  *filterp = static_cast<AnnotationFilter> (room);
+}
+
 // Make the lookahead filter *FILTERP of a state of NITEMS kernel items on
-// FILTERS_OBSTACKP, all clear, unless it is there already.
+// OBSTACKP, unless it is there already.
 static void
 filter_make (size_t nitems, AnnotationFilter *filterp,
-             struct obstack *filters_obstackp)
+             struct obstack *obstackp)
 {
-  if (*filterp)
-    return;
-  // At least one row, so that an empty kernel still gets a filter.
-  size_t const n = (nitems ? nitems : 1) * AnnotationFilter__nwords ();
-  AnnotationFilter const res = static_cast<AnnotationFilter> (
-    obstack_alloc (filters_obstackp, n * sizeof *res));
-  memset (res, 0, n * sizeof *res);
-  *filterp = res;
+  if (!*filterp)
+    filter_init (filterp, obstack_alloc (obstackp, filter_bytes (nitems)),
+                 filter_bytes (nitems));
 }
 
 // Add TOKEN to row ITEM of FILTER.
@@ -194,9 +206,9 @@ filter_set (AnnotationFilter filter, size_t item, symbol_number token)
 static void
 AnnotationList__addToFilter (AnnotationList const *self, size_t nitems,
                              AnnotationFilter *filterp,
-                             struct obstack *filters_obstackp)
+                             struct obstack *obstackp)
 {
-  filter_make (nitems, filterp, filters_obstackp);
+  filter_make (nitems, filterp, obstackp);
   symbol_number const token
     = AnnotationList__inadequacyNode (self)->tokenNumber;
   AnnotationFilter const filter = *filterp;
@@ -213,16 +225,16 @@ AnnotationList__addToFilter (AnnotationList const *self, size_t nitems,
 // Insert SELF in the list at *LIST, kept in descending order of conflict
 // serial numbers and then by contributions, unless an equal annotation is
 // there already: then nothing changes and the result is false.  SELF's
-// tokens join the filter *FILTERP (made on FILTERS_OBSTACKP) when it is
+// tokens join the filter *FILTERP (made on OBSTACKP) when it is
 // inserted.
 static bool
 AnnotationList__insertInto (AnnotationList *self, AnnotationList **list,
                             size_t nitems, AnnotationFilter *filterp,
-                            struct obstack *filters_obstackp)
+                            struct obstack *obstackp)
 {
   bool res = AnnotationList__insertIntoList (self, list, nitems);
   if (res)
-    AnnotationList__addToFilter (self, nitems, filterp, filters_obstackp);
+    AnnotationList__addToFilter (self, nitems, filterp, obstackp);
   return res;
 }
 
@@ -489,8 +501,9 @@ struct carried_annotation
   symbol_number *group_token;
   Sbitset **group_contributions;
   size_t group_alloc;
-  // Where the lookahead filters are made.
-  struct obstack *filters_obstackp;
+  // The annotations obstack, where the kept copies and the lookahead
+  // filters made on the way are carved.
+  struct obstack *annotations_obstackp;
 };
 
 // The scratch of AnnotationList__compute_from_inadequacies, kept from
@@ -661,6 +674,20 @@ carried_alloc (carried_annotation *self, size_t bytes,
   self->block += bytes;
   self->block_room -= bytes;
   return res;
+}
+
+// filter_make for a filter made while annotations are carried: carved
+// like the copies, so that returning the unused end of the last block to
+// the obstack releases none.
+static void
+carried_filter_make (carried_annotation *self, size_t nitems,
+                     AnnotationFilter *filterp)
+{
+  if (!*filterp)
+    filter_init (filterp,
+                 carried_alloc (self, filter_bytes (nitems),
+                                self->annotations_obstackp),
+                 filter_bytes (nitems));
 }
 
 static unsigned char *
@@ -845,12 +872,12 @@ decided_alike (InadequacyList const *a, InadequacyList const *b)
 // COUNT contributions, lists: carried_add_to_filter for all the tokens of
 // a bundle kept at once.
 static void
-carried_add_tokens_to_filter (carried_annotation const *carried,
+carried_add_tokens_to_filter (carried_annotation *carried,
                               ContributionIndex count,
                               bitset_word const *tokens, size_t nitems,
                               AnnotationFilter *filterp)
 {
-  filter_make (nitems, filterp, carried->filters_obstackp);
+  carried_filter_make (carried, nitems, filterp);
   AnnotationFilter const filter = *filterp;
   size_t const nwords = carried->nwords;
   for (ContributionIndex ci = 0; ci < count; ++ci)
@@ -940,11 +967,11 @@ carried_same_shape (carried_annotation const *carried, size_t a, size_t b,
 // AnnotationList__addToFilter for the copy of the annotation in CARRIED,
 // of conflict NODE, from the items that its contributions list.
 static inline void
-carried_add_to_filter (carried_annotation const *carried,
+carried_add_to_filter (carried_annotation *carried,
                        InadequacyList const *node, size_t nitems,
                        AnnotationFilter *filterp)
 {
-  filter_make (nitems, filterp, carried->filters_obstackp);
+  carried_filter_make (carried, nitems, filterp);
   AnnotationFilter const filter = *filterp;
   symbol_number const token = node->tokenNumber;
   for (ContributionIndex ci = 0; ci < node->contributionCount; ++ci)
@@ -1183,7 +1210,7 @@ AnnotationList__compute_from_inadequacies (
   InadequacyList **inadequacy_lists, AnnotationList **annotation_lists,
   AnnotationIndex *annotation_counts, AnnotationFilter *lookahead_filters,
   ContributionIndex *max_contributionsp,
-  struct obstack *annotations_obstackp, struct obstack *filters_obstackp,
+  struct obstack *annotations_obstackp,
   InadequacyListNodeCount *inadequacy_list_node_count)
 {
   if (s->consistent)
@@ -1194,7 +1221,7 @@ AnnotationList__compute_from_inadequacies (
   // thousands of states each growing and releasing it was a good part of
   // the allocator's work.
   carried_annotation &carried = annotation_scratch;
-  carried.filters_obstackp = filters_obstackp;
+  carried.annotations_obstackp = annotations_obstackp;
   // The conflicts of S annotated, carried to the predecessors together.
   size_t count = 0;
   bitset conflicted_tokens
@@ -1300,7 +1327,7 @@ AnnotationList__compute_from_inadequacies (
           {
             [[maybe_unused]] bool b = AnnotationList__insertInto (
               annotation_node, &annotation_lists[s->number], s->nitems,
-              &lookahead_filters[s->number], filters_obstackp);
+              &lookahead_filters[s->number], annotations_obstackp);
             assert (b);
           }
           // A shifted token without precedence makes the shift win always.

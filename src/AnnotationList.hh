@@ -70,14 +70,14 @@ AnnotationFilter__nwords (void)
 // Scan the conflicts of S and annotate them, carrying the annotations to
 // the predecessors.  The tables are those of the auxiliary stage.  The
 // lookahead filters (LOOKAHEAD_FILTERS, per state, null until its first
-// annotation) are made on FILTERS_OBSTACKP.
+// annotation) are made on ANNOTATIONS_OBSTACKP with the annotations.
 void AnnotationList__compute_from_inadequacies (
   state *s, bitsetv follow_kernel_items, bitsetv always_follows,
   state ***predecessors, bitset **item_lookahead_sets,
   InadequacyList **inadequacy_lists, AnnotationList **annotation_lists,
   AnnotationIndex *annotation_counts, AnnotationFilter *lookahead_filters,
   ContributionIndex *max_contributionsp,
-  struct obstack *annotations_obstackp, struct obstack *filters_obstackp,
+  struct obstack *annotations_obstackp,
   InadequacyListNodeCount *inadequacy_list_node_count);
 
 // Release the scratch that AnnotationList__compute_from_inadequacies

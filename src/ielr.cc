@@ -487,8 +487,7 @@ ielr_compute_annotation_lists (bitsetv follow_kernel_items,
                                InadequacyList ***inadequacy_listsp,
                                AnnotationList ***annotation_listsp,
                                AnnotationFilter **lookahead_filtersp,
-                               struct obstack *annotations_obstackp,
-                               struct obstack *filters_obstackp)
+                               struct obstack *annotations_obstackp)
 {
   bitset **item_lookahead_sets = XCALLOC (nstates, bitset *);
   ielr_obstack_begin (&lookahead_sets_obstack, 0);
@@ -505,7 +504,7 @@ ielr_compute_annotation_lists (bitsetv follow_kernel_items,
       states[i], follow_kernel_items, always_follows, predecessors,
       item_lookahead_sets, *inadequacy_listsp, *annotation_listsp,
       annotation_counts, *lookahead_filtersp, &max_contributions,
-      annotations_obstackp, filters_obstackp, &inadequacy_list_node_count);
+      annotations_obstackp, &inadequacy_list_node_count);
   AnnotationList__scratchFree ();
   *max_annotationsp = 0;
   for (state_number i = 0; i < nstates; ++i)
@@ -1189,7 +1188,7 @@ isocore_rings_free (state_number nstates_lr0)
   isocore_dominants = nullptr;
   free (isocore_select);
   isocore_select = nullptr;
-  // The filters' rows are on the filters obstack.
+  // The filters are on the annotations obstack.
   free (isocore_filters);
   isocore_filters = nullptr;
   free (isocore_no_filter);
@@ -1643,19 +1642,17 @@ ielr (void)
   AnnotationFilter *lookahead_filters = nullptr;
   InadequacyList **inadequacy_lists = nullptr;
   struct obstack annotations_obstack;
-  struct obstack filters_obstack;
   timevar_push (TV_IELR_PHASE2);
   if (lr_type == LR_TYPE__IELR)
     {
       // Hundreds of thousands of small records, pointers at most: large
       // chunks and no room lost to a wider alignment.
       ielr_obstack_begin (&annotations_obstack, alignof (void *));
-      ielr_obstack_begin (&filters_obstack, 0);
       ielr_compute_annotation_lists (follow_kernel_items, always_follows,
                                      predecessors, &max_annotations,
                                      &inadequacy_lists, &annotation_lists,
                                      &lookahead_filters,
-                                     &annotations_obstack, &filters_obstack);
+                                     &annotations_obstack);
       // The arrays are one block, from state 0's.
       if (nstates)
         free (predecessors[0]);
@@ -1678,7 +1675,6 @@ ielr (void)
   if (annotation_lists)
     {
       obstack_free (&annotations_obstack, nullptr);
-      obstack_free (&filters_obstack, nullptr);
       AnnotationList__tableFree ();
     }
   free (annotation_lists);
