@@ -353,6 +353,10 @@ static lookahead_intern_slot *lookahead_intern_slots = nullptr;
 static size_t lookahead_intern_mask = 0;
 static size_t lookahead_intern_count = 0;
 static bitset lookahead_intern_scratch = nullptr;
+// How many sets were asked for and how many found stored: where few are,
+// the table costs more room than it saves.
+static size_t lookahead_intern_asked = 0;
+static size_t lookahead_intern_found = 0;
 
 static size_t
 lookahead_words_hash (bitset_word const *words, size_t nwords)
@@ -377,11 +381,15 @@ lookahead_set_intern (bitset set)
                      });
   size_t const hash = lookahead_words_hash (words, nwords);
   size_t i = hash & lookahead_intern_mask;
+  ++lookahead_intern_asked;
   for (; lookahead_intern_slots[i].set; i = (i + 1) & lookahead_intern_mask)
     if (lookahead_intern_slots[i].hash == hash
         && !memcmp (lookahead_intern_slots[i].set->b.cdata, words,
                     nwords * sizeof *words))
-      return lookahead_intern_slots[i].set;
+      {
+        ++lookahead_intern_found;
+        return lookahead_intern_slots[i].set;
+      }
   bitset const res = lookahead_set_new ();
   memcpy (res->b.cdata, words, nwords * sizeof *words);
   lookahead_intern_slots[i] = {hash, res};
@@ -396,31 +404,51 @@ lookahead_intern_free (void)
   lookahead_intern_slots = nullptr;
   lookahead_intern_mask = 0;
   lookahead_intern_count = 0;
+  lookahead_intern_asked = 0;
+  lookahead_intern_found = 0;
   if (lookahead_intern_scratch)
     bitset_free (lookahead_intern_scratch);
   lookahead_intern_scratch = nullptr;
 }
 
-// SET (null for an empty one) with the tokens of ADD: a set of its own, or,
-// for array sets, the stored one of that value, since equal sets are
-// stored once in the splitting too.
+// Whether SET, an array set, is the stored one of its value.
+static bool
+lookahead_set_is_interned (bitset set)
+{
+  if (!lookahead_intern_slots)
+    return false;
+  size_t const nwords = AnnotationFilter__nwords ();
+  size_t const hash = lookahead_words_hash (set->b.cdata, nwords);
+  for (size_t i = hash & lookahead_intern_mask; lookahead_intern_slots[i].set;
+       i = (i + 1) & lookahead_intern_mask)
+    if (lookahead_intern_slots[i].set == set)
+      return true;
+  return false;
+}
+
+// SET (null for an empty one) with the tokens of ADD.  For array sets, a
+// new set is the stored one of its value, since equal sets are stored once
+// in the splitting too: on a grammar that splits little, most isocores
+// take the sets of others and keep them.  A stored set that grows becomes one of its own, which then grows
+// in place: the sets of a grammar that splits much grow again and again.
 static bitset
 lookahead_set_grown (bitset set, bitset add)
 {
-  if (bitset_stats_enabled)
+  // Unless a few thousand sets show that few are found stored.
+  if (!set && !bitset_stats_enabled
+      && (lookahead_intern_asked < 4096
+          || lookahead_intern_asked < 4 * lookahead_intern_found))
+    return lookahead_set_intern (add);
+  if (!set)
+    set = lookahead_set_new ();
+  else if (!bitset_stats_enabled && lookahead_set_is_interned (set))
     {
-      if (!set)
-        set = lookahead_set_new ();
-      bitset_or (set, set, add);
-      return set;
+      bitset const own = lookahead_set_new ();
+      bitset_copy (own, set);
+      set = own;
     }
-  if (!lookahead_intern_scratch)
-    lookahead_intern_scratch = bitset_create (ntokens, BITSET_ATTR_FIXED);
-  if (set)
-    bitset_or (lookahead_intern_scratch, set, add);
-  else
-    bitset_copy (lookahead_intern_scratch, add);
-  return lookahead_set_intern (lookahead_intern_scratch);
+  bitset_or (set, set, add);
+  return set;
 }
 
 bool
