@@ -149,32 +149,39 @@ static void
 automaton_flatten (int *rows)
 {
   bool accept_only = rows && default_reduction_only_for_accept ();
-  size_t ntrans = 0, trans_alloc = 0;
-  size_t nkern = 0, kern_alloc = 0;
-  size_t nred = 0, red_alloc = 0;
+  // Exact sizes first: arrays grown by doubling, tens of MB on large
+  // automata, left their old copies as holes in the heap and their slack
+  // on top of the peak.
+  size_t ntrans = 0, nkern = 0, nred = 0;
+  for (state_number s = 0; s < nstates; ++s)
+    {
+      const state *st = states[s];
+      ntrans += size_t (st->transitions->num);
+      if (rows)
+        {
+          nkern += st->nitems;
+          nred += size_t (st->reductions->num);
+        }
+    }
+  if (FLAT_UNKNOWN <= ntrans || FLAT_UNKNOWN <= nkern || FLAT_UNKNOWN <= nred)
+    xalloc_die ();
   trans_start = XNMALLOC (size_t (nstates) + 1, flat_index);
-  trans_symbol = nullptr;
-  trans_target = nullptr;
+  trans_symbol = XNMALLOC (ntrans ? ntrans : 1, symbol_number);
+  trans_target = XNMALLOC (ntrans ? ntrans : 1, state_number);
   if (rows)
     {
       kern_start = XNMALLOC (size_t (nstates) + 1, flat_index);
       red_start = XNMALLOC (size_t (nstates) + 1, flat_index);
-      kern = nullptr;
-      red_rule = nullptr;
+      kern = XNMALLOC (nkern ? nkern : 1, kernel_slot);
+      red_rule = XNMALLOC (nred ? nred : 1, rule_number);
     }
+  ntrans = nkern = nred = 0;
   for (state_number s = 0; s < nstates; ++s)
     {
       state_prefetch_ahead (s);
       state *st = states[s];
       const transitions *sp = st->transitions;
-      if (FLAT_UNKNOWN - ntrans <= size_t (sp->num)
-          || FLAT_UNKNOWN - nkern <= st->nitems
-          || FLAT_UNKNOWN - nred <= size_t (st->reductions->num))
-        xalloc_die ();
-      if (room_make (&trans_symbol, &trans_alloc, ntrans, sp->num))
-        trans_target = static_cast<state_number *> (
-          xnrealloc (trans_target, trans_alloc, sizeof *trans_target));
-      trans_start[s] = ntrans;
+      trans_start[s] = flat_index (ntrans);
       for (int j = 0; j < sp->num; ++j, ++ntrans)
         {
           const state *t = sp->states[j];
@@ -184,50 +191,55 @@ automaton_flatten (int *rows)
       if (!rows)
         continue;
 
-      room_make (&kern, &kern_alloc, nkern, st->nitems);
-      kern_start[s] = nkern;
+      kern_start[s] = flat_index (nkern);
       for (size_t k = 0; k < st->nitems; ++k, ++nkern)
         {
           kern[nkern].item = st->items[k];
           kern[nkern].size = flat_index (st->nitems);
         }
       const reductions *rp = st->reductions;
-      room_make (&red_rule, &red_alloc, nred, rp->num);
-      red_start[s] = nred;
+      red_start[s] = flat_index (nred);
       for (int k = 0; k < rp->num; ++k, ++nred)
         red_rule[nred] = rule_number (rp->rules[k] - rules);
       rows[s] = state_lookahead_tokens_count (st, accept_only);
     }
-  trans_start[nstates] = ntrans;
+  trans_start[nstates] = flat_index (ntrans);
   if (rows)
     {
-      kern_start[nstates] = nkern;
-      red_start[nstates] = nred;
+      kern_start[nstates] = flat_index (nkern);
+      red_start[nstates] = flat_index (nred);
     }
   goto_start = XNMALLOC (size_t (nstates) + 1, flat_index);
   state_gotos = nullptr;
 }
 
+// The kernels and the reductions, which the Read sets do not need.
 static void
-automaton_flat_free (void)
+automaton_flat_kernels_free (void)
 {
-  free (trans_start);
-  free (trans_symbol);
-  free (trans_target);
-  free (goto_start);
-  free (state_gotos);
   free (kern_start);
   free (kern);
   free (la_first);
   free (red_start);
   free (red_rule);
-  trans_start = goto_start = kern_start = red_start = nullptr;
+  kern_start = red_start = la_first = nullptr;
+  kern = nullptr;
+  red_rule = nullptr;
+}
+
+static void
+automaton_flat_free (void)
+{
+  automaton_flat_kernels_free ();
+  free (trans_start);
+  free (trans_symbol);
+  free (trans_target);
+  free (goto_start);
+  free (state_gotos);
+  trans_start = goto_start = nullptr;
   trans_symbol = nullptr;
   trans_target = nullptr;
   state_gotos = nullptr;
-  kern = nullptr;
-  la_first = nullptr;
-  red_rule = nullptr;
 }
 
 // The index in the flat arrays of state S's transition on SYM, which must
@@ -1113,14 +1125,37 @@ initialize_F (void)
   flat_relation_free (&reads);
 }
 
-// The lookahead rows fed by each goto: the LOOKBACK_COUNT[i] rows from
-// LOOKBACK[ROWS_BASE[A] + (i - goto_map[A]) * ROWS_EACH[A]], for goto i on
-// A, take the Follow set of goto i once it is complete; goto i has room
-// for one per rule of its nonterminal.  During lalr only.
+// The lookahead rows fed by each goto: rows LOOKBACK[LOOKBACK_START[i] ..
+// LOOKBACK_START[i + 1]) take the Follow set of goto i once it is
+// complete.  Back to back: most rules end in consistent states, so room
+// for one row per rule of each goto would be more than twice the size.
+// The walk stores them in its order, with LOOKBACK_COUNT; they are then
+// put in goto order, the order in which they are read.  During lalr only.
 static flat_index *lookback;
+static flat_index *lookback_start;
 static flat_index *lookback_count;
-static size_t *rows_base;
-static size_t *rows_each;
+
+static void
+lookback_sort (void)
+{
+  size_t n = 0;
+  for (goto_number i = 0; i < ngotos; ++i)
+    n += lookback_count[i];
+  flat_index *sorted = XNMALLOC (n ? n : 1, flat_index);
+  flat_index k = 0;
+  for (goto_number i = 0; i < ngotos; ++i)
+    {
+      memcpy (sorted + k, lookback + lookback_start[i],
+              lookback_count[i] * sizeof *sorted);
+      lookback_start[i] = k;
+      k += lookback_count[i];
+    }
+  lookback_start[ngotos] = k;
+  free (lookback);
+  free (lookback_count);
+  lookback = sorted;
+  lookback_count = nullptr;
+}
 
 // The includes relation, transposed (a goto points to the gotos whose
 // Follow sets it receives).
@@ -1159,8 +1194,21 @@ relation_transposed (const size_t *start, const flat_index *edges, size_t n)
 // includes edges a rule gives depends on the rule alone, so every goto's
 // edges have their place, in goto order, before the walk: those of goto
 // i are EDGES[START[i] .. START[i + 1]), in the order of the rules and,
-// within a rule, from its end.  The flat copies of the automaton are
-// released once walked, before the transposition needs its room.
+// within a rule, from its end.  The flat kernels are released once
+// walked, before the Read sets need their room, then the flat transitions,
+// before the transposition needs its room.
+// The flat automaton, freed, leaves holes that the Read and Follow sets,
+// growing by doubling, need not fit: on a large automaton their pages go
+// back to the system rather than count on top of the sets.
+static void
+lalr_trim (void)
+{
+#ifdef __GLIBC__
+  if (ngotos >= 1 << 18)
+    malloc_trim (0);
+#endif
+}
+
 static void
 build_relations (void)
 {
@@ -1172,11 +1220,9 @@ build_relations (void)
   // of goto i on A is A's base plus (i - goto_map[A]) times A's count.
   size_t *edges_base = XNMALLOC (size_t (nvars) + 1, size_t);
   size_t *edges_each = XNMALLOC (nvars ? nvars : 1, size_t);
-  rows_base = XNMALLOC (size_t (nvars) + 1, size_t);
-  rows_each = XNMALLOC (nvars ? nvars : 1, size_t);
+  size_t nrows = 0;
   {
     size_t nedges = 0;
-    size_t nrows = 0;
     for (symbol_number a = 0; a < nvars; ++a)
       {
         size_t edges_of_a = 0;
@@ -1184,20 +1230,22 @@ build_relations (void)
           edges_of_a += paths[k].length - paths[k].includes_from;
         edges_base[a] = nedges;
         edges_each[a] = edges_of_a;
-        rows_base[a] = nrows;
-        rows_each[a] = paths_start[a + 1] - paths_start[a];
         nedges += edges_of_a * (goto_map[a + 1] - goto_map[a]);
-        nrows += rows_each[a] * (goto_map[a + 1] - goto_map[a]);
+        nrows += (paths_start[a + 1] - paths_start[a])
+                 * (goto_map[a + 1] - goto_map[a]);
       }
     edges_base[nvars] = nedges;
-    rows_base[nvars] = nrows;
   }
-  if (FLAT_UNKNOWN <= edges_base[nvars])
+  if (FLAT_UNKNOWN <= edges_base[nvars] || FLAT_UNKNOWN <= nrows)
     xalloc_die ();
   flat_index *edges = XNMALLOC (edges_base[nvars] ? edges_base[nvars] : 1,
                                 flat_index);
-  lookback = XNMALLOC (rows_base[nvars] ? rows_base[nvars] : 1, flat_index);
-  lookback_count = XCALLOC (ngotos ? ngotos : 1, flat_index);
+  // At most one row per rule of each goto; the rest is given back once
+  // the walk has counted them.
+  lookback = XNMALLOC (nrows ? nrows : 1, flat_index);
+  lookback_start = XNMALLOC (ngotos + 1, flat_index);
+  lookback_count = XNMALLOC (ngotos ? ngotos : 1, flat_index);
+  flat_index *rows = lookback;
 
   size_t *sym_trans = XNMALLOC (nsyms ? nsyms : 1, size_t);
   for (state_number p = 0; p < nstates; ++p)
@@ -1221,9 +1269,7 @@ build_relations (void)
           symbol_number a = lhs - ntokens;
           flat_index *out
             = edges + edges_base[a] + (i - goto_map[a]) * edges_each[a];
-          flat_index *rows
-            = lookback + rows_base[a] + (i - goto_map[a]) * rows_each[a];
-          flat_index nrows = 0;
+          flat_index *rows_begin = rows;
           size_t paths_end = paths_start[a + 1];
           for (size_t k = paths_start[a]; k < paths_end; ++k)
             {
@@ -1236,7 +1282,7 @@ build_relations (void)
               if (rp->first < 0)
                 {
                   if (la_first[p] != FLAT_NONE)
-                    rows[nrows++] = reduction_row (p, rp->second);
+                    *rows++ = reduction_row (p, rp->second);
                   continue;
                 }
 
@@ -1245,7 +1291,7 @@ build_relations (void)
                       && trans_symbol[t] == rp->first);
               flat_index slot = kernel_slot_find (trans_kernel[t], rp->second);
               if (kern[slot].row != FLAT_NONE)
-                rows[nrows++] = kern[slot].row;
+                *rows++ = kern[slot].row;
 
               // The edge of position pos goes to OUT[length - 1 - pos].
               flat_index from = rp->includes_from;
@@ -1265,11 +1311,16 @@ build_relations (void)
             }
           assert (out == edges + edges_base[a]
                            + (i + 1 - goto_map[a]) * edges_each[a]);
-          lookback_count[i] = nrows;
+          lookback_start[i] = flat_index (rows_begin - lookback);
+          lookback_count[i] = flat_index (rows - rows_begin);
         }
     }
   free (sym_trans);
   kernels_flat_free ();
+  automaton_flat_kernels_free ();
+  lookback_sort ();
+  lalr_trim ();
+  initialize_F ();
   automaton_flat_free ();
 
   // The places of the edges in goto order, for the transposition.
@@ -1331,16 +1382,15 @@ compute_lookahead_tokens (void)
   for (symbol_number a = 0; a < nvars; ++a)
     for (goto_number i = goto_map[a]; i < goto_map[a + 1]; ++i)
       {
-        const flat_index *rows
-          = lookback + rows_base[a] + (i - goto_map[a]) * rows_each[a];
-        const flat_index *rows_end = rows + lookback_count[i];
+        const flat_index *rows = lookback + lookback_start[i];
+        const flat_index *rows_end = lookback + lookback_start[i + 1];
         if (i + 4 < goto_map[a + 1])
           {
-            const flat_index *ahead = rows + 4 * rows_each[a];
-            for (size_t k = 0; k < lookback_count[i + 4]; ++k)
+            for (flat_index k = lookback_start[i + 4];
+                 k < lookback_start[i + 5]; ++k)
               {
                 const char *row
-                  = reinterpret_cast<const char *> (LA[ahead[k]]);
+                  = reinterpret_cast<const char *> (LA[lookback[k]]);
                 __builtin_prefetch (row);
                 __builtin_prefetch (row + 64);
               }
@@ -1368,11 +1418,8 @@ compute_lookahead_tokens (void)
             bitset_words_or (LA[*rows], fs->words + f->offset, fs->nwords);
       }
   free (lookback);
-  free (lookback_count);
-  free (rows_base);
-  free (rows_each);
-  lookback = lookback_count = nullptr;
-  rows_base = rows_each = nullptr;
+  free (lookback_start);
+  lookback = lookback_start = nullptr;
 }
 
 static void
@@ -1409,15 +1456,8 @@ lalr (void)
   lookahead_rows_attach (rows, la_first);
   free (rows);
   set_goto_map ();
-  initialize_F ();
   build_relations ();
-#ifdef __GLIBC__
-  // The flat automaton, freed, leaves holes that the Follow sets, growing
-  // by doubling, need not fit: on a large automaton their pages go back
-  // to the system rather than count on top of the sets.
-  if (ngotos >= 1 << 18)
-    malloc_trim (0);
-#endif
+  lalr_trim ();
   compute_FOLLOWS ();
   compute_lookahead_tokens ();
 
