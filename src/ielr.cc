@@ -848,28 +848,32 @@ ielr_compute_lookaheads (bitsetv always_follows, state_list const *s,
 | up, never walked: its order shows nowhere.                          |
 `-------------------------------------------------------------------*/
 
-// Open addressing with the hashes in the slots, and each node's LR(0)
-// state and kernel lookaheads copied as words into one array: the nodes
-// and their sets lie all over the heap, and a lookup that reads them waits
-// on memory.
+// Open addressing, eight bytes a slot: 32 bits of the hash and the offset
+// of the key.  The table outgrows the caches on large automata, and every
+// lookup is a random probe: small slots miss less.  Each key, in one
+// array, is the node's state then its LR(0) state and kernel lookaheads
+// as words, so that a lookup that finds a node reads nothing else.
 struct isocore_table_entry
 {
-  size_t hash;       // of the node's LR(0) state and kernel lookaheads
-  state_list *node;  // null for a free slot
-  size_t key;        // index in isocore_table_keys of the node's key
+  uint32_t hash;  // the low bits of the key's hash
+  uint32_t key;   // one past the key's offset in isocore_table_keys; 0: free
 };
 static isocore_table_entry *isocore_table_entries = nullptr;
 static size_t isocore_table_mask = 0; // the slot count minus one, 2^k - 1
 static size_t isocore_table_count = 0;
-// The keys one after the other: the LR(0) state number, then the kernel
-// lookaheads as isocore_table_row_words words per item.
+// The keys one after the other: the node's state, the LR(0) state number,
+// then the kernel lookaheads as isocore_table_row_words words per item.
 static bitset_word *isocore_table_keys = nullptr;
 static size_t isocore_table_keys_used = 0;
 static size_t isocore_table_keys_alloc = 0;
 static size_t isocore_table_row_words = 0;
-// The key of the lookaheads being looked up.
+// The key of the lookaheads being looked up, without its state: one of
+// the batch's, one per transition of a state, isocore_table_stride words
+// apart.
 static bitset_word *isocore_table_query = nullptr;
 static size_t isocore_table_query_words = 0;
+static bitset_word *isocore_table_batch = nullptr;
+static size_t isocore_table_stride = 0;
 
 // Make the query key of the kernel lookaheads LOOKAHEADS (NITEMS rows) of
 // an isocore of LR0, and return its hash.
@@ -897,7 +901,8 @@ isocore_table_key (state_number lr0, size_t nitems, bitsetv lookaheads)
 }
 
 static void
-isocore_table_new (size_t size_hint, size_t max_nitems)
+isocore_table_new (size_t size_hint, size_t max_nitems,
+                   size_t max_transitions)
 {
   size_t n = 64;
   while (n < 2 * size_hint)
@@ -907,8 +912,10 @@ isocore_table_new (size_t size_hint, size_t max_nitems)
   isocore_table_count = 0;
   isocore_table_row_words
     = (size_t (ntokens) + BITSET_WORD_BITS - 1) / BITSET_WORD_BITS;
-  isocore_table_query
-    = XNMALLOC (1 + max_nitems * isocore_table_row_words, bitset_word);
+  isocore_table_stride = 1 + max_nitems * isocore_table_row_words;
+  isocore_table_batch = isocore_table_query = XNMALLOC (
+    (max_transitions ? max_transitions : 1) * isocore_table_stride,
+    bitset_word);
   isocore_table_keys = nullptr;
   isocore_table_keys_used = 0;
   isocore_table_keys_alloc = 0;
@@ -923,22 +930,49 @@ isocore_table_free (void)
   isocore_table_count = 0;
   free (isocore_table_keys);
   isocore_table_keys = nullptr;
-  free (isocore_table_query);
-  isocore_table_query = nullptr;
+  free (isocore_table_batch);
+  isocore_table_batch = isocore_table_query = nullptr;
 }
 
-// The isocore whose key, of hash HASH, is the query key, or null.
-static state_list *
+// Make the query key of batch entry I, as isocore_table_key, and start
+// fetching its first slot: the table outgrows the caches, and the
+// lookups of a state's transitions then wait on memory one after the
+// other unless their slots are asked for together.
+static size_t
+isocore_table_key_ahead (size_t i, state_number lr0, size_t nitems,
+                         bitsetv lookaheads)
+{
+  isocore_table_query = isocore_table_batch + i * isocore_table_stride;
+  size_t const hash = isocore_table_key (lr0, nitems, lookaheads);
+  __builtin_prefetch (&isocore_table_entries[hash & isocore_table_mask]);
+  return hash;
+}
+
+// Make the key of batch entry I, of an isocore of NITEMS kernel items, the
+// query key again.
+static void
+isocore_table_requery (size_t i, size_t nitems)
+{
+  isocore_table_query = isocore_table_batch + i * isocore_table_stride;
+  isocore_table_query_words = 1 + nitems * isocore_table_row_words;
+}
+
+// The state of the isocore whose key, of hash HASH, is the query key, or
+// null.
+static state *
 isocore_table_lookup (size_t hash)
 {
   size_t const bytes = isocore_table_query_words * sizeof (bitset_word);
-  for (size_t i = hash & isocore_table_mask; isocore_table_entries[i].node;
+  uint32_t const tag = uint32_t (hash);
+  for (size_t i = hash & isocore_table_mask; isocore_table_entries[i].key;
        i = (i + 1) & isocore_table_mask)
-    if (isocore_table_entries[i].hash == hash
-        && memcmp (isocore_table_keys + isocore_table_entries[i].key,
-                   isocore_table_query, bytes)
-             == 0)
-      return isocore_table_entries[i].node;
+    if (isocore_table_entries[i].hash == tag)
+      {
+        bitset_word const *const key
+          = isocore_table_keys + isocore_table_entries[i].key - 1;
+        if (memcmp (key + 1, isocore_table_query, bytes) == 0)
+          return reinterpret_cast<state *> (uintptr_t (key[0]));
+      }
   return nullptr;
 }
 
@@ -946,30 +980,35 @@ isocore_table_lookup (size_t hash)
 static void
 isocore_table_insert (state_list *node, size_t hash)
 {
-  // At most half full, so that probes stay short.
+  // At most half full, so that probes stay short.  The slots keep only
+  // the low 32 bits of the hashes, which the slot index never exceeds.
   if (2 * (isocore_table_count + 1) > isocore_table_mask + 1)
     hash_table_grow (&isocore_table_entries, &isocore_table_mask, 0,
                      [] (isocore_table_entry const &entry) {
-                       return entry.node != nullptr;
+                       return entry.key != 0;
                      });
-  if (isocore_table_keys_alloc
-      < isocore_table_keys_used + isocore_table_query_words)
+  size_t const words = 1 + isocore_table_query_words;
+  if (isocore_table_keys_alloc < isocore_table_keys_used + words)
     {
-      isocore_table_keys_alloc
-        = 2 * (isocore_table_keys_used + isocore_table_query_words);
+      isocore_table_keys_alloc = 2 * (isocore_table_keys_used + words);
       isocore_table_keys = static_cast<bitset_word *> (
         xnrealloc (isocore_table_keys, isocore_table_keys_alloc,
                    sizeof *isocore_table_keys));
     }
-  memcpy (isocore_table_keys + isocore_table_keys_used, isocore_table_query,
+  // Past 2^32 words of keys (32 GiB) the offsets would not fit.
+  if (isocore_table_keys_used + 1 > UINT32_MAX
+      || isocore_table_mask >= UINT32_MAX)
+    xalloc_die ();
+  bitset_word *const key = isocore_table_keys + isocore_table_keys_used;
+  key[0] = bitset_word (reinterpret_cast<uintptr_t> (node->state));
+  memcpy (key + 1, isocore_table_query,
           isocore_table_query_words * sizeof *isocore_table_keys);
   size_t i = hash & isocore_table_mask;
-  while (isocore_table_entries[i].node)
+  while (isocore_table_entries[i].key)
     i = (i + 1) & isocore_table_mask;
-  isocore_table_entries[i].hash = hash;
-  isocore_table_entries[i].node = node;
-  isocore_table_entries[i].key = isocore_table_keys_used;
-  isocore_table_keys_used += isocore_table_query_words;
+  isocore_table_entries[i].hash = uint32_t (hash);
+  isocore_table_entries[i].key = uint32_t (isocore_table_keys_used + 1);
+  isocore_table_keys_used += words;
   ++isocore_table_count;
 }
 
@@ -1323,14 +1362,17 @@ ielr_lookaheads_equal (state_list const *node, bitsetv lookaheads)
   return true;
 }
 
-// Make *STATEP (a transition slot currently leading to T) lead to the
-// isocore of T that may take LOOKAHEADS, creating it when none may.
+// Make *STATEP (a transition slot currently leading to T, an isocore of
+// LR0_ISOCORE) lead to the isocore of T that may take LOOKAHEADS, creating
+// it when none may.  T is read only to make a new isocore or to search
+// its ring: in canonical LR(1) most transitions find theirs in the table,
+// and T, one of the isocores all over the heap, would cost a miss each.
 static void
-ielr_compute_state (bitsetv always_follows, AnnotationList **annotation_lists, state *t,
-                    bitsetv lookaheads, state_list **last_statep,
-                    ContributionIndex work[], state **statep)
+ielr_compute_state (bitsetv always_follows, AnnotationList **annotation_lists,
+                    state *t, state_list *lr0_isocore, bitsetv lookaheads,
+                    state_list **last_statep, ContributionIndex work[],
+                    state **statep)
 {
-  state_list *lr0_isocore = t->state_list->lr0Isocore;
   size_t const nitems = lr0_isocore->state->nitems;
 
   // The ring of isocores grows only once its LR(0) node has been resolved
@@ -1349,10 +1391,9 @@ ielr_compute_state (bitsetv always_follows, AnnotationList **annotation_lists, s
     {
       // Only equal lookaheads are reused: nothing to add, nothing to
       // propagate.
-      chosen = isocore_table_lookup (hash);
-      if (chosen)
+      if (state *found = isocore_table_lookup (hash))
         {
-          *statep = chosen->state;
+          *statep = found;
           return;
         }
     }
@@ -1438,7 +1479,7 @@ ielr_compute_state (bitsetv always_follows, AnnotationList **annotation_lists, s
                 ielr_lookahead_filter (t2->state_list->lr0Isocore->state),
                 lookaheads);
               ielr_compute_state (always_follows, annotation_lists, t2,
-                                  lookaheads, last_statep, work,
+                                  t2->state_list->lr0Isocore, lookaheads, last_statep, work,
                                   &(*statep)->transitions->states[i]);
             }
         }
@@ -1479,6 +1520,10 @@ ielr_compute_state (bitsetv always_follows, AnnotationList **annotation_lists, s
     }
 }
 
+// Per LR(0) transition, as numbered in `kernel_transitions`, the node of
+// its LR(0) target: the same for every isocore of its source.
+static state_list **split_lr0_targets = nullptr;
+
 // LOOKAHEAD_FILTERS, those of the annotation stage, are freed here.
 static void
 ielr_split_states (bitsetv always_follows, AnnotationList **annotation_lists,
@@ -1507,15 +1552,30 @@ ielr_split_states (bitsetv always_follows, AnnotationList **annotation_lists,
       }
     *nodep = nullptr;
     lookaheads = bitsetv_create (max_nitems, ntokens, BITSET_ATTR_FIXED);
+    // Before the walk redirects the transitions to isocores.
+    split_lr0_targets
+      = XNMALLOC (kernel_first_transition[nstates] + 1, state_list *);
+    for (state_number i = 0; i < nstates; ++i)
+      for (int j = 0; j < states[i]->transitions->num; ++j)
+        split_lr0_targets[kernel_first_transition[i] + j]
+          = states[i]->transitions->states[j]->state_list;
   }
 
   state_number const nstates_lr0 = nstates;
   ielr_obstack_begin (&lookahead_sets_obstack, 0);
   split_words = XNMALLOC (AnnotationFilter__nwords (), bitset_word);
+  size_t *split_hashes = nullptr;
   if (annotation_lists)
     isocore_rings_new (max_annotations, lookahead_filters, max_nitems);
   else
-    isocore_table_new (nstates_lr0, max_nitems);
+    {
+      size_t max_transitions = 0;
+      for (state_number i = 0; i < nstates_lr0; ++i)
+        if (size_t (states[i]->transitions->num) > max_transitions)
+          max_transitions = size_t (states[i]->transitions->num);
+      isocore_table_new (nstates_lr0, max_nitems, max_transitions);
+      split_hashes = XNMALLOC (max_transitions + 1, size_t);
+    }
   {
     ContributionIndex *work
       = XNMALLOC (max_annotations ? max_annotations : 1, ContributionIndex);
@@ -1523,19 +1583,52 @@ ielr_split_states (bitsetv always_follows, AnnotationList **annotation_lists,
          this_state = this_state->next)
       {
         state *s = this_state->state;
+        state_list *const *const lr0_targets
+          = split_lr0_targets
+            + kernel_first_transition[this_state->lr0Isocore->state->number];
+        // Canonical LR(1): the keys of all the transitions first, their
+        // slots fetched together, then the lookups in order; a transition
+        // whose isocore is new makes its lookaheads again.  Not for an
+        // LR(0) node not yet reached as a successor: one of its own
+        // transitions may give it lookaheads, and the later ones' keys
+        // would change.
+        bool const batch
+          = !annotation_lists && this_state->recomputedAsSuccessor;
+        if (batch)
+          for (int i = 0; i < s->transitions->num; ++i)
+            {
+              state const *const lr0_target = lr0_targets[i]->state;
+              ielr_compute_lookaheads (always_follows, this_state, lr0_target,
+                                       kernel_sources_of (this_state, i),
+                                       nullptr, lookaheads);
+              split_hashes[i] = isocore_table_key_ahead (
+                size_t (i), lr0_target->number, lr0_target->nitems,
+                lookaheads);
+            }
         for (int i = 0; i < s->transitions->num; ++i)
           {
             state *t = s->transitions->states[i];
+            if (batch)
+              {
+                isocore_table_requery (size_t (i),
+                                       lr0_targets[i]->state->nitems);
+                if (state *found = isocore_table_lookup (split_hashes[i]))
+                  {
+                    s->transitions->states[i] = found;
+                    continue;
+                  }
+              }
             if (annotation_lists && ielr_resolve_unfiltered (t))
               continue;
+            state_list *const lr0_target = lr0_targets[i];
             ielr_compute_lookaheads (
-              always_follows, this_state, t, kernel_sources_of (this_state, i),
-              annotation_lists
-                ? ielr_lookahead_filter (t->state_list->lr0Isocore->state)
-                : nullptr,
+              always_follows, this_state, lr0_target->state,
+              kernel_sources_of (this_state, i),
+              annotation_lists ? ielr_lookahead_filter (lr0_target->state)
+                               : nullptr,
               lookaheads);
             ielr_compute_state (always_follows, annotation_lists, t,
-                                lookaheads, &last_state, work,
+                                lr0_target, lookaheads, &last_state, work,
                                 &s->transitions->states[i]);
           }
       }
@@ -1545,6 +1638,9 @@ ielr_split_states (bitsetv always_follows, AnnotationList **annotation_lists,
   if (annotation_lists)
     isocore_rings_free (nstates_lr0);
   isocore_table_free ();
+  free (split_hashes);
+  free (split_lr0_targets);
+  split_lr0_targets = nullptr;
   bitsetv_free (lookaheads);
   free (split_words);
   split_words = nullptr;
