@@ -53,7 +53,10 @@ release_early ()
   nullable_free ();
   derives_free ();
   tables_free ();
-  states_free ();
+  // Already freed, but for their count, unless a report needed them.
+  if (states)
+    states_free ();
+  nstates = 0;
   reduce_free ();
   conflicts_free ();
   grammar_free ();
@@ -63,8 +66,8 @@ release_early ()
 }
 
 // Once the action rows are made, what only they and the reports read:
-// the lookahead sets and the states' transitions, reductions and errors,
-// so that the packing's arrays and the output take their room.
+// the lookahead sets and the state records with their transitions,
+// reductions and errors, so that the packing's arrays and the output take their room.
 static void
 release_actions ()
 {
@@ -72,7 +75,12 @@ release_actions ()
     return;
   timevar_push (TV_FREE);
   lalr_free ();
-  states_actions_free ();
+  // The packing and the output need only the count of states and what
+  // the output keeps of them.
+  output_states_keep ();
+  state_number n = nstates;
+  states_free ();
+  nstates = n;
   timevar_pop (TV_FREE);
 }
 

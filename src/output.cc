@@ -290,19 +290,32 @@ prepare_rules (void)
   free (immediate);
 }
 
+// The states' accessing symbols, state 0's taken as 0, and the final
+// state's number, when kept by output_states_keep.
+static symbol_number *kept_symbols;
+static state_number kept_final;
+
+void
+output_states_keep (void)
+{
+  kept_symbols = (symbol_number *) xnmalloc (nstates, sizeof *kept_symbols);
+  kept_symbols[0] = 0;
+  for (state_number i = 1; i < nstates; ++i)
+    kept_symbols[i] = states[i]->accessing_symbol;
+  kept_final = final_state->number;
+}
+
 static void
 prepare_states (void)
 {
-  symbol_number *values
-    = (symbol_number *) xnmalloc (nstates, sizeof *values);
-  values[0] = 0;
-  for (state_number i = 1; i < nstates; ++i)
-    values[i] = states[i]->accessing_symbol;
-  muscle_insert_symbol_number_table ("stos", values, 0, 1, nstates);
-  free (values);
+  if (!kept_symbols)
+    output_states_keep ();
+  muscle_insert_symbol_number_table ("stos", kept_symbols, 0, 1, nstates);
+  free (kept_symbols);
+  kept_symbols = nullptr;
 
   muscle_insert_int ("last", high);
-  muscle_insert_int ("final_state_number", final_state->number);
+  muscle_insert_int ("final_state_number", kept_final);
   muscle_insert_int ("states_number", nstates);
 }
 

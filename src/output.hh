@@ -7,3 +7,8 @@
 // called once the definitions are written, before m4's output is read:
 // nothing of the grammar or the automaton may be needed after that.
 void output (void (*release) (void));
+
+// Keep what the output reads of the states (their accessing symbols and the
+// final state's number), so that the state records can be freed before the
+// tables are packed.
+void output_states_keep (void);
