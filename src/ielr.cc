@@ -632,6 +632,9 @@ kernel_sources_new (bitsetv follow_kernel_items)
   for (state_number s = 0; s < nstates; ++s)
     {
       state const *src = states[s];
+      // The goto of the last left-hand side met in S.
+      symbol_number last_lhs = -1;
+      uint32_t last_goto = 0;
       for (int i = 0; i < src->transitions->num; ++i)
         {
           state const *t = src->transitions->states[i];
@@ -652,10 +655,20 @@ kernel_sources_new (bitsetv follow_kernel_items)
               if (t->items[t_item] <= 1)
                 continue;
               if (item_number_is_rule_number (ritem[t->items[t_item] - 2]))
-                k->n_goto = uint32_t (map_goto (
-                  s, rules[item_number_as_rule_number (
+                {
+                  symbol_number lhs
+                    = rules[item_number_as_rule_number (
                               *item_rule_end (t->items[t_item]))]
-                       .lhs->number));
+                        .lhs->number;
+                  // The kernel is ascending, so the rules of one left-hand
+                  // side come together: their goto is searched once.
+                  if (lhs != last_lhs)
+                    {
+                      last_lhs = lhs;
+                      last_goto = uint32_t (map_goto (s, lhs));
+                    }
+                  k->n_goto = last_goto;
+                }
               else
                 {
                   // Both kernels are ascending: the search goes on from
