@@ -494,6 +494,24 @@ kernel_slot_find (flat_index first, item_number item)
   return low;
 }
 
+// kernel_slot_find, trying first the slot after *LAST when the last
+// search was in the same kernel: the items that consecutive searches ask
+// for are often next to each other there.
+static inline flat_index
+kernel_slot_find_after (flat_index first, item_number item,
+                        flat_index *last_first, flat_index *last)
+{
+  flat_index res;
+  if (*last_first == first && *last + 1 < first + kern[first].size
+      && kern[*last + 1].item == item)
+    res = *last + 1;
+  else
+    res = kernel_slot_find (first, item);
+  *last_first = first;
+  *last = res;
+  return res;
+}
+
 // The rule whose right-hand side holds each item position, to find the
 // rule and position of a slot.
 static rule_number *
@@ -534,6 +552,8 @@ kernels_link (void)
   for (size_t t = 0; t < ntrans; ++t)
     trans_kernel[t] = flat_index (kern_start[state_number (trans_kernel[t])]);
 
+  flat_index last_first = FLAT_NONE;
+  flat_index last = 0;
   for (state_number s = 0; s < nstates; ++s)
     for (size_t j = kern_start[s]; j < kern_start[s + 1]; ++j)
       {
@@ -544,7 +564,8 @@ kernels_link (void)
         if (item_number_is_symbol_number (sym))
           {
             size_t t = transition_find (s, sym);
-            k->next = kernel_slot_find (trans_kernel[t], k->item + 1);
+            k->next = kernel_slot_find_after (trans_kernel[t], k->item + 1,
+                                              &last_first, &last);
             if (sym >= ntokens)
               k->go = flat_index (transition_goto (s, t));
             k->row = FLAT_UNKNOWN;
@@ -1248,6 +1269,8 @@ build_relations (void)
   flat_index *rows = lookback;
 
   size_t *sym_trans = XNMALLOC (nsyms ? nsyms : 1, size_t);
+  flat_index last_first = FLAT_NONE;
+  flat_index last = 0;
   for (state_number p = 0; p < nstates; ++p)
     {
       if (goto_start[p] == goto_start[p + 1])
@@ -1289,7 +1312,8 @@ build_relations (void)
               size_t t = sym_trans[rp->first];
               assert (trans_start[p] <= t && t < trans_start[p + 1]
                       && trans_symbol[t] == rp->first);
-              flat_index slot = kernel_slot_find (trans_kernel[t], rp->second);
+              flat_index slot = kernel_slot_find_after (
+                trans_kernel[t], rp->second, &last_first, &last);
               if (kern[slot].row != FLAT_NONE)
                 *rows++ = kern[slot].row;
 
