@@ -165,10 +165,19 @@ struct yyframe
 #define YYERROR return yyerrored
 #define YYRECOVERING() (!!yyp->yyerrstatus)
 
+/* The one-stack loop reaches the actions' switch without a call, whose
+   pointer arguments would keep its value]g4_locations_if([[ and location]])[ in memory; the
+   split stack calls yyuser_action, so its code is not copied again.  */
+#if defined __GNUC__
+# define YY_ACTION_INLINE __inline__ __attribute__ ((__always_inline__))
+#else
+# define YY_ACTION_INLINE
+#endif
+
 /* Runs the action of rule YYN - 1, whose right-hand side ends at YYVSP]g4_locations_if([[ and
    YYLSP]])[, into *YYVALP]g4_locations_if([[ and *YYLOCP]])[.  */
-static int
-yyuser_action (yyparser *yyp, int yyn, YYSTYPE *yyvsp]g4_locations_if([[, YYLTYPE *yylsp]])[, YYSTYPE *yyvalp]g4_locations_if([[, YYLTYPE *yylocp]])[]g4_comma_parse_param_decls[)
+static YY_ACTION_INLINE int
+yyuser_action_inline (yyparser *yyp, int yyn, YYSTYPE *yyvsp]g4_locations_if([[, YYLTYPE *yylsp]])[, YYSTYPE *yyvalp]g4_locations_if([[, YYLTYPE *yylocp]])[]g4_comma_parse_param_decls[)
 {
   YYUSE (yyp);
   YYUSE (yyn);
@@ -182,6 +191,12 @@ yyuser_action (yyparser *yyp, int yyn, YYSTYPE *yyvsp]g4_locations_if([[, YYLTYP
       break;
     }
 ]g4_output_syncline[]])[  return yyok;
+}
+
+static int
+yyuser_action (yyparser *yyp, int yyn, YYSTYPE *yyvsp]g4_locations_if([[, YYLTYPE *yylsp]])[, YYSTYPE *yyvalp]g4_locations_if([[, YYLTYPE *yylocp]])[]g4_comma_parse_param_decls[)
+{
+  return yyuser_action_inline (yyp, yyn, yyvsp]g4_locations_if([[, yylsp]])[, yyvalp]g4_locations_if([[, yylocp]])[]g4_comma_parse_param_names[);
 }
 ]m4_divert_pop()[
 /* How far below the top of the stack an action reads.  */
@@ -1292,7 +1307,7 @@ yyreduce:
 ]g4_locations_if([[  YYLLOC_DEFAULT (yyloc, (yylsp - yylen), yylen);
   yyp->yyerror_range[1] = yyloc;
 ]])[  YY_REDUCE_PRINT (yyn);
-  switch (yyuser_action (yyp, yyn, yyvsp]g4_locations_if([[, yylsp]])[, &yyval]g4_locations_if([[, &yyloc]])[]g4_comma_parse_param_names[))
+  switch (yyuser_action_inline (yyp, yyn, yyvsp]g4_locations_if([[, yylsp]])[, &yyval]g4_locations_if([[, &yyloc]])[]g4_comma_parse_param_names[))
     {
     case yyaccepted:
       goto yyacceptlab;

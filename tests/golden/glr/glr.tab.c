@@ -805,10 +805,19 @@ struct yyparser
 #define YYERROR return yyerrored
 #define YYRECOVERING() (!!yyp->yyerrstatus)
 
+/* The one-stack loop reaches the actions' switch without a call, whose
+   pointer arguments would keep its value and location in memory; the
+   split stack calls yyuser_action, so its code is not copied again.  */
+#if defined __GNUC__
+# define YY_ACTION_INLINE __inline__ __attribute__ ((__always_inline__))
+#else
+# define YY_ACTION_INLINE
+#endif
+
 /* Runs the action of rule YYN - 1, whose right-hand side ends at YYVSP and
    YYLSP, into *YYVALP and *YYLOCP.  */
-static int
-yyuser_action (yyparser *yyp, int yyn, YYSTYPE *yyvsp, YYLTYPE *yylsp, YYSTYPE *yyvalp, YYLTYPE *yylocp)
+static YY_ACTION_INLINE int
+yyuser_action_inline (yyparser *yyp, int yyn, YYSTYPE *yyvsp, YYLTYPE *yylsp, YYSTYPE *yyvalp, YYLTYPE *yylocp)
 {
   YYUSE (yyp);
   YYUSE (yyn);
@@ -863,8 +872,14 @@ yyuser_action (yyparser *yyp, int yyn, YYSTYPE *yyvsp, YYLTYPE *yylsp, YYSTYPE *
     default:
       break;
     }
-#line 867 "glr.tab.c"
+#line 876 "glr.tab.c"
   return yyok;
+}
+
+static int
+yyuser_action (yyparser *yyp, int yyn, YYSTYPE *yyvsp, YYLTYPE *yylsp, YYSTYPE *yyvalp, YYLTYPE *yylocp)
+{
+  return yyuser_action_inline (yyp, yyn, yyvsp, yylsp, yyvalp, yylocp);
 }
 
 /* Combines two values of one symbol with the %merge function of its rules.  */
@@ -1910,7 +1925,7 @@ yyreduce:
   YYLLOC_DEFAULT (yyloc, (yylsp - yylen), yylen);
   yyp->yyerror_range[1] = yyloc;
   YY_REDUCE_PRINT (yyn);
-  switch (yyuser_action (yyp, yyn, yyvsp, yylsp, &yyval, &yyloc))
+  switch (yyuser_action_inline (yyp, yyn, yyvsp, yylsp, &yyval, &yyloc))
     {
     case yyaccepted:
       goto yyacceptlab;
