@@ -44,6 +44,7 @@ g4_c_file_begin([A GLR parser])[
 ]g4_int_table([conflict_list_heads], [Start in yyconflicting_rules of the further rules of each slot of yytable, 0 for none.])[
 ]g4_int_table([conflicting_rules], [Runs of further rules to reduce, as rule number + 1, each ended by 0.])[]m4_dnl
 g4_c_file_support[
+]g4_c_unlikely[
 /* How an action, a resolution or a split parse ends.  */
 enum
 {
@@ -1246,7 +1247,7 @@ yysetstate:
   *yyssp = (yy_state_t) yystate;
 
 yystack:
-  if (yyp->yyss + yyp->yystacksize - 1 <= yyssp)
+  if (YY_UNLIKELY (yyp->yyss + yyp->yystacksize - 1 <= yyssp))
     {
       /* The stacks are full: make them twice as large, up to YYMAXDEPTH.  */
       size_t yysize = (size_t) (yyssp - yyp->yyss + 1);
@@ -1257,7 +1258,7 @@ yystack:
 ]g4_locations_if([[      yylsp = yyp->yyls + yysize - 1;
 ]])[    }
 
-  if (yystate == YYFINAL)
+  if (YY_UNLIKELY (yystate == YYFINAL))
     goto yyacceptlab;
 
 /* Decide on the action, reading a lookahead token when one is needed.  */
@@ -1270,19 +1271,19 @@ yystack:
   yyn += yytoken;
   if (yyn < 0 || YYLAST < yyn || yycheck[yyn] != yytoken)
     goto yydefault;
-  if (yyconflict_list_heads[yyn])
+  if (YY_UNLIKELY (yyconflict_list_heads[yyn]))
     goto yysplit;
   yyn = yytable[yyn];
   if (yyn <= 0)
     {
-      if (yytable_value_is_error (yyn))
+      if (YY_UNLIKELY (yytable_value_is_error (yyn)))
         goto yyerrlab;
       yyn = -yyn;
       goto yyreduce;
     }
 
   /* Shift the lookahead.  */
-  if (yyp->yyerrstatus)
+  if (YY_UNLIKELY (yyp->yyerrstatus))
     yyp->yyerrstatus--;
   YY_SYMBOL_PRINT ("]g4_text_shifting[", yytoken, &yylval, &yylloc);
   yystate = yyn;
@@ -1294,7 +1295,7 @@ yystack:
 /* The default action of the state.  */
 yydefault:
   yyn = yydefact[yystate];
-  if (yyn == 0)
+  if (YY_UNLIKELY (yyn == 0))
     goto yyerrlab;
   goto yyreduce;
 

@@ -640,6 +640,14 @@ int yynerrs;
 /* A zero value to start semantic values with.  */
 static YYSTYPE yyval_default;
 
+/* The tests of the parse loop that rarely hold, so marked for the
+   compiler's layout of the code.  */
+#if defined __GNUC__
+# define YY_UNLIKELY(E) __builtin_expect (!!(E), 0)
+#else
+# define YY_UNLIKELY(E) (E)
+#endif
+
 /* How an action, a resolution or a split parse ends.  */
 enum
 {
@@ -872,7 +880,7 @@ yyuser_action_inline (yyparser *yyp, int yyn, YYSTYPE *yyvsp, YYLTYPE *yylsp, YY
     default:
       break;
     }
-#line 876 "glr.tab.c"
+#line 884 "glr.tab.c"
   return yyok;
 }
 
@@ -1864,7 +1872,7 @@ yysetstate:
   *yyssp = (yy_state_t) yystate;
 
 yystack:
-  if (yyp->yyss + yyp->yystacksize - 1 <= yyssp)
+  if (YY_UNLIKELY (yyp->yyss + yyp->yystacksize - 1 <= yyssp))
     {
       /* The stacks are full: make them twice as large, up to YYMAXDEPTH.  */
       size_t yysize = (size_t) (yyssp - yyp->yyss + 1);
@@ -1875,7 +1883,7 @@ yystack:
       yylsp = yyp->yyls + yysize - 1;
     }
 
-  if (yystate == YYFINAL)
+  if (YY_UNLIKELY (yystate == YYFINAL))
     goto yyacceptlab;
 
 /* Decide on the action, reading a lookahead token when one is needed.  */
@@ -1888,19 +1896,19 @@ yystack:
   yyn += yytoken;
   if (yyn < 0 || YYLAST < yyn || yycheck[yyn] != yytoken)
     goto yydefault;
-  if (yyconflict_list_heads[yyn])
+  if (YY_UNLIKELY (yyconflict_list_heads[yyn]))
     goto yysplit;
   yyn = yytable[yyn];
   if (yyn <= 0)
     {
-      if (yytable_value_is_error (yyn))
+      if (YY_UNLIKELY (yytable_value_is_error (yyn)))
         goto yyerrlab;
       yyn = -yyn;
       goto yyreduce;
     }
 
   /* Shift the lookahead.  */
-  if (yyp->yyerrstatus)
+  if (YY_UNLIKELY (yyp->yyerrstatus))
     yyp->yyerrstatus--;
   YY_SYMBOL_PRINT ("Shifting", yytoken, &yylval, &yylloc);
   yystate = yyn;
@@ -1912,7 +1920,7 @@ yystack:
 /* The default action of the state.  */
 yydefault:
   yyn = yydefact[yystate];
-  if (yyn == 0)
+  if (YY_UNLIKELY (yyn == 0))
     goto yyerrlab;
   goto yyreduce;
 
