@@ -478,6 +478,14 @@ bitset_iterator_next (bitset_iterator *iter, bitset bset)
        bitset_iterator_next (&(ITER), (BSET))                           \
          && ((INDEX) = (ITER).list[(ITER).i], true);)
 
+// The words of BSET, when its cached words begin at word 0 and cover N
+// of them (an array set), else null: any other set is read bit by bit.
+static inline bitset_word *
+bitset_words_at (bitset bset, size_t n)
+{
+  return bset->b.cindex == 0 && bset->b.csize >= n ? bset->b.cdata : nullptr;
+}
+
 // Fill WORDS, N of them, with the bits of BSET below 64 * N: a set whose
 // cached words begin at word 0 and cover N (an array set) shows them, any
 // other is listed bit by bit.
@@ -486,8 +494,8 @@ bitset_words_get (bitset bset, bitset_word *words, size_t n)
 {
   if (!n)
     return;
-  if (bset->b.cindex == 0 && bset->b.csize >= n)
-    memcpy (words, bset->b.cdata, n * sizeof *words);
+  if (bitset_word const *own = bitset_words_at (bset, n))
+    memcpy (words, own, n * sizeof *words);
   else
     {
       memset (words, 0, n * sizeof *words);
@@ -509,9 +517,9 @@ bitset_words_get (bitset bset, bitset_word *words, size_t n)
 static inline void
 bitset_words_or (bitset bset, const bitset_word *words, size_t n)
 {
-  if (bset->b.cindex == 0 && bset->b.csize >= n)
+  if (bitset_word *own = bitset_words_at (bset, n))
     for (size_t w = 0; w < n; ++w)
-      bset->b.cdata[w] |= words[w];
+      own[w] |= words[w];
   else
     for (size_t w = 0; w < n; ++w)
       for (bitset_word word = words[w]; word; word &= word - 1)

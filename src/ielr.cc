@@ -777,9 +777,9 @@ filter_row_empty (bitset_word const *row, size_t nwords)
 static inline void
 words_or_set (bitset_word *words, bitset set, size_t nwords)
 {
-  if (set->b.cindex == 0 && set->b.csize >= nwords)
+  if (bitset_word const *own = bitset_words_at (set, nwords))
     for (size_t w = 0; w < nwords; ++w)
-      words[w] |= set->b.cdata[w];
+      words[w] |= own[w];
   else
     {
       bitset_iterator iter;
@@ -793,8 +793,8 @@ words_or_set (bitset_word *words, bitset set, size_t nwords)
 static inline void
 set_from_words (bitset set, bitset_word const *words, size_t nwords)
 {
-  if (set->b.cindex == 0 && set->b.csize >= nwords)
-    memcpy (set->b.cdata, words, nwords * sizeof *words);
+  if (bitset_word *own = bitset_words_at (set, nwords))
+    memcpy (own, words, nwords * sizeof *words);
   else
     {
       bitset_zero (set);

@@ -272,8 +272,8 @@ static uint64_t *la_copy;
 static const uint64_t *
 la_words (bitset la)
 {
-  if (la->b.cindex == 0 && la->b.csize >= size_t (token_words))
-    return la->b.cdata;
+  if (const uint64_t *own = bitset_words_at (la, token_words))
+    return own;
   bitset_words_get (la, la_copy, token_words);
   return la_copy;
 }
