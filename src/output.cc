@@ -91,7 +91,7 @@ table_grow (struct obstack *obs, Type const *data, Type first, int begin,
           if (room_end <= p)
             {
               obstack_commit (obs, p);
-              obstack_make_room (obs, (end - i) * 10 + 32);
+              obstack_make_room (obs, size_t (end - i) * 10 + 32);
               p = (char *) obstack_next_free (obs);
               room_end = p + obstack_room (obs) - 32;
             }

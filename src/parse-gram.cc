@@ -1784,7 +1784,8 @@ yyreduce:
       YY_GOTO (yyn);
     }
 
-/* A rule without an action sets the two itself and comes here.  */
+/* A rule without an action sets the two itself and comes here when its
+   goto needs the tables.  */
 yyreduced:
   YY_SYMBOL_PRINT ("-> $$ =", yylhs, &yyval, &yyloc);
 
@@ -2013,4 +2014,4 @@ token_name (int type)
 {
   return yytname[YYTRANSLATE (type)];
 }
-#line 2017 "src/parse-gram.cc"
+#line 2018 "src/parse-gram.cc"

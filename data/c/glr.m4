@@ -166,14 +166,16 @@ struct yyframe
 #define YYERROR return yyerrored
 #define YYRECOVERING() (!!yyp->yyerrstatus)
 
-/* The one-stack loop reaches the actions' switch without a call, whose
+]g4_small_rules_if_([[/* The one-stack loop reaches the actions' switch without a call, whose
    pointer arguments would keep its value]g4_locations_if([[ and location]])[ in memory; the
-   split stack calls yyuser_action, so its code is not copied again.  */
+   split stack calls yyuser_action, a second copy of the switch.  */
 #if defined __GNUC__
 # define YY_ACTION_INLINE __inline__ __attribute__ ((__always_inline__))
 #else
 # define YY_ACTION_INLINE
-#endif
+#endif]], [[/* One copy of the actions' switch, called from both loops: a second
+   would double the compile time of many actions.  */
+#define YY_ACTION_INLINE]])[
 
 /* Runs the action of rule YYN - 1, whose right-hand side ends at YYVSP]g4_locations_if([[ and
    YYLSP]])[, into *YYVALP]g4_locations_if([[ and *YYLOCP]])[.  */

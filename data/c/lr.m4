@@ -263,7 +263,8 @@ yyreduce:
 ]g4_small_rules_if_([], [[  yylen = yyrule.yylen;
   yylhs = yyrule.yylhs;
 ]])[
-/* A rule without an action sets the two itself and comes here.  */
+/* A rule without an action sets the two itself and comes here]g4_small_rules_if_([[ when its
+   goto needs the tables]])[.  */
 yyreduced:
 ]g4_reduced_pops_[
   /* The goto on the rule's left-hand side from the state now on top.  It
@@ -487,8 +488,6 @@ m4_dnl wait for no table lookup, and every case passes the constants on in
 m4_dnl plain variables.  That compile time grows with the square of the
 m4_dnl rules (1.5 times as long with 300 rules, 2.8 times with 500), so
 m4_dnl larger grammars keep one copy of the defaults before the switch.
-m4_define([g4_small_rules_if_],
-[m4_if(m4_eval(g4_rules_number <= 400), [1], [$1], [$2])])
 
 m4_dnl The pops of a reduction and the push of its value and location.
 m4_define([g4_reduced_pops_],

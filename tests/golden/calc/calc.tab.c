@@ -590,7 +590,8 @@ yyreduce:
       YY_GOTO (yyn);
     }
 
-/* A rule without an action sets the two itself and comes here.  */
+/* A rule without an action sets the two itself and comes here when its
+   goto needs the tables.  */
 yyreduced:
   YY_SYMBOL_PRINT ("-> $$ =", yylhs, &yyval, &yyloc);
 
@@ -780,4 +781,4 @@ yyreturn:
 
 #line 20 "calc.y"
 
-#line 784 "calc.tab.c"
+#line 785 "calc.tab.c"

@@ -833,7 +833,8 @@ yyreduce:
       YY_GOTO (yyn);
     }
 
-/* A rule without an action sets the two itself and comes here.  */
+/* A rule without an action sets the two itself and comes here when its
+   goto needs the tables.  */
 yyreduced:
   YY_SYMBOL_PRINT ("-> $$ =", yylhs, &yyval, &yyloc);
 
@@ -1031,4 +1032,4 @@ yyreturn:
 
 #line 35 "errors.y"
 
-#line 1035 "errors.tab.c"
+#line 1036 "errors.tab.c"

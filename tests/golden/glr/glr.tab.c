@@ -815,7 +815,7 @@ struct yyparser
 
 /* The one-stack loop reaches the actions' switch without a call, whose
    pointer arguments would keep its value and location in memory; the
-   split stack calls yyuser_action, so its code is not copied again.  */
+   split stack calls yyuser_action, a second copy of the switch.  */
 #if defined __GNUC__
 # define YY_ACTION_INLINE __inline__ __attribute__ ((__always_inline__))
 #else

@@ -693,7 +693,8 @@ yyreduce:
       YY_GOTO (yyn);
     }
 
-/* A rule without an action sets the two itself and comes here.  */
+/* A rule without an action sets the two itself and comes here when its
+   goto needs the tables.  */
 yyreduced:
   YY_SYMBOL_PRINT ("-> $$ =", yylhs, &yyval, &yyloc);
 
@@ -902,4 +903,4 @@ yyreturn:
 
 #line 27 "calc.y"
 
-#line 906 "calc.tab.c"
+#line 907 "calc.tab.c"

@@ -608,7 +608,8 @@ yyreduce:
       YY_GOTO (yyn);
     }
 
-/* A rule without an action sets the two itself and comes here.  */
+/* A rule without an action sets the two itself and comes here when its
+   goto needs the tables.  */
 yyreduced:
   YY_SYMBOL_PRINT ("-> $$ =", yylhs, &yyval, &yyloc);
 
@@ -817,4 +818,4 @@ yypushreturn:
 
 #line 14 "push.y"
 
-#line 821 "push.tab.c"
+#line 822 "push.tab.c"

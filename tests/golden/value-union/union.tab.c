@@ -562,7 +562,8 @@ yyreduce:
       YY_GOTO (yyn);
     }
 
-/* A rule without an action sets the two itself and comes here.  */
+/* A rule without an action sets the two itself and comes here when its
+   goto needs the tables.  */
 yyreduced:
   YY_SYMBOL_PRINT ("-> $$ =", yylhs, &yyval, &yyloc);
 
@@ -752,4 +753,4 @@ yyreturn:
 
 #line 15 "union.y"
 
-#line 756 "union.tab.c"
+#line 757 "union.tab.c"

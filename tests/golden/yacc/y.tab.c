@@ -599,7 +599,8 @@ yyreduce:
       YY_GOTO (yyn);
     }
 
-/* A rule without an action sets the two itself and comes here.  */
+/* A rule without an action sets the two itself and comes here when its
+   goto needs the tables.  */
 yyreduced:
   YY_SYMBOL_PRINT ("-> $$ =", yylhs, &yyval, &yyloc);
 
@@ -789,4 +790,4 @@ yyreturn:
 
 #line 20 "calc.y"
 
-#line 793 "y.tab.c"
+#line 794 "y.tab.c"
