@@ -35,7 +35,8 @@ static size_t annotation_table_alloc = 0;
 void
 AnnotationList__setInadequacyNode (AnnotationList *self, InadequacyList *node)
 {
-  assert (node->id <= UINT32_MAX);
+  if (node->id > UINT32_MAX)
+    xalloc_die ();
   if (annotation_table_alloc <= node->id)
     {
       annotation_table_alloc = 2 * node->id + 1024;
@@ -620,9 +621,9 @@ carried_agree (carried_annotation *self, size_t i)
   for (size_t c = 0; c < self->nchecks; ++c)
     {
       bitset const set = self->checks[c].set;
-      if (set->b.cindex != 0 || set->b.csize < nwords)
+      bitset_word const *words = bitset_words_at (set, nwords);
+      if (!words)
         return false;
-      bitset_word const *words = set->b.cdata;
       if (self->checks[c].expect)
         for (size_t w = 0; w < nwords; ++w)
           self->agree[w] &= words[w];

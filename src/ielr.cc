@@ -610,7 +610,8 @@ kernel_sources_new (bitsetv follow_kernel_items)
     }
   kernel_first_transition[nstates] = uint32_t (ntransitions);
   // Transitions and kernel sources are numbered in 32 bits.
-  assert (nsources < UINT32_MAX);
+  if (nsources >= UINT32_MAX)
+    xalloc_die ();
   kernel_transitions = XNMALLOC (ntransitions + 1, uint32_t);
   // The predecessor lists hold the sources of the transitions in
   // ascending order, as the walk below meets them.
@@ -923,8 +924,7 @@ isocore_table_new (size_t size_hint, size_t max_nitems,
   isocore_table_entries = XCALLOC (n, isocore_table_entry);
   isocore_table_mask = n - 1;
   isocore_table_count = 0;
-  isocore_table_row_words
-    = (size_t (ntokens) + BITSET_WORD_BITS - 1) / BITSET_WORD_BITS;
+  isocore_table_row_words = AnnotationFilter__nwords ();
   isocore_table_stride = 1 + max_nitems * isocore_table_row_words;
   isocore_table_batch = isocore_table_query = XNMALLOC (
     (max_transitions ? max_transitions : 1) * isocore_table_stride,

@@ -1205,6 +1205,18 @@ relation_transposed (const size_t *start, const flat_index *edges, size_t n)
   return r;
 }
 
+// The flat automaton, freed, leaves holes that the Read and Follow sets,
+// growing by doubling, need not fit: on a large automaton their pages go
+// back to the system rather than count on top of the sets.
+static void
+lalr_trim (void)
+{
+#ifdef __GLIBC__
+  if (ngotos >= 1 << 18)
+    malloc_trim (0);
+#endif
+}
+
 // For every goto i on A from p and every rule A: X1 ... Xn, follow the
 // path p X1 ... Xn to q: the reduction by the rule in q looks back to i,
 // and i is included in the goto on Xk from the state before it for each
@@ -1218,18 +1230,6 @@ relation_transposed (const size_t *start, const flat_index *edges, size_t n)
 // within a rule, from its end.  The flat kernels are released once
 // walked, before the Read sets need their room, then the flat transitions,
 // before the transposition needs its room.
-// The flat automaton, freed, leaves holes that the Read and Follow sets,
-// growing by doubling, need not fit: on a large automaton their pages go
-// back to the system rather than count on top of the sets.
-static void
-lalr_trim (void)
-{
-#ifdef __GLIBC__
-  if (ngotos >= 1 << 18)
-    malloc_trim (0);
-#endif
-}
-
 static void
 build_relations (void)
 {
@@ -1528,7 +1528,6 @@ lalr_free (void)
     return;
   for (state_number s = 0; s < nstates; ++s)
     states[s]->reductions->lookahead_tokens = nullptr;
-  if (LA)
-    bitsetv_free (LA);
+  bitsetv_free (LA);
   LA = nullptr;
 }
