@@ -13,6 +13,7 @@ g4_percent_define_ifdef([api.pure], [])
 
 g4_glr_if([g4_error([GLR parsers are not supported by this skeleton])])
 
+g4_conflict_tables_drop()
 g4_include([c-family.m4])
 g4_include([c++/common.m4])
 g4_include([c++/location.m4])

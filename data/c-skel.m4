@@ -27,4 +27,5 @@ m4_define([g4_use_push_for_pull_flag], [0])])
 
 g4_include([c-family.m4])
 g4_include([c/common.m4])
-g4_glr_if([g4_include([c/glr.m4])], [g4_include([c/lr.m4])])
+g4_glr_if([g4_include([c/glr.m4])],
+          [g4_conflict_tables_drop()g4_include([c/lr.m4])])

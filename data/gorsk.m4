@@ -187,6 +187,12 @@ g4_setting_if_([g4_yacc_if], [g4_flag_if([yacc],])
 g4_setting_if_([g4_token_table_if], [g4_flag_if([token_table],])
 g4_setting_if_([g4_glr_if], [g4_flag_if([glr],])
 
+m4_dnl g4_conflict_tables_drop: the tables of conflicting rules, which only
+m4_dnl GLR parsers write.  A skeleton without them drops their definitions
+m4_dnl first: on large grammars they are among the largest texts m4 holds.
+m4_define([g4_conflict_tables_drop],
+[m4_undefine([g4_conflict_list_heads], [g4_conflicting_rules])])
+
 m4_dnl api.push-pull: g4_push_if for the push interface (push or both),
 m4_dnl g4_pull_if for the pull one (pull or both).  GORSK_USE_PUSH_FOR_PULL
 m4_dnl makes a pull parser run on the push machinery.

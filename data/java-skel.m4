@@ -9,5 +9,6 @@ g4_percent_define_check_values([[parse.error], [simple], [verbose]],
 
 g4_glr_if([g4_error([GLR parsers are not supported by this skeleton])])
 
+g4_conflict_tables_drop()
 g4_include([java/common.m4])
 g4_include([java/lr.m4])

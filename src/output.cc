@@ -724,6 +724,34 @@ remove_incomplete_outputs (void)
     }
 }
 
+// The malloc settings of m4's C library for tables of two million slots
+// or more, whose texts pass 16 MB, unless the user gave some.  m4 keeps
+// every definition in its heap: with mappings of their own from 16 MB up,
+// the table a skeleton drops goes back to the system instead of leaving a
+// hole that m4's later copies do not fit, and huge pages spare m4 the page
+// faults of those mappings.  Another C library ignores the variable.
+static void
+m4_malloc_settings (void)
+{
+  if (high < (1 << 21))
+    return;
+  static char const ours[]
+    = "glibc.malloc.mmap_threshold=16777216:glibc.malloc.hugetlb=1";
+  char const *theirs = getenv ("GLIBC_TUNABLES");
+  if (!theirs || !*theirs)
+    setenv ("GLIBC_TUNABLES", ours, 1);
+  else if (!strstr (theirs, "glibc.malloc."))
+    {
+      size_t len = strlen (theirs);
+      char *both = (char *) xmalloc (len + sizeof ours + 1);
+      memcpy (both, theirs, len);
+      both[len] = ':';
+      memcpy (both + len + 1, ours, sizeof ours);
+      setenv ("GLIBC_TUNABLES", both, 1);
+      free (both);
+    }
+}
+
 // Start m4 on the skeleton, its standard input and output in FILTER_FD.
 // It is started before the muscles are prepared, so that it has started
 // and read its library by the time the definitions come.
@@ -768,6 +796,7 @@ m4_start (int filter_fd[2])
   argv[i++] = nullptr;
   aver (i <= ARRAY_CARDINALITY (argv));
 
+  m4_malloc_settings ();
   pid_t pid = create_pipe_bidi ("m4", m4, argv, false, true, true, filter_fd);
   free (m4base);
   free (m4gorsk);
