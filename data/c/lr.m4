@@ -266,7 +266,7 @@ yyreduce:
 /* A rule without an action sets the two itself and comes here]g4_small_rules_if_([[ when its
    goto needs the tables]])[.  */
 yyreduced:
-]g4_reduced_pops_[
+]g4_reduced_pops_([g4_pops_line_])[
   /* The goto on the rule's left-hand side from the state now on top.  It
      is pushed here, as the final state, which only the end of input leads
      to, is never entered by a goto.  */
@@ -294,7 +294,7 @@ yyreduced:
 
 ]g4_small_rules_if_([[/* YY_GOTO comes here with the state of a goto that needs no lookup.  */
 yypopgoto:
-]g4_reduced_pops_[  goto yynewstate;
+]g4_reduced_pops_([g4_pops_line_])[  goto yynewstate;
 
 ]])[/* The stacks are full: make them twice as large, up to YYMAXDEPTH.  */
 yygrow:
@@ -489,16 +489,19 @@ m4_dnl plain variables.  That compile time grows with the square of the
 m4_dnl rules (1.5 times as long with 300 rules, 2.8 times with 500), so
 m4_dnl larger grammars keep one copy of the defaults before the switch.
 
-m4_dnl The pops of a reduction and the push of its value and location.
+m4_dnl The pops of a reduction and the push of its value and location, each
+m4_dnl line written by LINE (an empty one parts groups): the code after the
+m4_dnl switch takes them as statements (g4_pops_line_), YY_PLAIN_GOTO as
+m4_dnl continued lines of its definition (g4_pops_continued_).
 m4_define([g4_reduced_pops_],
-[[  YY_SYMBOL_PRINT ("]g4_text_reduce_result[", yylhs, &yyval, &yyloc);
-
-  YYPOPSTACK (yylen);
-  yylen = 0;
-  YY_STACK_PRINT (yyss, yyssp);
-
-  *++yyvsp = yyval;
-]g4_loc_([[  *++yylsp = yyloc;
+[$1([YY_SYMBOL_PRINT ("]g4_text_reduce_result[", yylhs, &yyval, &yyloc);])$1()m4_dnl
+$1([YYPOPSTACK (yylen);])$1([yylen = 0;])$1([YY_STACK_PRINT (yyss, yyssp);])$1()m4_dnl
+$1([*++yyvsp = yyval;])g4_loc_([$1([*++yylsp = yyloc;])])])
+m4_define([g4_pops_line_], [m4_if([$1], [], [[
+]], [[  $1
+]])])
+m4_define([g4_pops_continued_], [m4_if([$1], [], [],
+[g4_c_continued([    $1])[
 ]])])
 
 m4_dnl The value and location defaults of a reduction of yylen symbols.
@@ -545,13 +548,7 @@ m4_define([g4_rule_macro_small_],
 ]g4_c_continued([  do {])[
 ]g4_c_continued([    if (yypgoto[yyr1[N] - YYNTOKENS] != YYPACT_NINF)])[
 ]g4_c_continued([      goto yyreduced;])[
-]g4_c_continued([    YY_SYMBOL_PRINT ("]g4_text_reduce_result[", yylhs, &yyval, &yyloc);])[
-]g4_c_continued([    YYPOPSTACK (yylen);])[
-]g4_c_continued([    yylen = 0;])[
-]g4_c_continued([    YY_STACK_PRINT (yyss, yyssp);])[
-]g4_c_continued([    *++yyvsp = yyval;])[
-]g4_loc_([g4_c_continued([    *++yylsp = yyloc;])[
-]])g4_c_continued([    yystate = yydefgoto[yyr1[N] - YYNTOKENS];])[
+]g4_reduced_pops_([g4_pops_continued_])g4_c_continued([    yystate = yydefgoto[yyr1[N] - YYNTOKENS];])[
 ]g4_c_continued([    goto yynewstate;])[
   } while (0)]])
 m4_define([g4_rule_macro_large_],
