@@ -82,20 +82,6 @@ TEST (hash, default_table_has_331_buckets_and_grows_at_80_percent)
   hash_free (t);
 }
 
-// The same rule, as a store of its own asks for it.
-TEST (hash, default_bucket_counts_alone)
-{
-  EXPECT_EQ (hash_default_bucket_count (257), 331u);
-  EXPECT_FALSE (hash_default_grows (264, 331));
-  EXPECT_TRUE (hash_default_grows (265, 331));
-  std::vector<size_t> sizes = { hash_default_bucket_count (257) };
-  while (sizes.size () < 7)
-    sizes.push_back (hash_default_grown_bucket_count (sizes.back ()));
-  EXPECT_EQ (sizes, (std::vector<size_t>{ 331, 467, 661, 937, 1327, 1877,
-                                          2657 }));
-  EXPECT_EQ (hash_default_grown_bucket_count (SIZE_MAX), 0u);
-}
-
 TEST (hash, bucket_counts_for_requests)
 {
   struct
@@ -268,17 +254,29 @@ group_hasher (void const *entry, size_t n)
   return (size_t) (*static_cast<int const *> (entry) >> 2) % n;
 }
 
+// Twelve bits of a multiplicative hash: chains hold both equal and
+// different tags.
+uint32_t
+int_tagger (void const *entry)
+{
+  return (uint32_t) *static_cast<int const *> (entry) * 2654435761u >> 20;
+}
+
+// Tags change nothing in the order, and a record reused after a deletion
+// takes its new entry's tag (a deletion that missed would fail).
 TEST (hash, order_follows_linked_records_through_rehashes)
 {
   Hash_tuning shrinking;
   hash_reset_tuning (&shrinking);
   shrinking.shrink_threshold = 0.3f;
   shrinking.shrink_factor = 0.5f;
+  for (Hash_tagger tagger : { (Hash_tagger) nullptr, int_tagger })
   for (Hash_tuning const *tuning : { (Hash_tuning const *) nullptr,
                                      (Hash_tuning const *) &shrinking })
     {
-      Hash_table *t = hash_initialize (5, tuning, group_hasher, int_equal,
-                                       nullptr);
+      SCOPED_TRACE (tagger ? "tagged" : "untagged");
+      Hash_table *t = hash_initialize_tagged (5, tuning, group_hasher,
+                                              tagger, int_equal, nullptr);
       linked_model model (hash_get_n_buckets (t));
       std::vector<int> vals (6000);
       std::vector<bool> in (vals.size ());
@@ -336,6 +334,91 @@ TEST (hash, order_follows_linked_records_through_rehashes)
     }
 }
 
+int compared;
+
+bool
+counting_int_equal (void const *a, void const *b)
+{
+  ++compared;
+  return int_equal (a, b);
+}
+
+// A search compares only the entries of its chain whose tag is the
+// probe's, before and after the table grows.  Each group of four values
+// shares a chain, stored as 4g, 4g + 3, 4g + 2, 4g + 1; the probes are
+// equal values at other addresses, and absent values that fall in the
+// same chains.
+TEST (hash, tags_spare_comparisons)
+{
+  struct
+  {
+    char const *name;
+    Hash_tagger tagger;
+    int present; // comparisons for the four values of a group
+    int absent;  // the same for four absent values of its chain
+  } const cases[] = {
+    { "untagged", nullptr, 1 + 4 + 3 + 2, 4 * 4 },
+    { "one tag", [] (void const *) { return 7u; }, 1 + 4 + 3 + 2, 4 * 4 },
+    { "parity",
+      [] (void const *e) { return (uint32_t) *static_cast<int const *> (e) & 1; },
+      1 + 2 + 2 + 1, 4 * 2 },
+    { "the value",
+      [] (void const *e) { return (uint32_t) *static_cast<int const *> (e); },
+      4, 0 },
+  };
+  int const groups = 20;
+  for (auto const &c : cases)
+    {
+      SCOPED_TRACE (c.name);
+      Hash_table *t = hash_initialize_tagged (100, nullptr, group_hasher,
+                                              c.tagger, counting_int_equal,
+                                              nullptr);
+      ASSERT_TRUE (t);
+      std::vector<int> vals (4000);
+      for (int i = 0; i < 4 * groups; i++)
+        {
+          vals[i] = i;
+          ASSERT_EQ (hash_insert (t, &vals[i]), &vals[i]);
+        }
+      size_t n = hash_get_n_buckets (t);
+      auto count = [&] (int shift, bool found) {
+        compared = 0;
+        for (int i = 0; i < 4 * groups; i++)
+          {
+            int probe = i + shift;
+            EXPECT_EQ (hash_lookup (t, &probe), found ? &vals[i] : nullptr)
+              << probe;
+          }
+        return compared;
+      };
+      EXPECT_EQ (count (0, true), groups * c.present);
+      EXPECT_EQ (count (4 * (int) n, false), groups * c.absent);
+
+      // Grown many times: the tags moved with their records.
+      for (int i = 4 * groups; i < (int) vals.size (); i++)
+        {
+          vals[i] = i;
+          ASSERT_EQ (hash_insert (t, &vals[i]), &vals[i]);
+        }
+      ASSERT_GT (hash_get_n_buckets (t), 5 * n);
+      compared = 0;
+      for (int i = 0; i < (int) vals.size (); i++)
+        {
+          int probe = i;
+          ASSERT_EQ (hash_lookup (t, &probe), &vals[i]);
+          int again = i;
+          void const *matched = nullptr;
+          ASSERT_EQ (hash_insert_if_absent (t, &again, &matched), 0);
+          ASSERT_EQ (matched, &vals[i]);
+        }
+      if (c.absent == 0)
+        {
+          EXPECT_EQ (compared, 2 * (int) vals.size ());
+        }
+      hash_free (t);
+    }
+}
+
 int freed;
 
 void
@@ -360,6 +443,28 @@ TEST (hash, free_releases_entries_only_with_a_freer)
   freed = 0;
   hash_free (t);
   EXPECT_EQ (freed, 40);
+
+  // Deleted entries are the caller's again, and the table's unused
+  // records are no entries.
+  t = hash_initialize_tagged (3, nullptr, int_hasher, int_tagger, int_equal,
+                              count_free);
+  std::vector<int *> deleted;
+  for (int i = 0; i < 40; i++)
+    {
+      int *p = static_cast<int *> (malloc (sizeof *p));
+      *p = i * 11;
+      ASSERT_EQ (hash_insert (t, p), p);
+      if (i % 3 == 0)
+        deleted.push_back (static_cast<int *> (hash_delete (t, p)));
+    }
+  freed = 0;
+  hash_free (t);
+  EXPECT_EQ (freed, 40 - (int) deleted.size ());
+  for (int *p : deleted)
+    {
+      ASSERT_NE (p, nullptr);
+      free (p);
+    }
 
   // Without a freer, entries on the stack are left alone.
   int v[3] = { 1, 2, 3 };

@@ -2,6 +2,9 @@
 // too many buckets are in use.  The chains are kept as indices into flat
 // arrays of records rather than as linked heap records: a table of a
 // hundred thousand entries then rehashes within the processor's caches.
+// A table made with a tagger keeps each entry's tag beside its link and
+// compares an entry only when its tag matches: a search then reads the
+// entries of its chain only when their keys very likely match.
 // The order of every walk is that of a table of linked records whose new
 // entries go right after their bucket's head.  Allocation is plain:
 // failures come back as results.
@@ -14,6 +17,15 @@
 typedef uint32_t hash_index;
 static hash_index const max_records = UINT32_MAX - 1;
 
+// The tag fills what would be padding, so untagged tables (tag 0) pay
+// nothing for it.
+struct hash_record
+{
+  void *data;       // null while unused
+  hash_index next;  // the following record of its chain, 0 at its end
+  uint32_t tag;
+};
+
 struct hash_table
 {
   hash_index *bucket;        // the first record of each bucket, or 0
@@ -22,16 +34,15 @@ struct hash_table
   size_t n_entries;
   Hash_tuning const *tuning;
   Hash_hasher hasher;
+  Hash_tagger tagger;        // null: every tag is 0
   Hash_comparator comparator;
   Hash_data_freer data_freer;
 
-  // Record I (from 1) holds data[I] (null while unused) and next[I], the
-  // following record of its chain.  Unused records form a chain from
+  // Records are numbered from 1.  Unused records form a chain from
   // free_record.
-  void **data;
-  hash_index *next;
+  hash_record *record;
   size_t n_records;          // records made so far (index of the last)
-  size_t records_allocated;  // capacity of DATA and NEXT, record 0 included
+  size_t records_allocated;  // capacity of RECORD, record 0 included
   hash_index free_record;
 };
 
@@ -62,7 +73,7 @@ hash_get_max_bucket_length (Hash_table const *table)
   for (size_t b = 0; b < table->n_buckets; b++)
     {
       size_t length = 0;
-      for (hash_index i = table->bucket[b]; i; i = table->next[i])
+      for (hash_index i = table->bucket[b]; i; i = table->record[i].next)
         length++;
       if (max_length < length)
         max_length = length;
@@ -79,7 +90,7 @@ hash_table_ok (Hash_table const *table)
     if (table->bucket[b])
       {
         n_buckets_used++;
-        for (hash_index i = table->bucket[b]; i; i = table->next[i])
+        for (hash_index i = table->bucket[b]; i; i = table->record[i].next)
           n_entries++;
       }
   return (n_buckets_used == table->n_buckets_used
@@ -114,17 +125,28 @@ safe_hasher (Hash_table const *table, void const *entry)
   return n;
 }
 
-// The record holding the entry equal to ENTRY in bucket B, or 0; *PREV
-// is set to the record before it in the chain (0 for the first).
+// The tag of ENTRY; its bucket, B, is fetched meanwhile.
+static uint32_t
+tag_of (Hash_table const *table, void const *entry, size_t b)
+{
+  if (!table->tagger)
+    return 0;
+  __builtin_prefetch (&table->bucket[b]);
+  return table->tagger (entry);
+}
+
+// The record holding the entry equal to ENTRY, whose tag is TAG, in
+// bucket B, or 0; *PREV is set to the record before it in the chain (0
+// for the first).
 static hash_index
 find_record (Hash_table const *table, size_t b, void const *entry,
-             hash_index *prev)
+             uint32_t tag, hash_index *prev)
 {
   hash_index p = 0;
-  for (hash_index i = table->bucket[b]; i; p = i, i = table->next[i])
+  for (hash_index i = table->bucket[b]; i; p = i, i = table->record[i].next)
     {
-      void const *data = table->data[i];
-      if (entry == data || table->comparator (entry, data))
+      hash_record const &r = table->record[i];
+      if (r.tag == tag && (entry == r.data || table->comparator (entry, r.data)))
         {
           *prev = p;
           return i;
@@ -136,9 +158,11 @@ find_record (Hash_table const *table, size_t b, void const *entry,
 void *
 hash_lookup (Hash_table const *table, void const *entry)
 {
+  size_t b = safe_hasher (table, entry);
   hash_index prev;
-  hash_index i = find_record (table, safe_hasher (table, entry), entry, &prev);
-  return i ? table->data[i] : nullptr;
+  hash_index i = find_record (table, b, entry, tag_of (table, entry, b),
+                              &prev);
+  return i ? table->record[i].data : nullptr;
 }
 
 void *
@@ -148,7 +172,7 @@ hash_get_first (Hash_table const *table)
     return nullptr;
   for (size_t b = 0; b < table->n_buckets; b++)
     if (table->bucket[b])
-      return table->data[table->bucket[b]];
+      return table->record[table->bucket[b]].data;
   abort ();
 }
 
@@ -156,26 +180,33 @@ void *
 hash_get_next (Hash_table const *table, void const *entry)
 {
   size_t b = safe_hasher (table, entry);
-  for (hash_index i = table->bucket[b]; i; i = table->next[i])
-    if (table->data[i] == entry && table->next[i])
-      return table->data[table->next[i]];
+  for (hash_index i = table->bucket[b]; i; i = table->record[i].next)
+    if (table->record[i].data == entry && table->record[i].next)
+      return table->record[table->record[i].next].data;
   while (++b < table->n_buckets)
     if (table->bucket[b])
-      return table->data[table->bucket[b]];
+      return table->record[table->bucket[b]].data;
   return nullptr;
 }
 
+// The heads' records lie wherever they were made: each is fetched a few
+// buckets ahead.
 size_t
 hash_get_entries (Hash_table const *table, void **buffer, size_t buffer_size)
 {
+  size_t const ahead = 16;
   size_t counter = 0;
   for (size_t b = 0; b < table->n_buckets; b++)
-    for (hash_index i = table->bucket[b]; i; i = table->next[i])
-      {
-        if (counter >= buffer_size)
-          return counter;
-        buffer[counter++] = table->data[i];
-      }
+    {
+      if (b + ahead < table->n_buckets)
+        __builtin_prefetch (&table->record[table->bucket[b + ahead]]);
+      for (hash_index i = table->bucket[b]; i; i = table->record[i].next)
+        {
+          if (counter >= buffer_size)
+            return counter;
+          buffer[counter++] = table->record[i].data;
+        }
+    }
   return counter;
 }
 
@@ -185,9 +216,9 @@ hash_do_for_each (Hash_table const *table, Hash_processor processor,
 {
   size_t counter = 0;
   for (size_t b = 0; b < table->n_buckets; b++)
-    for (hash_index i = table->bucket[b]; i; i = table->next[i])
+    for (hash_index i = table->bucket[b]; i; i = table->record[i].next)
       {
-        if (!processor (table->data[i], processor_data))
+        if (!processor (table->record[i].data, processor_data))
           return counter;
         counter++;
       }
@@ -314,34 +345,20 @@ compute_bucket_size (size_t candidate, Hash_tuning const *tuning)
   return candidate;
 }
 
-size_t
-hash_default_bucket_count (size_t candidate)
-{
-  return compute_bucket_size (candidate, &default_tuning);
-}
-
-// The tests and the arithmetic of hash_insert_if_absent, in single
-// precision as there.
-bool
-hash_default_grows (size_t n_buckets_used, size_t n_buckets)
-{
-  return n_buckets_used > default_tuning.growth_threshold * n_buckets;
-}
-
-size_t
-hash_default_grown_bucket_count (size_t n_buckets)
-{
-  float candidate = (n_buckets * default_tuning.growth_factor
-                     * default_tuning.growth_threshold);
-  if ((float) SIZE_MAX <= candidate)
-    return 0;
-  return compute_bucket_size ((size_t) candidate, &default_tuning);
-}
-
 Hash_table *
 hash_initialize (size_t candidate, Hash_tuning const *tuning,
                  Hash_hasher hasher, Hash_comparator comparator,
                  Hash_data_freer data_freer)
+{
+  return hash_initialize_tagged (candidate, tuning, hasher, nullptr,
+                                 comparator, data_freer);
+}
+
+Hash_table *
+hash_initialize_tagged (size_t candidate, Hash_tuning const *tuning,
+                        Hash_hasher hasher, Hash_tagger tagger,
+                        Hash_comparator comparator,
+                        Hash_data_freer data_freer)
 {
   if (!hasher)
     hasher = raw_hasher;
@@ -376,10 +393,10 @@ hash_initialize (size_t candidate, Hash_tuning const *tuning,
   table->n_buckets_used = 0;
   table->n_entries = 0;
   table->hasher = hasher;
+  table->tagger = tagger;
   table->comparator = comparator;
   table->data_freer = data_freer;
-  table->data = nullptr;
-  table->next = nullptr;
+  table->record = nullptr;
   table->n_records = 0;
   table->records_allocated = 0;
   table->free_record = 0;
@@ -390,8 +407,8 @@ hash_initialize (size_t candidate, Hash_tuning const *tuning,
 static void
 free_record (Hash_table *table, hash_index i)
 {
-  table->data[i] = nullptr;
-  table->next[i] = table->free_record;
+  table->record[i].data = nullptr;
+  table->record[i].next = table->free_record;
   table->free_record = i;
 }
 
@@ -402,15 +419,15 @@ hash_clear (Hash_table *table)
     if (hash_index head = table->bucket[b])
       {
         hash_index next;
-        for (hash_index i = table->next[head]; i; i = next)
+        for (hash_index i = table->record[head].next; i; i = next)
           {
-            next = table->next[i];
+            next = table->record[i].next;
             if (table->data_freer)
-              table->data_freer (table->data[i]);
+              table->data_freer (table->record[i].data);
             free_record (table, i);
           }
         if (table->data_freer)
-          table->data_freer (table->data[head]);
+          table->data_freer (table->record[head].data);
         free_record (table, head);
         table->bucket[b] = 0;
       }
@@ -418,15 +435,16 @@ hash_clear (Hash_table *table)
   table->n_entries = 0;
 }
 
+// The entries are released in the order they were stored, which is
+// likelier than bucket order to be the order of their memory.
 void
 hash_free (Hash_table *table)
 {
   if (table->data_freer && table->n_entries)
-    for (size_t b = 0; b < table->n_buckets; b++)
-      for (hash_index i = table->bucket[b]; i; i = table->next[i])
-        table->data_freer (table->data[i]);
-  free (table->data);
-  free (table->next);
+    for (size_t i = 1; i <= table->n_records; i++)
+      if (table->record[i].data)
+        table->data_freer (table->record[i].data);
+  free (table->record);
   free (table->bucket);
   free (table);
 }
@@ -437,42 +455,21 @@ allocate_record (Hash_table *table)
 {
   if (hash_index i = table->free_record)
     {
-      table->free_record = table->next[i];
+      table->free_record = table->record[i].next;
       return i;
     }
-  if (table->n_records + 1 == table->records_allocated)
+  // Record 0 is never used: it stands for the end of a chain.
+  if (table->n_records + 1 >= table->records_allocated)
     {
       if (table->n_records == max_records)
         return 0;
       size_t n = table->records_allocated;
       n = n < 64 ? 64 : n < max_records / 2 ? 2 * n : size_t (max_records) + 1;
-      void **data
-        = static_cast<void **> (realloc (table->data, n * sizeof *data));
-      if (!data)
+      hash_record *record = static_cast<hash_record *> (
+        realloc (table->record, n * sizeof *record));
+      if (!record)
         return 0;
-      table->data = data;
-      hash_index *next
-        = static_cast<hash_index *> (realloc (table->next, n * sizeof *next));
-      if (!next)
-        return 0;
-      table->next = next;
-      table->records_allocated = n;
-    }
-  if (!table->records_allocated)
-    {
-      // Record 0 is never used: it stands for the end of a chain.
-      size_t n = 64;
-      table->data = static_cast<void **> (malloc (n * sizeof *table->data));
-      table->next
-        = static_cast<hash_index *> (malloc (n * sizeof *table->next));
-      if (!table->data || !table->next)
-        {
-          free (table->data);
-          free (table->next);
-          table->data = nullptr;
-          table->next = nullptr;
-          return 0;
-        }
+      table->record = record;
       table->records_allocated = n;
     }
   return static_cast<hash_index> (++table->n_records);
@@ -482,17 +479,18 @@ allocate_record (Hash_table *table)
 // empty bucket, else right after the head.  Returns whether the bucket
 // was empty.
 static bool
-place_record (hash_index *bucket, hash_index *next, size_t b, hash_index i)
+place_record (hash_index *bucket, hash_record *record, size_t b,
+              hash_index i)
 {
   hash_index head = bucket[b];
   if (!head)
     {
       bucket[b] = i;
-      next[i] = 0;
+      record[i].next = 0;
       return true;
     }
-  next[i] = next[head];
-  next[head] = i;
+  record[i].next = record[head].next;
+  record[head].next = i;
   return false;
 }
 
@@ -530,21 +528,21 @@ hash_rehash (Hash_table *table, size_t candidate)
   size_t const old_size = table->n_buckets;
   table->n_buckets = new_size;
   for (size_t i = 1; i <= table->n_records; i++)
-    if (table->data[i])
-      target[i] = safe_hasher (table, table->data[i]);
+    if (table->record[i].data)
+      target[i] = safe_hasher (table, table->record[i].data);
 
   size_t used = 0;
-  hash_index *next = table->next;
+  hash_record *record = table->record;
   for (size_t b = 0; b < old_size; b++)
     if (hash_index head = table->bucket[b])
       {
         hash_index following;
-        for (hash_index i = next[head]; i; i = following)
+        for (hash_index i = record[head].next; i; i = following)
           {
-            following = next[i];
-            used += place_record (bucket, next, target[i], i);
+            following = record[i].next;
+            used += place_record (bucket, record, target[i], i);
           }
-        used += place_record (bucket, next, target[head], head);
+        used += place_record (bucket, record, target[head], head);
       }
 
   free (target);
@@ -562,11 +560,12 @@ hash_insert_if_absent (Hash_table *table, void const *entry,
     abort ();
 
   size_t b = safe_hasher (table, entry);
+  uint32_t tag = tag_of (table, entry, b);
   hash_index prev;
-  if (hash_index i = find_record (table, b, entry, &prev))
+  if (hash_index i = find_record (table, b, entry, tag, &prev))
     {
       if (matched_ent)
-        *matched_ent = table->data[i];
+        *matched_ent = table->record[i].data;
       return 0;
     }
 
@@ -588,7 +587,7 @@ hash_insert_if_absent (Hash_table *table, void const *entry,
           if (!hash_rehash (table, (size_t) candidate))
             return -1;
           b = safe_hasher (table, entry);
-          if (find_record (table, b, entry, &prev))
+          if (find_record (table, b, entry, tag, &prev))
             abort ();
         }
     }
@@ -596,8 +595,9 @@ hash_insert_if_absent (Hash_table *table, void const *entry,
   hash_index i = allocate_record (table);
   if (!i)
     return -1;
-  table->data[i] = const_cast<void *> (entry);
-  table->n_buckets_used += place_record (table->bucket, table->next, b, i);
+  table->record[i].data = const_cast<void *> (entry);
+  table->record[i].tag = tag;
+  table->n_buckets_used += place_record (table->bucket, table->record, b, i);
   table->n_entries++;
   return 1;
 }
@@ -622,15 +622,16 @@ hash_delete (Hash_table *table, void const *entry)
 {
   size_t b = safe_hasher (table, entry);
   hash_index prev;
-  hash_index i = find_record (table, b, entry, &prev);
+  hash_index i = find_record (table, b, entry, tag_of (table, entry, b),
+                              &prev);
   if (!i)
     return nullptr;
 
-  void *data = table->data[i];
+  void *data = table->record[i].data;
   if (prev)
-    table->next[prev] = table->next[i];
+    table->record[prev].next = table->record[i].next;
   else
-    table->bucket[b] = table->next[i];
+    table->bucket[b] = table->record[i].next;
   free_record (table, i);
   table->n_entries--;
   if (!table->bucket[b])

@@ -25,12 +25,23 @@ typedef struct hash_table Hash_table;
 
 typedef size_t (*Hash_hasher) (void const *entry, size_t n_buckets);
 typedef bool (*Hash_comparator) (void const *probe, void const *stored);
+// Equal entries must have equal tags.
+typedef uint32_t (*Hash_tagger) (void const *entry);
 typedef void (*Hash_data_freer) (void *entry);
 typedef bool (*Hash_processor) (void *entry, void *data); // false: stop
 
 Hash_table *hash_initialize (size_t candidate, Hash_tuning const *tuning,
                              Hash_hasher hasher, Hash_comparator comparator,
                              Hash_data_freer data_freer);
+// A table whose search compares an entry only when its tag, kept beside
+// its link, equals the probe's: TAGGER is best a hash of the whole key,
+// unrelated to HASHER.  Tags change nothing else, the order of walks
+// included.
+Hash_table *hash_initialize_tagged (size_t candidate,
+                                    Hash_tuning const *tuning,
+                                    Hash_hasher hasher, Hash_tagger tagger,
+                                    Hash_comparator comparator,
+                                    Hash_data_freer data_freer);
 void hash_free (Hash_table *table);
 void hash_clear (Hash_table *table);
 
@@ -56,15 +67,6 @@ size_t hash_get_max_bucket_length (Hash_table const *table);
 bool hash_table_ok (Hash_table const *table);
 void hash_print_statistics (Hash_table const *table, FILE *stream);
 void hash_reset_tuning (Hash_tuning *tuning);
-
-// The bucket counts of a table with the default tuning, for a store of
-// its own that must keep the same bucket order: the count of a table made
-// for CANDIDATE entries, whether inserting an absent entry first makes it
-// grow, and the count it then grows to (0 when either count cannot be
-// represented).
-size_t hash_default_bucket_count (size_t candidate);
-bool hash_default_grows (size_t n_buckets_used, size_t n_buckets);
-size_t hash_default_grown_bucket_count (size_t n_buckets);
 
 // h = (h * 31 + byte) mod N_BUCKETS over the bytes of STRING.
 size_t hash_string (char const *string, size_t n_buckets);

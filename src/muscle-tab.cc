@@ -17,7 +17,6 @@ static unsigned const sub_indent = 4;
 
 struct muscle_entry
 {
-  uint64_t key_hash; // compared before the keys themselves
   char const *key; // a literal or a uniqstr: never released here
   char const *value;
   char *storage; // null when VALUE is the caller's, else equal to VALUE
@@ -31,30 +30,11 @@ struct muscle_entry
 
 struct obstack muscle_obstack;
 
-// The muscle table: chained, keeping exactly the bucket order of the
-// generic hash table with the default tuning (the definitions are
-// written in that order), but with each chain's records in one array
-// that holds part of each key's whole-key hash: a search reads an entry
-// only when its key very likely matches.  The output stage makes tens of
-// thousands of muscles, and a search that read every entry of its chain
-// waited for memory at each.  Nothing is ever removed.
-struct muscle_record
-{
-  muscle_entry *entry;
-  uint32_t next; // the following record of the chain, 0 at its end
-  uint32_t tag;  // the low half of the entry's key_hash
-};
-
-// Filled by every muscle_ operation, released by muscle_free.
-static struct
-{
-  uint32_t *bucket;        // the first record of each bucket, or 0
-  size_t n_buckets;
-  size_t n_buckets_used;   // buckets that hold a record
-  muscle_record *record;   // numbered from 1
-  size_t n_records;        // the last record made
-  size_t records_allocated;
-} muscle_table;
+// Filled by every muscle_ operation, released by muscle_free.  Its
+// bucket order is the definitions' order.  Tagged: the output stage makes
+// tens of thousands of muscles, and a search that read every entry of its
+// chain waited for memory at each.  Nothing is ever removed.
+static Hash_table *muscle_table;
 
 // The entries of muscle_table; none is released before muscle_free.
 static struct obstack muscle_entries;
@@ -84,15 +64,38 @@ struct percent_define_ensured
 };
 static percent_define_ensured last_ensured;
 
-// A hash of the whole key (FNV-1a), independent of the bucket count: a
-// search then reads another key only when it is very likely equal.
-static uint64_t
-muscle_key_hash (char const *key)
+static size_t
+muscle_hasher (void const *entry, size_t n_buckets)
+{
+  return hash_string (static_cast<muscle_entry const *> (entry)->key,
+                      n_buckets);
+}
+
+// Part of a hash of the whole key (FNV-1a), independent of the bucket
+// count: a search then reads another key only when it is very likely
+// equal.
+static uint32_t
+muscle_tagger (void const *entry)
 {
   uint64_t h = 14695981039346656037ULL;
-  for (; *key; ++key)
+  for (char const *key = static_cast<muscle_entry const *> (entry)->key;
+       *key; ++key)
     h = (h ^ static_cast<unsigned char> (*key)) * 1099511628211ULL;
-  return h;
+  return static_cast<uint32_t> (h);
+}
+
+static bool
+muscle_comparator (void const *probe, void const *stored)
+{
+  char const *a = static_cast<muscle_entry const *> (probe)->key;
+  char const *b = static_cast<muscle_entry const *> (stored)->key;
+  return a == b || STREQ (a, b);
+}
+
+static void
+muscle_entry_free (void *entry)
+{
+  free (static_cast<muscle_entry *> (entry)->storage);
 }
 
 // Small obstack helpers: every text here is grown as one object and
@@ -180,27 +183,19 @@ muscle_init (void)
   for (muscle_name_memo &m : muscle_name_memos)
     m = muscle_name_memo ();
   ++percent_define_changes;
-  muscle_table.n_buckets = hash_default_bucket_count (257);
-  muscle_table.bucket = XCALLOC (muscle_table.n_buckets, uint32_t);
-  muscle_table.n_buckets_used = 0;
-  // Record 0 stands for the end of a chain.
-  muscle_table.records_allocated = 256;
-  muscle_table.record
-    = XNMALLOC (muscle_table.records_allocated, muscle_record);
-  muscle_table.n_records = 0;
+  muscle_table = hash_initialize_tagged (257, nullptr, muscle_hasher,
+                                         muscle_tagger, muscle_comparator,
+                                         muscle_entry_free);
+  if (!muscle_table)
+    xalloc_die ();
   muscle_insert_string ("version", VERSION);
 }
 
 void
 muscle_free (void)
 {
-  for (size_t i = 1; i <= muscle_table.n_records; ++i)
-    free (muscle_table.record[i].entry->storage);
-  free (muscle_table.record);
-  free (muscle_table.bucket);
-  muscle_table.record = nullptr;
-  muscle_table.bucket = nullptr;
-  muscle_table.n_records = muscle_table.n_buckets = 0;
+  hash_free (muscle_table);
+  muscle_table = nullptr;
   ++percent_define_changes;
   for (muscle_name_memo &m : muscle_name_memos)
     m = muscle_name_memo ();
@@ -208,117 +203,24 @@ muscle_free (void)
   obstack_free (&muscle_obstack, nullptr);
 }
 
-// The entry of KEY (whose key_hash is KEY_HASH) in bucket B, or null.
-static muscle_entry *
-muscle_table_find (char const *key, uint64_t key_hash, size_t b)
-{
-  uint32_t tag = static_cast<uint32_t> (key_hash);
-  for (uint32_t i = muscle_table.bucket[b]; i; i = muscle_table.record[i].next)
-    {
-      muscle_record const &r = muscle_table.record[i];
-      if (r.tag == tag && r.entry->key_hash == key_hash
-          && STREQ (r.entry->key, key))
-        return r.entry;
-    }
-  return nullptr;
-}
-
-// Put record I in BUCKET[B]: as the head of an empty bucket, else right
-// after the head.  Returns whether the bucket was empty.
-static bool
-muscle_table_place (uint32_t *bucket, size_t b, uint32_t i)
-{
-  muscle_record *record = muscle_table.record;
-  uint32_t head = bucket[b];
-  if (!head)
-    {
-      bucket[b] = i;
-      record[i].next = 0;
-      return true;
-    }
-  record[i].next = record[head].next;
-  record[head].next = i;
-  return false;
-}
-
-// Move every record to N_BUCKETS buckets, in the generic table's order:
-// bucket after bucket, in each the records after the head in chain
-// order, then the head.  The new buckets are computed first, in record
-// order, which is the order the entries and keys were made in.
-static void
-muscle_table_rehash (size_t n_buckets)
-{
-  if (!n_buckets)
-    xalloc_die ();
-  if (n_buckets == muscle_table.n_buckets)
-    return;
-  uint32_t *bucket = XCALLOC (n_buckets, uint32_t);
-  size_t n = muscle_table.n_records;
-  muscle_record *record = muscle_table.record;
-  uint32_t *target = XNMALLOC (n + 1, uint32_t);
-  for (size_t i = 1; i <= n; ++i)
-    target[i] = hash_string (record[i].entry->key, n_buckets);
-  size_t used = 0;
-  for (size_t b = 0; b < muscle_table.n_buckets; ++b)
-    if (uint32_t head = muscle_table.bucket[b])
-      {
-        uint32_t following;
-        for (uint32_t i = record[head].next; i; i = following)
-          {
-            following = record[i].next;
-            used += muscle_table_place (bucket, target[i], i);
-          }
-        used += muscle_table_place (bucket, target[head], head);
-      }
-  free (target);
-  free (muscle_table.bucket);
-  muscle_table.bucket = bucket;
-  muscle_table.n_buckets = n_buckets;
-  muscle_table.n_buckets_used = used;
-}
-
 static muscle_entry *
 muscle_lookup (char const *key)
 {
-  return muscle_table_find (key, muscle_key_hash (key),
-                            hash_string (key, muscle_table.n_buckets));
+  muscle_entry probe;
+  probe.key = key;
+  return static_cast<muscle_entry *> (hash_lookup (muscle_table, &probe));
 }
 
 // The entry of KEY, made empty when it is new.  One search serves both
-// cases, since most keys (the output stage's) are new.
+// cases, since most keys (the output stage's) are new: the entry is made
+// first, and dropped when KEY is there already.
 static muscle_entry *
 muscle_entry_get (char const *key)
 {
-  // The bucket is fetched while the whole-key hash is computed.
-  size_t b = hash_string (key, muscle_table.n_buckets);
-  __builtin_prefetch (&muscle_table.bucket[b]);
-  uint64_t key_hash = muscle_key_hash (key);
-  if (muscle_entry *res = muscle_table_find (key, key_hash, b))
-    return res;
-
-  // Grown before the entry is placed, judged on the buckets in use.
-  if (hash_default_grows (muscle_table.n_buckets_used,
-                          muscle_table.n_buckets))
-    {
-      muscle_table_rehash (
-        hash_default_grown_bucket_count (muscle_table.n_buckets));
-      b = hash_string (key, muscle_table.n_buckets);
-    }
-  if (muscle_table.n_records + 1 == muscle_table.records_allocated)
-    {
-      if (UINT32_MAX / 2 < muscle_table.records_allocated)
-        xalloc_die ();
-      muscle_table.records_allocated *= 2;
-      muscle_table.record = static_cast<muscle_record *> (
-        xnrealloc (muscle_table.record, muscle_table.records_allocated,
-                   sizeof (muscle_record)));
-    }
-
   muscle_entry *res
     = static_cast<muscle_entry *> (obstack_alloc (&muscle_entries,
                                                   sizeof *res));
   res->key = key;
-  res->key_hash = key_hash;
   res->value = nullptr;
   res->storage = nullptr;
   res->length = 0;
@@ -326,11 +228,15 @@ muscle_entry_get (char const *key)
   res->kind = muscle_code;
   res->write = nullptr;
   res->write_data = nullptr;
-  uint32_t i = static_cast<uint32_t> (++muscle_table.n_records);
-  muscle_table.record[i].entry = res;
-  muscle_table.record[i].tag = static_cast<uint32_t> (key_hash);
-  muscle_table.n_buckets_used
-    += muscle_table_place (muscle_table.bucket, b, i);
+  void const *found;
+  switch (hash_insert_if_absent (muscle_table, res, &found))
+    {
+    case -1:
+      xalloc_die ();
+    case 0:
+      obstack_free (&muscle_entries, res);
+      return static_cast<muscle_entry *> (const_cast<void *> (found));
+    }
   return res;
 }
 
@@ -756,20 +662,12 @@ muscle_m4_output (m4_output_buffer *b, muscle_entry const *m,
 void
 muscles_m4_output (FILE *out)
 {
-  size_t n = muscle_table.n_records;
-  muscle_entry const **entries = XNMALLOC (n ? n : 1, muscle_entry const *);
-  // The heads' records are fetched a few buckets ahead.
-  size_t const bucket_ahead = 16;
-  size_t k = 0;
-  uint32_t const *bucket = muscle_table.bucket;
-  muscle_record const *record = muscle_table.record;
-  for (size_t b = 0; b < muscle_table.n_buckets; ++b)
-    {
-      if (b + bucket_ahead < muscle_table.n_buckets)
-        __builtin_prefetch (&record[bucket[b + bucket_ahead]]);
-      for (uint32_t i = bucket[b]; i; i = record[i].next)
-        entries[k++] = record[i].entry;
-    }
+  size_t n = hash_get_n_entries (muscle_table);
+  void **entries = XNMALLOC (n ? n : 1, void *);
+  hash_get_entries (muscle_table, entries, n);
+  auto entry = [entries] (size_t i) {
+    return static_cast<muscle_entry const *> (entries[i]);
+  };
   m4_output_buffer *buf = XMALLOC (m4_output_buffer);
   buf->out = out;
   buf->used = 0;
@@ -783,10 +681,10 @@ muscles_m4_output (FILE *out)
         __builtin_prefetch (entries[i + entry_ahead]);
       if (i + text_ahead < n)
         {
-          __builtin_prefetch (entries[i + text_ahead]->key);
-          __builtin_prefetch (entries[i + text_ahead]->value);
+          __builtin_prefetch (entry (i + text_ahead)->key);
+          __builtin_prefetch (entry (i + text_ahead)->value);
         }
-      muscle_m4_output (buf, entries[i], &scratch);
+      muscle_m4_output (buf, entry (i), &scratch);
     }
   m4_output_flush (buf);
   obstack_free (&scratch, nullptr);
