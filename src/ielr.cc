@@ -302,19 +302,35 @@ ielr_obstack_begin (struct obstack *o, size_t alignment)
   obstack_chunk_size (o) = IELR_HUGE_CHUNK;
 }
 
-// Whether the sets need a release each (the counting wrapper of
-// --trace=bitsets does): a plain array needs none, and visiting hundreds
-// of thousands of sets only to release nothing costs.
-static bool lookahead_sets_release_each = false;
-
-static bitset
-lookahead_set_new (void)
+// The lookahead sets are plain arrays unless the counting wrapper of
+// --trace=bitsets (bitset_stats_enabled) wraps each: only plain sets are
+// stored once when equal, and only wrapped ones need a release each, a
+// visit that hundreds of thousands of plain sets would cost for nothing.
+static void
+lookahead_sets_begin (void)
 {
-  bitset res = bitset_obstack_alloc (&lookahead_sets_obstack, ntokens,
-                                     bitset_type_choose (ntokens,
-                                                         BITSET_ATTR_FIXED));
-  lookahead_sets_release_each = res->b.vtable->free != nullptr;
-  return res;
+  ielr_obstack_begin (&lookahead_sets_obstack, 0);
+}
+
+// Each set follows a word that tells whether it is a stored one, shared
+// by every holder of its value, which must copy it to make it grow.
+static bitset
+lookahead_set_new (bool shared)
+{
+  bitset_type const type = bitset_type_choose (ntokens, BITSET_ATTR_FIXED);
+  size_t const bytes = bitset_bytes (type, ntokens);
+  bitset_word *const head = static_cast<bitset_word *> (
+    obstack_alloc (&lookahead_sets_obstack, sizeof *head + bytes));
+  *head = shared;
+  bitset const res = reinterpret_cast<bitset> (head + 1);
+  memset (res, 0, bytes);
+  return bitset_init (res, ntokens, type);
+}
+
+static bool
+lookahead_set_shared (bitset set)
+{
+  return reinterpret_cast<bitset_word const *> (set)[-1];
 }
 
 // Make *SLOTS, an open-addressing table of *MASK + 1 slots (none when
@@ -343,7 +359,7 @@ hash_table_grow (Slot **slots, size_t *mask, size_t first, Filled filled)
 // Equal kernel item lookahead sets are stored once: tens of thousands
 // are made, a few thousand differ, and each is a fresh 64 bytes.  Open
 // addressing on a hash of the words, the hashes in the slots.  Only for
-// array sets: the counting wrapper of --trace=bitsets releases each set.
+// plain sets: the counting wrapper of --trace=bitsets releases each set.
 struct lookahead_intern_slot
 {
   size_t hash;
@@ -367,7 +383,7 @@ lookahead_words_hash (bitset_word const *words, size_t nwords)
   return h ^ (h >> 29);
 }
 
-// The set equal to SET, an array set, made on its first appearance.
+// The set equal to SET, a plain set, made on its first appearance.
 static bitset
 lookahead_set_intern (bitset set)
 {
@@ -390,16 +406,18 @@ lookahead_set_intern (bitset set)
         ++lookahead_intern_found;
         return lookahead_intern_slots[i].set;
       }
-  bitset const res = lookahead_set_new ();
+  bitset const res = lookahead_set_new (true);
   memcpy (res->b.cdata, words, nwords * sizeof *words);
   lookahead_intern_slots[i] = {hash, res};
   ++lookahead_intern_count;
   return res;
 }
 
+// Release the lookahead sets and the table of the stored ones.
 static void
-lookahead_intern_free (void)
+lookahead_sets_end (void)
 {
+  obstack_free (&lookahead_sets_obstack, nullptr);
   free (lookahead_intern_slots);
   lookahead_intern_slots = nullptr;
   lookahead_intern_mask = 0;
@@ -411,26 +429,12 @@ lookahead_intern_free (void)
   lookahead_intern_scratch = nullptr;
 }
 
-// Whether SET, an array set, is the stored one of its value.
-static bool
-lookahead_set_is_interned (bitset set)
-{
-  if (!lookahead_intern_slots)
-    return false;
-  size_t const nwords = AnnotationFilter__nwords ();
-  size_t const hash = lookahead_words_hash (set->b.cdata, nwords);
-  for (size_t i = hash & lookahead_intern_mask; lookahead_intern_slots[i].set;
-       i = (i + 1) & lookahead_intern_mask)
-    if (lookahead_intern_slots[i].set == set)
-      return true;
-  return false;
-}
-
-// SET (null for an empty one) with the tokens of ADD.  For array sets, a
-// new set is the stored one of its value, since equal sets are stored once
-// in the splitting too: on a grammar that splits little, most isocores
-// take the sets of others and keep them.  A stored set that grows becomes one of its own, which then grows
-// in place: the sets of a grammar that splits much grow again and again.
+// SET (null for an empty one) with the tokens of ADD.  For plain sets, a
+// new set is the stored one of its value, since equal sets are stored
+// once in the splitting too: on a grammar that splits little, most
+// isocores take the sets of others and keep them.  A stored set that
+// grows becomes one of its own, which then grows in place: the sets of a
+// grammar that splits much grow again and again.
 static bitset
 lookahead_set_grown (bitset set, bitset add)
 {
@@ -440,10 +444,10 @@ lookahead_set_grown (bitset set, bitset add)
           || lookahead_intern_asked < 4 * lookahead_intern_found))
     return lookahead_set_intern (add);
   if (!set)
-    set = lookahead_set_new ();
-  else if (!bitset_stats_enabled && lookahead_set_is_interned (set))
+    set = lookahead_set_new (false);
+  else if (lookahead_set_shared (set))
     {
-      bitset const own = lookahead_set_new ();
+      bitset const own = lookahead_set_new (false);
       bitset_copy (own, set);
       set = own;
     }
@@ -484,7 +488,7 @@ ielr_item_has_lookahead_uncached (state *s, size_t item,
               }
           }
       bitset const set = intern ? lookahead_intern_scratch
-                                : lookahead_set_new ();
+                                : lookahead_set_new (false);
       if (intern)
         bitset_zero (set);
       if (1 < s->items[item])
@@ -518,7 +522,7 @@ ielr_compute_annotation_lists (bitsetv follow_kernel_items,
                                struct obstack *annotations_obstackp)
 {
   bitset **item_lookahead_sets = XCALLOC (nstates, bitset *);
-  ielr_obstack_begin (&lookahead_sets_obstack, 0);
+  lookahead_sets_begin ();
   AnnotationIndex *annotation_counts = XCALLOC (nstates, AnnotationIndex);
   ContributionIndex max_contributions = 0;
   unsigned total_annotations = 0;
@@ -560,15 +564,14 @@ ielr_compute_annotation_lists (bitsetv follow_kernel_items,
   for (state_number i = 0; i < nstates; ++i)
     if (item_lookahead_sets[i])
       {
-        if (lookahead_sets_release_each)
+        if (bitset_stats_enabled)
           for (size_t j = 0; j < states[i]->nitems; ++j)
             if (item_lookahead_sets[i][j])
               bitset_obstack_free (item_lookahead_sets[i][j]);
         free (item_lookahead_sets[i]);
       }
   free (item_lookahead_sets);
-  lookahead_intern_free ();
-  obstack_free (&lookahead_sets_obstack, nullptr);
+  lookahead_sets_end ();
   free (annotation_counts);
 }
 
@@ -579,10 +582,8 @@ ielr_compute_annotation_lists (bitsetv follow_kernel_items,
 
 // Per LR(0) state, the index in `kernel_transitions` of its first
 // transition; per transition, the index in `kernel_sources` of the
-// target's first kernel item.  And per goto, the source kernel items
-// whose lookaheads its Follow set takes (the rows of follow_kernel_items
-// as lists).
-// 32 bits each: the tables have an entry per transition, read all over.
+// target's first kernel item.  32 bits each: the tables have an entry per
+// transition, read all over.
 static uint32_t *kernel_first_transition = nullptr;
 static uint32_t *kernel_transitions = nullptr;
 // Per LR(0) state, the index in `kernel_predecessors` of its first
@@ -591,6 +592,9 @@ static uint32_t *kernel_transitions = nullptr;
 static uint32_t *kernel_first_predecessor = nullptr;
 static uint32_t *kernel_predecessors = nullptr;
 static ielr_kernel_source *kernel_sources = nullptr;
+// Per goto, the index in `follow_items` of the first of the source kernel
+// items whose lookaheads its Follow set takes: the rows of
+// follow_kernel_items as lists.
 static size_t *follow_items_first = nullptr;
 static size_t *follow_items = nullptr;
 
@@ -786,7 +790,8 @@ words_or_set (bitset_word *words, bitset set, size_t nwords)
       bitset_iterator iter;
       bitset_bindex i;
       BITSET_FOR_EACH (iter, set, i, 0)
-        words[i / BITSET_WORD_BITS] |= bitset_word (1) << (i % BITSET_WORD_BITS);
+        words[i / BITSET_WORD_BITS]
+          |= bitset_word (1) << (i % BITSET_WORD_BITS);
     }
 }
 
@@ -968,6 +973,17 @@ isocore_table_requery (size_t i, size_t nitems)
 {
   isocore_table_query = isocore_table_batch + i * isocore_table_stride;
   isocore_table_query_words = 1 + nitems * isocore_table_row_words;
+}
+
+// The first NITEMS rows of LOOKAHEADS = the kernel lookaheads of the query
+// key: those of a batch entry, which later entries overwrote.
+static void
+isocore_table_query_lookaheads (size_t nitems, bitsetv lookaheads)
+{
+  for (size_t i = 0; i < nitems; ++i)
+    set_from_words (lookaheads[i],
+                    isocore_table_query + 1 + i * isocore_table_row_words,
+                    isocore_table_row_words);
 }
 
 // The state of the isocore whose key, of hash HASH, is the query key, or
@@ -1377,50 +1393,37 @@ ielr_lookaheads_equal (state_list const *node, bitsetv lookaheads)
 
 // Make *STATEP (a transition slot currently leading to T, an isocore of
 // LR0_ISOCORE) lead to the isocore of T that may take LOOKAHEADS, creating
-// it when none may.  T is read only to make a new isocore or to search
-// its ring: in canonical LR(1) most transitions find theirs in the table,
-// and T, one of the isocores all over the heap, would cost a miss each.
+// it when none may.  In canonical LR(1) the caller has looked LOOKAHEADS
+// up in the table, under the query key of hash HASH, and found nothing.
 static void
 ielr_compute_state (bitsetv always_follows, AnnotationList **annotation_lists,
                     state *t, state_list *lr0_isocore, bitsetv lookaheads,
-                    state_list **last_statep, ContributionIndex work[],
-                    state **statep)
+                    size_t hash, state_list **last_statep,
+                    ContributionIndex work[], state **statep)
 {
   size_t const nitems = lr0_isocore->state->nitems;
 
   // The ring of isocores grows only once its LR(0) node has been resolved
   // to: before, the LR(0) node is the only one, and it takes any
-  // lookaheads.
+  // lookaheads.  In canonical LR(1), none takes them after that.
   state_list *chosen = nullptr;
-  size_t hash = 0;
-  if (!annotation_lists)
-    hash = isocore_table_key (lr0_isocore->state->number, nitems, lookaheads);
   if (!lr0_isocore->recomputedAsSuccessor)
     {
       assert (t->state_list == lr0_isocore);
       chosen = lr0_isocore;
     }
-  else if (!annotation_lists)
+  else if (annotation_lists)
     {
-      // Only equal lookaheads are reused: nothing to add, nothing to
-      // propagate.
-      if (state *found = isocore_table_lookup (hash))
+      if (isocore_rings[lr0_isocore->state->number].count <= 1
+          && ielr_lookaheads_equal (lr0_isocore, lookaheads))
         {
-          *statep = found;
+          // Alone in its ring, the LR(0) node is the one a search would
+          // find for its own lookaheads, and they gain nothing: most
+          // transitions of a grammar that splits little end here, without
+          // a search.
+          *statep = lr0_isocore->state;
           return;
         }
-    }
-  else if (isocore_rings[lr0_isocore->state->number].count <= 1
-           && ielr_lookaheads_equal (lr0_isocore, lookaheads))
-    {
-      // Alone in its ring, the LR(0) node is the one a search would find
-      // for its own lookaheads, and they gain nothing: most transitions
-      // of a grammar that splits little end here, without a search.
-      *statep = lr0_isocore->state;
-      return;
-    }
-  else
-    {
       isocore_ring *ring = isocore_ring_get (
         lr0_isocore, annotation_lists[lr0_isocore->state->number]);
       AnnotationFlatList__computeDominantContributions (ring->annotations,
@@ -1492,7 +1495,8 @@ ielr_compute_state (bitsetv always_follows, AnnotationList **annotation_lists,
                 ielr_lookahead_filter (t2->state_list->lr0Isocore->state),
                 lookaheads);
               ielr_compute_state (always_follows, annotation_lists, t2,
-                                  t2->state_list->lr0Isocore, lookaheads, last_statep, work,
+                                  t2->state_list->lr0Isocore, lookaheads, 0,
+                                  last_statep, work,
                                   &(*statep)->transitions->states[i]);
             }
         }
@@ -1515,7 +1519,8 @@ ielr_compute_state (bitsetv always_follows, AnnotationList **annotation_lists,
             if (bitset_empty_p (lookaheads[i]))
               node->lookaheads[i] = nullptr;
             else
-              node->lookaheads[i] = lookahead_set_grown (nullptr, lookaheads[i]);
+              node->lookaheads[i]
+                = lookahead_set_grown (nullptr, lookaheads[i]);
         }
       node->lr0Isocore = lr0_isocore;
       node->ringSlot = 0;
@@ -1546,7 +1551,7 @@ ielr_split_states (bitsetv always_follows, AnnotationList **annotation_lists,
   state_list *first_state;
   state_list *last_state = nullptr;
   bitsetv lookaheads;
-  size_t max_nitems = 0;
+  size_t const max_nitems = max_kernel_size ();
 
   {
     state_list **nodep = &first_state;
@@ -1560,8 +1565,6 @@ ielr_split_states (bitsetv always_follows, AnnotationList **annotation_lists,
         node->lr0Isocore = node;
         node->ringSlot = 0;
         nodep = &node->next;
-        if (states[i]->nitems > max_nitems)
-          max_nitems = states[i]->nitems;
       }
     *nodep = nullptr;
     lookaheads = bitsetv_create (max_nitems, ntokens, BITSET_ATTR_FIXED);
@@ -1575,7 +1578,7 @@ ielr_split_states (bitsetv always_follows, AnnotationList **annotation_lists,
   }
 
   state_number const nstates_lr0 = nstates;
-  ielr_obstack_begin (&lookahead_sets_obstack, 0);
+  lookahead_sets_begin ();
   split_words = XNMALLOC (AnnotationFilter__nwords (), bitset_word);
   size_t *split_hashes = nullptr;
   if (annotation_lists)
@@ -1601,9 +1604,9 @@ ielr_split_states (bitsetv always_follows, AnnotationList **annotation_lists,
             + kernel_first_transition[this_state->lr0Isocore->state->number];
         // Canonical LR(1): the keys of all the transitions first, their
         // slots fetched together, then the lookups in order; a transition
-        // whose isocore is new makes its lookaheads again.  Not for an
-        // LR(0) node not yet reached as a successor: one of its own
-        // transitions may give it lookaheads, and the later ones' keys
+        // whose isocore is new takes its lookaheads back from its key.
+        // Not for an LR(0) node not yet reached as a successor: one of its
+        // own transitions may give it lookaheads, and the later ones' keys
         // would change.
         bool const batch
           = !annotation_lists && this_state->recomputedAsSuccessor;
@@ -1621,28 +1624,45 @@ ielr_split_states (bitsetv always_follows, AnnotationList **annotation_lists,
         for (int i = 0; i < s->transitions->num; ++i)
           {
             state *t = s->transitions->states[i];
+            state_list *const lr0_target = lr0_targets[i];
+            // Canonical LR(1): the hash of the query key.
+            size_t hash = 0;
             if (batch)
               {
-                isocore_table_requery (size_t (i),
-                                       lr0_targets[i]->state->nitems);
-                if (state *found = isocore_table_lookup (split_hashes[i]))
+                isocore_table_requery (size_t (i), lr0_target->state->nitems);
+                hash = split_hashes[i];
+              }
+            else
+              {
+                if (annotation_lists && ielr_resolve_unfiltered (t))
+                  continue;
+                ielr_compute_lookaheads (
+                  always_follows, this_state, lr0_target->state,
+                  kernel_sources_of (this_state, i),
+                  annotation_lists ? ielr_lookahead_filter (lr0_target->state)
+                                   : nullptr,
+                  lookaheads);
+                if (!annotation_lists)
+                  hash = isocore_table_key_ahead (
+                    size_t (i), lr0_target->state->number,
+                    lr0_target->state->nitems, lookaheads);
+              }
+            if (!annotation_lists)
+              {
+                // Only equal lookaheads are reused: nothing to add,
+                // nothing to propagate.
+                if (state *found = isocore_table_lookup (hash))
                   {
                     s->transitions->states[i] = found;
                     continue;
                   }
+                if (batch)
+                  isocore_table_query_lookaheads (lr0_target->state->nitems,
+                                                  lookaheads);
               }
-            if (annotation_lists && ielr_resolve_unfiltered (t))
-              continue;
-            state_list *const lr0_target = lr0_targets[i];
-            ielr_compute_lookaheads (
-              always_follows, this_state, lr0_target->state,
-              kernel_sources_of (this_state, i),
-              annotation_lists ? ielr_lookahead_filter (lr0_target->state)
-                               : nullptr,
-              lookaheads);
             ielr_compute_state (always_follows, annotation_lists, t,
-                                lr0_target, lookaheads, &last_state, work,
-                                &s->transitions->states[i]);
+                                lr0_target, lookaheads, hash, &last_state,
+                                work, &s->transitions->states[i]);
           }
       }
     free (work);
@@ -1709,7 +1729,7 @@ ielr_split_states (bitsetv always_follows, AnnotationList **annotation_lists,
       state_list *node = first_state;
       if (node->lookaheads)
         {
-          if (lookahead_sets_release_each)
+          if (bitset_stats_enabled)
             for (size_t i = 0; i < node->state->nitems; ++i)
               if (node->lookaheads[i])
                 bitset_obstack_free (node->lookaheads[i]);
@@ -1719,8 +1739,7 @@ ielr_split_states (bitsetv always_follows, AnnotationList **annotation_lists,
       first_state = node->next;
       free (node);
     }
-  lookahead_intern_free ();
-  obstack_free (&lookahead_sets_obstack, nullptr);
+  lookahead_sets_end ();
 }
 
 /*--------.
