@@ -816,7 +816,9 @@ static bitset_word *split_words = nullptr;
 // restricted to LOOKAHEAD_FILTER (null: every token, as canonical LR(1)
 // wants).  Each row is made in words and stored once: the splitting makes
 // rows for every transition, and a call per set operation was most of it.
-static void
+// Always inlined: each caller knows whether there is a filter, and as a
+// call of its own it ran a tenth more instructions.
+__attribute__ ((always_inline)) static inline void
 ielr_compute_lookaheads (bitsetv always_follows, state_list const *s,
                          state const *t, ielr_kernel_source const *sources,
                          AnnotationFilter lookahead_filter,
@@ -1627,28 +1629,32 @@ ielr_split_states (bitsetv always_follows, AnnotationList **annotation_lists,
             state_list *const lr0_target = lr0_targets[i];
             // Canonical LR(1): the hash of the query key.
             size_t hash = 0;
-            if (batch)
+            if (annotation_lists)
               {
-                isocore_table_requery (size_t (i), lr0_target->state->nitems);
-                hash = split_hashes[i];
-              }
-            else
-              {
-                if (annotation_lists && ielr_resolve_unfiltered (t))
+                if (ielr_resolve_unfiltered (t))
                   continue;
                 ielr_compute_lookaheads (
                   always_follows, this_state, lr0_target->state,
                   kernel_sources_of (this_state, i),
-                  annotation_lists ? ielr_lookahead_filter (lr0_target->state)
-                                   : nullptr,
-                  lookaheads);
-                if (!annotation_lists)
-                  hash = isocore_table_key_ahead (
-                    size_t (i), lr0_target->state->number,
-                    lr0_target->state->nitems, lookaheads);
+                  ielr_lookahead_filter (lr0_target->state), lookaheads);
               }
-            if (!annotation_lists)
+            else
               {
+                if (batch)
+                  {
+                    isocore_table_requery (size_t (i),
+                                           lr0_target->state->nitems);
+                    hash = split_hashes[i];
+                  }
+                else
+                  {
+                    ielr_compute_lookaheads (
+                      always_follows, this_state, lr0_target->state,
+                      kernel_sources_of (this_state, i), nullptr, lookaheads);
+                    hash = isocore_table_key_ahead (
+                      size_t (i), lr0_target->state->number,
+                      lr0_target->state->nitems, lookaheads);
+                  }
                 // Only equal lookaheads are reused: nothing to add,
                 // nothing to propagate.
                 if (state *found = isocore_table_lookup (hash))
