@@ -438,21 +438,21 @@ lookahead_sets_end (void)
 static bitset
 lookahead_set_grown (bitset set, bitset add)
 {
-  // Unless a few thousand sets show that few are found stored.
-  if (!set && !bitset_stats_enabled
-      && (lookahead_intern_asked < 4096
-          || lookahead_intern_asked < 4 * lookahead_intern_found))
-    return lookahead_set_intern (add);
   if (!set)
-    set = lookahead_set_new (false);
-  else if (lookahead_set_shared (set))
     {
-      bitset const own = lookahead_set_new (false);
-      bitset_copy (own, set);
-      set = own;
+      // Unless a few thousand sets show that few are found stored.
+      if (!bitset_stats_enabled
+          && (lookahead_intern_asked < 4096
+              || lookahead_intern_asked < 4 * lookahead_intern_found))
+        return lookahead_set_intern (add);
+      bitset const res = lookahead_set_new (false);
+      bitset_copy (res, add);
+      return res;
     }
-  bitset_or (set, set, add);
-  return set;
+  bitset const res = lookahead_set_shared (set) ? lookahead_set_new (false)
+                                                : set;
+  bitset_or (res, set, add);
+  return res;
 }
 
 bool
