@@ -219,27 +219,47 @@ automaton_flat_kernels_free (void)
 {
   free (kern_start);
   free (kern);
-  free (la_first);
   free (red_start);
   free (red_rule);
-  kern_start = red_start = la_first = nullptr;
+  kern_start = red_start = nullptr;
   kern = nullptr;
   red_rule = nullptr;
+}
+
+// What the Follow sets need of the flat automaton: all but the targets,
+// which the states' transitions are attached again from.
+static void
+automaton_flat_symbols_free (void)
+{
+  automaton_flat_kernels_free ();
+  free (trans_symbol);
+  free (goto_start);
+  free (state_gotos);
+  goto_start = nullptr;
+  trans_symbol = nullptr;
+  state_gotos = nullptr;
 }
 
 static void
 automaton_flat_free (void)
 {
-  automaton_flat_kernels_free ();
+  automaton_flat_symbols_free ();
   free (trans_start);
-  free (trans_symbol);
   free (trans_target);
-  free (goto_start);
-  free (state_gotos);
-  trans_start = goto_start = nullptr;
-  trans_symbol = nullptr;
+  trans_start = nullptr;
   trans_target = nullptr;
-  state_gotos = nullptr;
+}
+
+// Attach the states' transitions again, from the flat targets, and
+// release the flat automaton.
+static void
+automaton_transitions_restore (void)
+{
+  for (state_number s = 0; s < nstates; ++s)
+    state_transitions_set_numbers (states[s],
+                                   int (trans_start[s + 1] - trans_start[s]),
+                                   trans_target + trans_start[s]);
+  automaton_flat_free ();
 }
 
 // The index in the flat arrays of state S's transition on SYM, which must
@@ -264,30 +284,37 @@ transition_goto (state_number s, size_t t)
   return state_gotos[goto_start[s + 1] - from_end];
 }
 
-// Create LA and give each state S the ROWS[s] rows it needs, in state
-// order; with FIRST, note there each state's first row (FLAT_NONE for
-// none).
+// Count in nLA the ROWS[s] lookahead rows of every state s, numbered in
+// state order; with FIRST, note there each state's first row (FLAT_NONE
+// for none).
 static void
-lookahead_rows_attach (const int *rows, flat_index *first)
+lookahead_rows_count (const int *rows, flat_index *first)
 {
   nLA = 0;
   for (state_number i = 0; i < nstates; ++i)
-    nLA += rows[i];
+    {
+      if (first)
+        first[i] = rows[i] ? flat_index (nLA) : FLAT_NONE;
+      nLA += rows[i];
+    }
   if (!nLA)
     nLA = 1;
+}
 
+// Create LA and give each state s the ROWS (s) rows it needs, in state
+// order.
+template <typename Rows>
+static void
+lookahead_rows_attach (Rows rows)
+{
   LA = bitsetv_create (nLA, ntokens, BITSET_ATTR_FIXED);
   bitset *pLA = LA;
   for (state_number i = 0; i < nstates; ++i)
-    {
-      if (first)
-        first[i] = rows[i] ? flat_index (pLA - LA) : FLAT_NONE;
-      if (rows[i])
-        {
-          states[i]->reductions->lookahead_tokens = pLA;
-          pLA += rows[i];
-        }
-    }
+    if (int n = rows (i))
+      {
+        states[i]->reductions->lookahead_tokens = pLA;
+        pLA += n;
+      }
 }
 
 void
@@ -297,7 +324,8 @@ initialize_LA (void)
   int *rows = XNMALLOC (nstates ? nstates : 1, int);
   for (state_number i = 0; i < nstates; ++i)
     rows[i] = state_lookahead_tokens_count (states[i], accept_only);
-  lookahead_rows_attach (rows, nullptr);
+  lookahead_rows_count (rows, nullptr);
+  lookahead_rows_attach ([rows] (state_number s) { return rows[s]; });
   free (rows);
 }
 
@@ -604,16 +632,32 @@ kernels_link (void)
   free (item_rule);
 }
 
+// Once the paths are walked: the slots, and the targets' first slots
+// turned back into the targets.
 static void
 kernels_flat_free (void)
 {
-  free (trans_kernel);
   free (includes_from);
   free (paths_start);
   free (paths);
-  trans_kernel = includes_from = nullptr;
+  includes_from = nullptr;
   paths_start = nullptr;
   paths = nullptr;
+  free (kern);
+  kern = nullptr;
+
+  // A target's kernel is never empty: its first slot is its own.
+  size_t nkern = kern_start[nstates];
+  state_number *slot_state = XNMALLOC (nkern ? nkern : 1, state_number);
+  for (state_number s = 0; s < nstates; ++s)
+    for (flat_index k = kern_start[s]; k < kern_start[s + 1]; ++k)
+      slot_state[k] = s;
+  size_t ntrans = trans_start[nstates];
+  for (size_t t = 0; t < ntrans; ++t)
+    trans_kernel[t] = flat_index (slot_state[trans_kernel[t]]);
+  free (slot_state);
+  trans_target = reinterpret_cast<state_number *> (trans_kernel);
+  trans_kernel = nullptr;
 }
 
 // The relation of N nodes whose node i has the successors
@@ -852,6 +896,31 @@ follow_sets_intern (follow_sets *fs)
       fs->table_mask = mask;
     }
   return res;
+}
+
+// Once every set is made: the sets are only read from now on, and what
+// only the making needs, with the slack the arrays grew by, goes back to
+// the heap for the states' transitions to take.
+static void
+follow_sets_fit (follow_sets *fs)
+{
+  free (fs->table);
+  free (fs->taken);
+  free (fs->scratch);
+  fs->table = nullptr;
+  fs->taken = nullptr;
+  fs->scratch = nullptr;
+  fs->table_mask = 0;
+  fs->ntaken = fs->taken_alloc = 0;
+  fs->sets = static_cast<follow_set *> (
+    xnrealloc (fs->sets, fs->nsets ? fs->nsets : 1, sizeof *fs->sets));
+  fs->sets_alloc = fs->nsets;
+  fs->lists = static_cast<follow_token *> (xnrealloc (
+    fs->lists, fs->lists_size ? fs->lists_size : 1, sizeof *fs->lists));
+  fs->lists_alloc = fs->lists_size;
+  fs->words = static_cast<uint64_t *> (xnrealloc (
+    fs->words, fs->words_size ? fs->words_size : 1, sizeof *fs->words));
+  fs->words_alloc = fs->words_size;
 }
 
 void
@@ -1345,7 +1414,7 @@ build_relations (void)
   lookback_sort ();
   lalr_trim ();
   initialize_F ();
-  automaton_flat_free ();
+  automaton_flat_symbols_free ();
 
   // The places of the edges in goto order, for the transposition.
   size_t *start = XNMALLOC (ngotos + 1, size_t);
@@ -1393,6 +1462,7 @@ compute_FOLLOWS (void)
   free (read_sets);
   read_sets = nullptr;
   flat_relation_free (&includes);
+  follow_sets_fit (goto_follows);
 }
 
 // In goto order, so that the Follow sets, the larger table, are read in
@@ -1476,14 +1546,27 @@ lalr (void)
 {
   int *rows = XNMALLOC (nstates ? nstates : 1, int);
   automaton_flatten (rows);
+  // The flat copy stands for the transitions until the end: they would
+  // take as much room again during the walks.
+  states_transitions_free ();
   la_first = XNMALLOC (nstates ? nstates : 1, flat_index);
-  lookahead_rows_attach (rows, la_first);
+  lookahead_rows_count (rows, la_first);
   free (rows);
   set_goto_map ();
+  lalr_trim ();
   build_relations ();
   lalr_trim ();
   compute_FOLLOWS ();
+  // The rows are filled only now: made at the start, they were carried
+  // through the walks.
+  lookahead_rows_attach ([] (state_number s) {
+    return la_first[s] == FLAT_NONE ? 0 : states[s]->reductions->num;
+  });
+  free (la_first);
+  la_first = nullptr;
   compute_lookahead_tokens ();
+  lalr_trim ();
+  automaton_transitions_restore ();
 
   if (trace_flag & trace_sets)
     lookahead_tokens_print (stderr);

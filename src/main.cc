@@ -65,6 +65,19 @@ release_early ()
   timevar_pop (TV_FREE);
 }
 
+// Give the free pages of the heap back to the system once the lookahead
+// sets' or the automaton's working sets are freed among the records: the
+// pages are faulted in again by the next stage, which pays only on
+// automata large enough for the packing to be the peak of the run.
+static void
+heap_trim_automaton ()
+{
+#ifdef __GLIBC__
+  if (nstates >= 1 << 17)
+    malloc_trim (0);
+#endif
+}
+
 // Once the action rows are made, what only they and the reports read:
 // the lookahead sets and the state records with their transitions,
 // reductions and errors, so that the packing's arrays and the output take their room.
@@ -81,6 +94,7 @@ release_actions ()
   state_number n = nstates;
   states_free ();
   nstates = n;
+  heap_trim_automaton ();
   timevar_pop (TV_FREE);
 }
 
@@ -127,6 +141,8 @@ run_stages ()
 
   // Pushes its own phases: the lookaheads depend on lr.type.
   ielr ();
+  // Its working sets, freed, lie among the automaton's records.
+  heap_trim_automaton ();
 
   timevar_push (TV_CONFLICTS);
   conflicts_solve ();

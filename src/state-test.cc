@@ -140,6 +140,38 @@ TEST_F (States, IsocoreCopiesButIsNeverLookedUp)
   EXPECT_EQ (state_reduction_find (s1, nullptr), -1);
 }
 
+// The lookahead computation releases every state's transitions and
+// attaches them again from the targets' numbers; the reductions stay.
+TEST_F (States, TransitionsReleasedAndSetAgainByNumber)
+{
+  state *s[3];
+  for (int i = 0; i < 3; ++i)
+    s[i] = make (i, { item_number (10 * i) });
+  state *t0[] = { s[1], s[2] };
+  state_transitions_set (s[0], 2, t0);
+  state_transitions_set (s[1], 0, nullptr);
+  state_transitions_set (s[2], 1, t0);
+  state_reductions_set (s[1], 0, nullptr);
+
+  states_transitions_free ();
+  for (state *st : s)
+    EXPECT_FALSE (st->transitions);
+  ASSERT_TRUE (s[1]->reductions);
+  EXPECT_EQ (s[1]->reductions->num, 0);
+
+  const state_number d0[] = { 1, -1 };
+  const state_number d2[] = { 2 };
+  state_transitions_set_numbers (s[0], 2, d0);
+  state_transitions_set_numbers (s[1], 0, nullptr);
+  state_transitions_set_numbers (s[2], 1, d2);
+  ASSERT_EQ (s[0]->transitions->num, 2);
+  EXPECT_EQ (s[0]->transitions->states[0], s[1]);
+  EXPECT_TRUE (TRANSITION_IS_DISABLED (s[0]->transitions, 1));
+  EXPECT_EQ (s[1]->transitions->num, 0);
+  ASSERT_EQ (s[2]->transitions->num, 1);
+  EXPECT_EQ (s[2]->transitions->states[0], s[2]);
+}
+
 // 0 -> 1 -> 3, 0 -> 2 (disabled) -> 4, 4 -> 3; 5 is reached from nothing.
 TEST_F (States, RemoveUnreachableRenumbersInOrder)
 {

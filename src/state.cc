@@ -61,17 +61,26 @@ chunk_pool_free (chunk_pool *p)
 | Transitions, reductions, explicit errors.  |
 `-------------------------------------------*/
 
-// The transitions and reductions of every state, released by
-// states_actions_free or states_free.
-static chunk_pool actions_pool;
+// The transitions of every state, and their reductions, released by
+// states_actions_free or states_free; the transitions apart, so that the
+// lookahead computation can release them while it works on a copy.
+static chunk_pool transitions_pool;
+static chunk_pool reductions_pool;
+
+static transitions *
+transitions_alloc (int num)
+{
+  size_t bytes = offsetof (transitions, states) + num * sizeof (state *);
+  transitions *res = static_cast<transitions *> (
+    chunk_pool_alloc (&transitions_pool, bytes, alignof (transitions)));
+  res->num = num;
+  return res;
+}
 
 transitions *
 transitions_new (int num, state **dst)
 {
-  size_t bytes = offsetof (transitions, states) + num * sizeof *dst;
-  transitions *res = static_cast<transitions *> (
-    chunk_pool_alloc (&actions_pool, bytes, alignof (transitions)));
-  res->num = num;
+  transitions *res = transitions_alloc (num);
   if (num)
     memcpy (res->states, dst, num * sizeof *dst);
   return res;
@@ -110,7 +119,7 @@ reductions_new (int num, rule **reds)
 {
   size_t bytes = offsetof (reductions, rules) + num * sizeof *reds;
   reductions *res = static_cast<reductions *> (
-    chunk_pool_alloc (&actions_pool, bytes, alignof (reductions)));
+    chunk_pool_alloc (&reductions_pool, bytes, alignof (reductions)));
   res->num = num;
   if (num)
     memcpy (res->rules, reds, num * sizeof *reds);
@@ -181,6 +190,24 @@ state_transitions_set (state *s, int num, state **dst)
 {
   assert (!s->transitions);
   s->transitions = transitions_new (num, dst);
+}
+
+void
+state_transitions_set_numbers (state *s, int num, const state_number *dst)
+{
+  assert (!s->transitions);
+  transitions *res = transitions_alloc (num);
+  for (int k = 0; k < num; ++k)
+    res->states[k] = dst[k] < 0 ? nullptr : states[dst[k]];
+  s->transitions = res;
+}
+
+void
+states_transitions_free (void)
+{
+  for (state_number i = 0; i < nstates; ++i)
+    states[i]->transitions = nullptr;
+  chunk_pool_free (&transitions_pool);
 }
 
 void
@@ -521,7 +548,8 @@ states_actions_free (void)
       s->transitions = nullptr;
       s->reductions = nullptr;
     }
-  chunk_pool_free (&actions_pool);
+  chunk_pool_free (&transitions_pool);
+  chunk_pool_free (&reductions_pool);
 }
 
 void
@@ -533,6 +561,7 @@ states_free (void)
   states = nullptr;
   nstates = 0;
   final_state = nullptr;
-  chunk_pool_free (&actions_pool);
+  chunk_pool_free (&transitions_pool);
+  chunk_pool_free (&reductions_pool);
   chunk_pool_free (&records_pool);
 }

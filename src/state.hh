@@ -149,6 +149,12 @@ state *state_new_isocore (const state *s);
 void state_free (state *s);
 
 void state_transitions_set (state *s, int num, state **dst);
+// The same from the targets' numbers, -1 for a disabled shift.
+void state_transitions_set_numbers (state *s, int num,
+                                    const state_number *dst);
+// Detach and release every state's transitions, for a stage that works
+// on a copy of them and attaches them again when done.
+void states_transitions_free (void);
 void state_reductions_set (state *s, int num, rule **reds);
 void state_errs_set (state *s, int num, symbol **tokens);
 
