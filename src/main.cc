@@ -152,7 +152,12 @@ run_stages ()
   timevar_pop (TV_CONFLICTS);
 
   timevar_push (TV_ACTIONS);
-  tables_generate (release_actions);
+  // The transitions, the largest of what the rows read, go as the rows
+  // pass their states.
+  tables_generate (release_actions,
+                   report_flag || graph_flag || xml_flag
+                     ? nullptr
+                     : states_transitions_release_below);
 #ifdef __GLIBC__
   // The packer's rows, freed, lie among the automaton's records: their
   // pages go back to the system before the output formats the tables.

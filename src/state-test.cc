@@ -172,6 +172,28 @@ TEST_F (States, TransitionsReleasedAndSetAgainByNumber)
   EXPECT_EQ (s[2]->transitions->states[0], s[2]);
 }
 
+// Transitions of 20,000 entries take a chunk each: the walk past states
+// 0 and 1 releases theirs, and the last state's, which holds the chunk
+// still being filled, stay readable (the sanitizers watch the rest, and
+// the final release frees nothing twice).
+TEST_F (States, TransitionsReleasedBelowAWalk)
+{
+  state *s[3];
+  for (int i = 0; i < 3; ++i)
+    s[i] = make (i, { item_number (10 * i) });
+  std::vector<state *> to_last (20000, nullptr);
+  for (int i = 0; i < 3; ++i)
+    {
+      to_last[0] = s[2 - i];
+      state_transitions_set (s[i], int (to_last.size ()), to_last.data ());
+    }
+  states_transitions_release_below (0);
+  EXPECT_EQ (s[0]->transitions->states[0], s[2]);
+  states_transitions_release_below (3);
+  EXPECT_EQ (s[2]->transitions->states[0], s[0]);
+  EXPECT_EQ (s[2]->transitions->num, 20000);
+}
+
 // 0 -> 1 -> 3, 0 -> 2 (disabled) -> 4, 4 -> 3; 5 is reached from nothing.
 TEST_F (States, RemoveUnreachableRenumbersInOrder)
 {

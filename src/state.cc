@@ -29,7 +29,18 @@ struct chunk_pool
   size_t nchunks;
   size_t used;
   size_t size;
+  // Per chunk, the highest number of a state whose record it holds, for
+  // the pool of transitions; chunks before RELEASED are freed already.
+  state_number *high;
+  size_t released;
 };
+
+// The transitions of every state, and their reductions, released by
+// states_actions_free or states_free; the transitions apart, so that the
+// lookahead computation can release them while it works on a copy, and
+// the action rows as they pass them.
+static chunk_pool transitions_pool;
+static chunk_pool reductions_pool;
 
 static void *
 chunk_pool_alloc (chunk_pool *p, size_t bytes, size_t align)
@@ -42,6 +53,12 @@ chunk_pool_alloc (chunk_pool *p, size_t bytes, size_t align)
         xnrealloc (p->chunks, p->nchunks + 1, sizeof *p->chunks));
       p->chunks[p->nchunks++] = static_cast<char *> (xmalloc (p->size));
       p->used = 0;
+      if (p == &transitions_pool)
+        {
+          p->high = static_cast<state_number *> (
+            xnrealloc (p->high, p->nchunks, sizeof *p->high));
+          p->high[p->nchunks - 1] = -1;
+        }
     }
   void *res = p->chunks[p->nchunks - 1] + p->used;
   p->used += bytes;
@@ -51,9 +68,10 @@ chunk_pool_alloc (chunk_pool *p, size_t bytes, size_t align)
 static void
 chunk_pool_free (chunk_pool *p)
 {
-  for (size_t i = 0; i < p->nchunks; ++i)
+  for (size_t i = p->released; i < p->nchunks; ++i)
     free (p->chunks[i]);
   free (p->chunks);
+  free (p->high);
   *p = chunk_pool{};
 }
 
@@ -61,18 +79,17 @@ chunk_pool_free (chunk_pool *p)
 | Transitions, reductions, explicit errors.  |
 `-------------------------------------------*/
 
-// The transitions of every state, and their reductions, released by
-// states_actions_free or states_free; the transitions apart, so that the
-// lookahead computation can release them while it works on a copy.
-static chunk_pool transitions_pool;
-static chunk_pool reductions_pool;
 
+// The transitions of the state numbered OWNER.
 static transitions *
-transitions_alloc (int num)
+transitions_alloc (int num, state_number owner)
 {
   size_t bytes = offsetof (transitions, states) + num * sizeof (state *);
   transitions *res = static_cast<transitions *> (
     chunk_pool_alloc (&transitions_pool, bytes, alignof (transitions)));
+  state_number *high = &transitions_pool.high[transitions_pool.nchunks - 1];
+  if (*high < owner)
+    *high = owner;
   res->num = num;
   return res;
 }
@@ -80,7 +97,8 @@ transitions_alloc (int num)
 transitions *
 transitions_new (int num, state **dst)
 {
-  transitions *res = transitions_alloc (num);
+  // No state known: never released before the others.
+  transitions *res = transitions_alloc (num, STATE_NUMBER_MAXIMUM);
   if (num)
     memcpy (res->states, dst, num * sizeof *dst);
   return res;
@@ -189,17 +207,32 @@ void
 state_transitions_set (state *s, int num, state **dst)
 {
   assert (!s->transitions);
-  s->transitions = transitions_new (num, dst);
+  transitions *res = transitions_alloc (num, s->number);
+  if (num)
+    memcpy (res->states, dst, num * sizeof *dst);
+  s->transitions = res;
 }
 
 void
 state_transitions_set_numbers (state *s, int num, const state_number *dst)
 {
   assert (!s->transitions);
-  transitions *res = transitions_alloc (num);
+  transitions *res = transitions_alloc (num, s->number);
   for (int k = 0; k < num; ++k)
     res->states[k] = dst[k] < 0 ? nullptr : states[dst[k]];
   s->transitions = res;
+}
+
+void
+states_transitions_release_below (state_number s)
+{
+  chunk_pool *p = &transitions_pool;
+  // The chunk being filled is never released: it may take more.
+  while (p->released + 1 < p->nchunks && p->high[p->released] < s)
+    {
+      free (p->chunks[p->released]);
+      p->chunks[p->released++] = nullptr;
+    }
 }
 
 void

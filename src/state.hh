@@ -155,6 +155,11 @@ void state_transitions_set_numbers (state *s, int num,
 // Detach and release every state's transitions, for a stage that works
 // on a copy of them and attaches them again when done.
 void states_transitions_free (void);
+// For a walk in state order that reads no state's transitions once past
+// it: release the memory of those of the states numbered below S, as far
+// as it holds no other state's.  Their pointers dangle from then on, so
+// that only releasing every state's actions may follow.
+void states_transitions_release_below (state_number s);
 void state_reductions_set (state *s, int num, rule **reds);
 void state_errs_set (state *s, int num, symbol **tokens);
 

@@ -133,10 +133,11 @@ public:
     state_errs_set (states_[s], syms.size (), syms.data ());
   }
 
-  // Publish the states and the goto map, and pack, calling RELEASE as
-  // tables_generate does.
+  // Publish the states and the goto map, and pack, calling RELEASE and
+  // RELEASE_BELOW as tables_generate does.
   void
-  generate (void (*release) (void) = nullptr)
+  generate (void (*release) (void) = nullptr,
+            void (*release_below) (state_number) = nullptr)
   {
     state_hash_free ();
     states = (state **) xnmalloc (states_.size (), sizeof *states);
@@ -166,7 +167,7 @@ public:
                                            from.size () * sizeof (int));
     to_state = (state_number *) xmemdup (to.data (),
                                          to.size () * sizeof (int));
-    tables_generate (release);
+    tables_generate (release, release_below);
   }
 
   rule &rule_at (int r) { return rules_[r]; }
@@ -405,10 +406,11 @@ struct packed
 
 packed
 pack_with (Automaton &g, tables_search_method m,
-           void (*release) (void) = nullptr)
+           void (*release) (void) = nullptr,
+           void (*release_below) (state_number) = nullptr)
 {
   tables_search = m;
-  g.generate (release);
+  g.generate (release, release_below);
   tables_search = tables_search_best;
   expect_consistent ();
   return packed{ std::vector<int> (base, base + nvectors),
@@ -418,7 +420,8 @@ pack_with (Automaton &g, tables_search_method m,
 
 packed
 pack_random (tables_search_method m, unsigned seed,
-             void (*release) (void) = nullptr)
+             void (*release) (void) = nullptr,
+             void (*release_below) (state_number) = nullptr)
 {
   std::mt19937 rng (seed);
   int const ntok = 120, nvar = 40, nst = 2500;
@@ -459,7 +462,7 @@ pack_random (tables_search_method m, unsigned seed,
           g.reduce (i, { (int) (rng () % lhs.size ()) }, { la });
         }
     }
-  return pack_with (g, m, release);
+  return pack_with (g, m, release, release_below);
 }
 
 packed
@@ -508,14 +511,22 @@ TEST_F (TablesSearch, MethodsAgree)
 }
 
 // The packing reads nothing of the automaton once the rows and columns
-// are made: with the states' actions and lookahead sets released then
-// (the sanitizers catch any later read), the tables are the same.
+// are made, nor the rows a state's transitions once past it: with the
+// states' actions and lookahead sets released then (the sanitizers catch
+// any later read), the tables are the same.
 TEST_F (TablesSearch, AutomatonReleasedBeforePacking)
 {
   for (unsigned seed : { 1u, 2u })
-    EXPECT_TRUE (pack_random (tables_search_best, seed, release_actions)
-                 == pack_random (tables_search_best, seed))
-      << "seed " << seed;
+    {
+      packed kept = pack_random (tables_search_best, seed);
+      EXPECT_TRUE (pack_random (tables_search_best, seed, release_actions)
+                   == kept)
+        << "seed " << seed;
+      EXPECT_TRUE (pack_random (tables_search_best, seed, release_actions,
+                                states_transitions_release_below)
+                   == kept)
+        << "seed " << seed << ", transitions released on the way";
+    }
 }
 
 } // namespace

@@ -462,7 +462,7 @@ save_row (state_number s)
 }
 
 static void
-token_actions (void)
+token_actions (void (*release_below) (state_number))
 {
   int nconflict = nondeterministic_parser ? conflicts_total_count () : 0;
 
@@ -498,6 +498,8 @@ token_actions (void)
 
   for (state_number i = 0; i < nstates; ++i)
     {
+      if (release_below)
+        release_below (i);
       state_prefetch_ahead (i);
       yydefact[i] = action_row (states[i], default_reduction_most);
       save_row (i);
@@ -1307,7 +1309,8 @@ pack_table (void)
 }
 
 void
-tables_generate (void (*release) (void))
+tables_generate (void (*release) (void),
+                 void (*release_below) (state_number))
 {
   nvectors = state_number_as_int (nstates) + nvars;
 
@@ -1319,7 +1322,7 @@ tables_generate (void (*release) (void))
   row_hash = (uint64_t *) xcalloc (nvectors, sizeof *row_hash);
   gap_hash = (uint64_t *) xnmalloc (nvectors, sizeof *gap_hash);
 
-  token_actions ();
+  token_actions (release_below);
   goto_actions ();
 
   free (goto_map);

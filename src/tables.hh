@@ -45,8 +45,11 @@ extern int high;                   // highest slot of table in use
 // parser, also sets the `useful` flag of exactly the rules some action
 // reduces.  RELEASE, when given, is called once the rows and columns are
 // taken from the automaton, before the packing makes its arrays, for
-// what only they read.
-void tables_generate (void (*release) (void) = nullptr);
+// what only they read; RELEASE_BELOW, when given, with each state number
+// S as the rows reach it, for what only the rows of the states below S
+// read.
+void tables_generate (void (*release) (void) = nullptr,
+                      void (*release_below) (state_number) = nullptr);
 
 void tables_free (void);
 
