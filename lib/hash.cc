@@ -17,8 +17,8 @@
 typedef uint32_t hash_index;
 static hash_index const max_records = UINT32_MAX - 1;
 
-// The tag fills what would be padding, so untagged tables (tag 0) pay
-// nothing for it.
+// On 64-bit hosts the tag fills what would be padding: a record takes no
+// more room than one of data and link alone.  Untagged tables store 0.
 struct hash_record
 {
   void *data;       // null while unused

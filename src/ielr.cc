@@ -978,7 +978,8 @@ isocore_table_requery (size_t i, size_t nitems)
 }
 
 // The first NITEMS rows of LOOKAHEADS = the kernel lookaheads of the query
-// key: those of a batch entry, which later entries overwrote.
+// key: the rows of the batch entry it points at, whose lookaheads the
+// batch's later entries overwrote in LOOKAHEADS.
 static void
 isocore_table_query_lookaheads (size_t nitems, bitsetv lookaheads)
 {

@@ -194,7 +194,8 @@ muscle_init (void)
 void
 muscle_free (void)
 {
-  hash_free (muscle_table);
+  if (muscle_table)
+    hash_free (muscle_table);
   muscle_table = nullptr;
   ++percent_define_changes;
   for (muscle_name_memo &m : muscle_name_memos)
