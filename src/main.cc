@@ -78,13 +78,21 @@ heap_trim_automaton ()
 #endif
 }
 
+// Whether a report, the graph or the XML output will read the automaton
+// after the action rows are made: else it is released as they are.
+static bool
+automaton_read_later ()
+{
+  return report_flag || graph_flag || xml_flag;
+}
+
 // Once the action rows are made, what only they and the reports read:
 // the lookahead sets and the state records with their transitions,
 // reductions and errors, so that the packing's arrays and the output take their room.
 static void
 release_actions ()
 {
-  if (report_flag || graph_flag || xml_flag)
+  if (automaton_read_later ())
     return;
   timevar_push (TV_FREE);
   lalr_free ();
@@ -155,7 +163,7 @@ run_stages ()
   // The transitions, the largest of what the rows read, go as the rows
   // pass their states.
   tables_generate (release_actions,
-                   report_flag || graph_flag || xml_flag
+                   automaton_read_later ()
                      ? nullptr
                      : states_transitions_release_below);
 #ifdef __GLIBC__

@@ -29,8 +29,8 @@ struct chunk_pool
   size_t nchunks;
   size_t used;
   size_t size;
-  // Per chunk, the highest number of a state whose record it holds, for
-  // the pool of transitions; chunks before RELEASED are freed already.
+  // Per chunk, the highest number of a state whose record it holds, kept
+  // by the pool of transitions; chunks before RELEASED are freed already.
   state_number *high;
   size_t released;
 };
@@ -53,12 +53,9 @@ chunk_pool_alloc (chunk_pool *p, size_t bytes, size_t align)
         xnrealloc (p->chunks, p->nchunks + 1, sizeof *p->chunks));
       p->chunks[p->nchunks++] = static_cast<char *> (xmalloc (p->size));
       p->used = 0;
-      if (p == &transitions_pool)
-        {
-          p->high = static_cast<state_number *> (
-            xnrealloc (p->high, p->nchunks, sizeof *p->high));
-          p->high[p->nchunks - 1] = -1;
-        }
+      p->high = static_cast<state_number *> (
+        xnrealloc (p->high, p->nchunks, sizeof *p->high));
+      p->high[p->nchunks - 1] = -1;
     }
   void *res = p->chunks[p->nchunks - 1] + p->used;
   p->used += bytes;
