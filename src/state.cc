@@ -36,7 +36,7 @@ struct chunk_pool
 };
 
 // The transitions of every state, and their reductions, released by
-// states_actions_free or states_free; the transitions apart, so that the
+// states_free; the transitions apart, so that the
 // lookahead computation can release them while it works on a copy, and
 // the action rows as they pass them.
 static chunk_pool transitions_pool;
@@ -566,20 +566,6 @@ state_remove_unreachable_states (state_number old_to_new[])
     }
   nstates = nstates_reachable;
   bitset_free (reachable);
-}
-
-void
-states_actions_free (void)
-{
-  for (state_number i = 0; i < nstates; ++i)
-    {
-      state *s = states[i];
-      state_free (s);
-      s->transitions = nullptr;
-      s->reductions = nullptr;
-    }
-  chunk_pool_free (&transitions_pool);
-  chunk_pool_free (&reductions_pool);
 }
 
 void

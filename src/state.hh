@@ -144,8 +144,7 @@ state *state_new (symbol_number sym, size_t nitems, const item_number *core);
 // reductions (no lookaheads); never entered into the state table.
 state *state_new_isocore (const state *s);
 // Release the errors of S; its transitions, reductions and record are
-// carved from chunks that go with every other state's in
-// states_actions_free and states_free.
+// carved from chunks that go with every other state's in states_free.
 void state_free (state *s);
 
 void state_transitions_set (state *s, int num, state **dst);
@@ -198,10 +197,5 @@ state_hash_prefetch_single (item_number item)
 // renumber the others in order.  OLD_TO_NEW (nstates entries) receives
 // each new number, or the old nstates for a removed state.
 void state_remove_unreachable_states (state_number old_to_new[]);
-
-// Release every state's transitions, reductions and errors, and keep the
-// records (number, accessing symbol, kernel): the parser's tables once
-// made read no more of the automaton.
-void states_actions_free (void);
 
 void states_free (void);

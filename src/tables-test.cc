@@ -32,13 +32,19 @@ lookaheads_free (state *s)
     }
 }
 
-// What the driver releases once the rows are made, before the packing.
+// What the driver releases once the rows are made, before the packing:
+// the lookahead sets and the state records, all but their count.
+bool actions_released;
+
 void
 release_actions ()
 {
   for (state_number s = 0; s < nstates; ++s)
     lookaheads_free (states[s]);
-  states_actions_free ();
+  state_number n = nstates;
+  states_free ();
+  nstates = n;
+  actions_released = true;
 }
 
 // A grammar reduced to what the packing reads: numbered symbols, rules
@@ -75,8 +81,12 @@ public:
   ~Automaton ()
   {
     tables_free ();
-    for (state *s : states_)
-      lookaheads_free (s);
+    if (actions_released)
+      nstates = 0;  // the records went with the actions
+    else
+      for (state *s : states_)
+        lookaheads_free (s);
+    actions_released = false;
     states_free ();
     symbols = nullptr;
     rules = nullptr;
