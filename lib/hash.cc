@@ -146,7 +146,8 @@ find_record (Hash_table const *table, size_t b, void const *entry,
   for (hash_index i = table->bucket[b]; i; p = i, i = table->record[i].next)
     {
       hash_record const &r = table->record[i];
-      if (r.tag == tag && (entry == r.data || table->comparator (entry, r.data)))
+      if (r.tag == tag
+          && (entry == r.data || table->comparator (entry, r.data)))
         {
           *prev = p;
           return i;

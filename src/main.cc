@@ -88,7 +88,8 @@ automaton_read_later ()
 
 // Once the action rows are made, what only they and the reports read:
 // the lookahead sets and the state records with their transitions,
-// reductions and errors, so that the packing's arrays and the output take their room.
+// reductions and errors, so that the packing's arrays and the output take
+// their room.
 static void
 release_actions ()
 {
