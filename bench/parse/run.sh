@@ -1,6 +1,6 @@
 #!/bin/sh
-# Parser speed: generate the benchmark calculator in C and in C++ and the
-# SQL-like grammar with the gorsk given as $1 (build/gorsk by default),
+# Parser speed: generate the benchmark calculator and the SQL-like grammar,
+# each in C and in C++, with the gorsk given as $1 (build/gorsk by default),
 # compile them optimised, and run each on $2 megabytes of input (32 by
 # default), parsing it $3 times (once by default).
 set -e
@@ -23,3 +23,9 @@ ${CC:-cc} -O2 -Wall -Wextra -Werror -I"$here" sql.c "$here/driver.c" -o sql
 python3 "$here/make-sql.py" "${2:-32}" > sql.txt
 echo "SQL:"
 ./sql sql.txt "${3:-1}"
+"$gorsk" -o sqlxx.cc "$here/sql.yy"
+${CXX:-c++} -O2 -Wall -Wextra -Werror -I"$here" -c sqlxx.cc
+${CC:-cc} -O2 -Wall -Wextra -Werror -c "$here/driver.c"
+${CXX:-c++} sqlxx.o driver.o -o sqlxx
+echo "SQL, C++:"
+./sqlxx sql.txt "${3:-1}"
