@@ -8,6 +8,14 @@
 # up to a tenth, so each grammar is built twice, the two builds' parsers
 # swapping places, and the closing figure is the geometric mean of the two
 # medians.  GRAMMARS in the environment picks the grammars ("calc sql").
+#
+# PLACEMENTS in the environment, a list of byte counts ("0 16 32 48"),
+# links that much padding before the parsers, one placement after another:
+# the alignment of the hot loop moves both orders' figures by a few
+# hundredths, which one placement can take for the change's own.  Each
+# placement prints its figure, and the closing one is their geometric
+# mean.  The padding is assembled by the C compiler from GNU assembler
+# text for ELF.
 set -e
 [ $# -ge 2 ] || { echo "usage: compare.sh OLD-GORSK NEW-GORSK [MEGABYTES] [ROUNDS]" >&2; exit 2; }
 here=$(cd "$(dirname "$0")" && pwd)
@@ -18,24 +26,44 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/gorsk-parse-compare.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 cc="${CC:-cc} -O2 -Wall -Wextra -Werror -I$here"
-# build PROGRAM FIRST-GORSK SECOND-GORSK GRAMMAR: the first build's parser
-# is "new" to the driver, the second's "baseline".
-build () {
+# objects PROGRAM FIRST-GORSK SECOND-GORSK GRAMMAR: the first build's
+# parser is "new" to the driver, the second's "baseline".
+objects () {
   "$2" -o $1-a.c "$here/$4.y"
   "$3" -p base_ -o $1-b.c "$here/$4.y"
   $cc -DBENCH_GRAMMAR=bench_grammar -c $1-a.c
   $cc -DBENCH_GRAMMAR=bench_baseline -c $1-b.c
-  $cc -DBENCH_BASELINE $1-a.o $1-b.o "$here/driver.c" -o $1
+}
+# link PROGRAM PAD: the program with PAD bytes before its parsers.
+link () {
+  pad=
+  if [ "$2" -gt 0 ]; then
+    printf '\t.section .note.GNU-stack,"",@progbits\n\t.text\n\t.skip %d\n' \
+      "$2" > pad.s
+    ${CC:-cc} -c pad.s -o pad.o
+    pad=pad.o
+  fi
+  $cc -DBENCH_BASELINE $pad $1-a.o $1-b.o "$here/driver.c" -o $1
 }
 median () { sed -n 's/.*median \([0-9.]*\) .*/\1/p' "$1"; }
 for g in ${GRAMMARS:-calc sql}; do
   python3 "$here/make-$g.py" "${3:-32}" > $g.txt
-  build $g "$new" "$old" $g
-  build $g-swapped "$old" "$new" $g
-  echo "$g:"
-  ./$g $g.txt "${4:-11}" | tee $g.out
-  echo "$g, the two parsers swapped (\"new\" is the baseline):"
-  ./$g-swapped $g.txt "${4:-11}" | tee $g-swapped.out
-  awk -v g=$g -v a="$(median $g.out)" -v b="$(median $g-swapped.out)" \
-    'BEGIN { printf "%s: the new parser is %.3f times as fast\n", g, sqrt (a / b) }'
+  objects $g "$new" "$old" $g
+  objects $g-swapped "$old" "$new" $g
+  : > $g.figures
+  for p in ${PLACEMENTS:-0}; do
+    link $g $p
+    link $g-swapped $p
+    [ -z "$PLACEMENTS" ] || echo "$g, $p bytes before the parsers:"
+    echo "$g:"
+    ./$g $g.txt "${4:-11}" | tee $g.out
+    echo "$g, the two parsers swapped (\"new\" is the baseline):"
+    ./$g-swapped $g.txt "${4:-11}" | tee $g-swapped.out
+    awk -v a="$(median $g.out)" -v b="$(median $g-swapped.out)" \
+      'BEGIN { printf "%.6f\n", sqrt (a / b) }' >> $g.figures
+    [ -z "$PLACEMENTS" ] ||
+      awk -v g=$g -v p=$p '{ f = $1 } END { printf "%s, %d bytes before: the new parser is %.3f times as fast\n", g, p, f }' $g.figures
+  done
+  awk -v g=$g '{ s += log ($1); n++ }
+    END { printf "%s: the new parser is %.3f times as fast\n", g, exp (s / n) }' $g.figures
 done
