@@ -72,16 +72,32 @@ m4_define([g4_cxx_case_],
 ]g4_output_syncline[                break;]])
 ])
 
-m4_dnl g4_cxx_default_action_: with variants, what a rule without an action
-m4_dnl does (without them, $$ = $1 is copied before the action).
-m4_define([g4_cxx_default_action_],
-[[                /* $$ = $][1, moved, when they are of the same type.  */
-                if (yylen && yy_type_index_ (yyvsp@{1 - yylen@}.yykind_) == yy_type_index_ (yyr1@{yyn@}))
-                  yy_move_value_ (yyr1@{yyn@}, yylhs.value, yyvsp@{1 - yylen@}.value);
-                else
-                  yy_construct_value_ (yyr1@{yyn@}, yylhs.value);
-                yylhs.yykind_ = yyr1@{yyn@};
-]])
+m4_dnl g4_cxx_default_actions_: with variants, what a rule without an action
+m4_dnl does (without them, $$ = $1 is copied before the action).  Whether
+m4_dnl $1's value can become $$'s is known for each rule, so its case goes
+m4_dnl straight to the move, or to the building of $$'s default value when
+m4_dnl the rule is empty or $1 is of another type (the rules the program
+m4_dnl lists in g4_default_value_rules; one pass defines a macro for each,
+m4_dnl and each rule's case tests one).  A label is written only when a
+m4_dnl case goes there (g4_cxx_default_value_used_ and
+m4_dnl g4_cxx_default_move_used_ say so), so that none is unused.
+g4_cxx_variant_if([m4_patsubst(g4_default_value_rules, [[0-9]+],
+                               [m4_define([g4_cxx_default_value_\&])])])
+m4_define([g4_cxx_default_actions_],
+[[              /* Never taken: every rule has its case.  */
+              default:
+                YY_RULE (yyn);
+]m4_ifdef([g4_cxx_default_value_used_], [[              /* $$ of the default value of its type.  */
+              yydefault_value:
+]])[                yy_construct_value_ (yyrule.yylhs, yylhs.value);
+                yylhs.yykind_ = yyrule.yylhs;
+                break;
+]m4_ifdef([g4_cxx_default_move_used_], [[              /* $$ = $][1, moved.  */
+              yydefault_move:
+                yy_move_value_ (yyrule.yylhs, yylhs.value, yyvsp@{1 - yylen@}.value);
+                yylhs.yykind_ = yyrule.yylhs;
+                break;
+]])])
 
 m4_dnl ------------------------------------------------------------------
 m4_dnl The switch over rules.  Every rule has a case, so that YY_RULE reads
@@ -104,9 +120,15 @@ m4_define([g4_cxx_rule_macro_],
 ]])
 
 m4_dnl A rule without an action in the switch over rules (g4_rule_cases).
+g4_cxx_variant_if([
 m4_define([g4_cxx_rule_plain_case_],
-[[              case $1: YY_RULE ($1); ]g4_variant_([[goto yyno_action]], [[break]])[;
-]])
+[[              case $1: YY_RULE ($1); goto ]m4_ifdef([g4_cxx_default_value_$1],
+  [[yydefault_value]m4_define([g4_cxx_default_value_used_])],
+  [[yydefault_move]m4_define([g4_cxx_default_move_used_])])[;
+]])], [
+m4_define([g4_cxx_rule_plain_case_],
+[[              case $1: YY_RULE ($1); break;
+]])])
 
 m4_dnl ------------------------------------------------------------------
 m4_dnl Code of symbols.
@@ -226,6 +248,13 @@ m4_define([g4_cxx_header_],
 ]g4_debug_switch(g4_cxx_debug, m4_if(g4_cxx_debug, [YYDEBUG], [0], [1]))m4_dnl
 m4_if(g4_cxx_location_file, [], [], [[
 #include "]g4_cxx_location_file["
+]])g4_variant_([[
+/* The operations on values, inlined even in large parsers.  */
+#if defined __GNUC__
+# define YY_VALUE_INLINE __attribute__ ((__always_inline__))
+#else
+# define YY_VALUE_INLINE
+#endif
 ]])[
 ]g4_cxx_namespace_open[
 
@@ -386,7 +415,8 @@ private:
 ]g4_cxx_param_members])[};
 
 ]g4_cxx_namespace_close[
-]g4_percent_code_get([provides])[
+]g4_variant_([[#undef YY_VALUE_INLINE
+]])[]g4_percent_code_get([provides])[
 #endif /* !]g4_cxx_header_guard_[ */
 ]])
 
@@ -566,11 +596,10 @@ m4_define([g4_cxx_parse_],
           {
             switch (yyn)
               {
-]g4_rule_cases([g4_cxx_rule_plain_case_], [g4_cxx_case_])[              default:
+]g4_rule_cases([g4_cxx_rule_plain_case_], [g4_cxx_case_])[]g4_variant_([g4_cxx_default_actions_], [[              default:
                 YY_RULE (yyn);
-]g4_variant_([[              yyno_action:
-]g4_cxx_default_action_])[                break;
-              }
+                break;
+]])[              }
           }
         catch (const syntax_error& yyexc)
           {

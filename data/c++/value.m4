@@ -192,16 +192,19 @@ m4_dnl ------------------------------------------------------------------
 m4_dnl The operations on the value of a symbol of a given kind, private to
 m4_dnl the parser class: one switch over the kinds, yy_visit_, which calls
 m4_dnl a function object with the type, and the objects that destroy,
-m4_dnl move and build values and number their types.
+m4_dnl move and build values.
 
 m4_define([g4_cxx_value_operations],
 [[
-  /* Calls YYF.visit<T> (N), T being the type of the values of the
-     symbols of kind YYKIND and N its number among the grammar's types,
-     or YYF.untyped () for the symbols of no declared type, whose value,
-     set by $<TYPE>$ in a mid-rule action, is moved as bytes.  */
+  /* Calls YYF.visit<T> (), T being the type of the values of the
+     symbols of kind YYKIND, or YYF.untyped () for the symbols of no
+     declared type, whose value, set by $<TYPE>$ in a mid-rule action, is
+     moved as bytes.  Each operation is inlined where it is used, so that
+     the switch folds where the kind is known (the case of a rule) and
+     vanishes where no type needs the operation (destroying values that
+     need no destruction).  */
   template <typename F>
-]g4_cxx_any_type_if([[  static void yy_visit_ (int yykind, F& yyf)
+]g4_cxx_any_type_if([[  YY_VALUE_INLINE static void yy_visit_ (int yykind, F& yyf)
   {
     switch (yykind)
       {
@@ -210,7 +213,7 @@ m4_define([g4_cxx_value_operations],
         break;
       }
   }
-]], [[  static void yy_visit_ (int, F& yyf)
+]], [[  YY_VALUE_INLINE static void yy_visit_ (int, F& yyf)
   {
     yyf.untyped ();
   }
@@ -219,7 +222,7 @@ m4_define([g4_cxx_value_operations],
   {
     semantic_type& yyvalue;
     template <typename T>
-    void visit (int)
+    void visit ()
     {
       yyvalue.destroy< T > ();
     }
@@ -233,7 +236,7 @@ m4_define([g4_cxx_value_operations],
     semantic_type& yyto;
     semantic_type& yyfrom;
     template <typename T>
-    void visit (int)
+    void visit ()
     {
       yyto.emplace< T > (std::move (yyfrom.as< T > ()));
     }
@@ -248,7 +251,7 @@ m4_define([g4_cxx_value_operations],
   {
     semantic_type& yyvalue;
     template <typename T>
-    void visit (int)
+    void visit ()
     {
       yyvalue.emplace< T > ();
     }
@@ -257,21 +260,8 @@ m4_define([g4_cxx_value_operations],
     {}
   };
 
-  struct yy_type_index_f_
-  {
-    int yyindex;
-    template <typename T>
-    void visit (int yyn)
-    {
-      yyindex = yyn;
-    }
-
-    void untyped ()
-    {}
-  };
-
   /* Destroys YYVALUE, of a symbol of kind YYKIND.  */
-  static void yy_destroy_value_ (int yykind, semantic_type& yyvalue)
+  YY_VALUE_INLINE static void yy_destroy_value_ (int yykind, semantic_type& yyvalue)
   {
     yy_destroy_f_ yyf = { yyvalue };
     yy_visit_ (yykind, yyf);
@@ -280,7 +270,7 @@ m4_define([g4_cxx_value_operations],
   /* Builds in YYTO, which holds no value, the value of a symbol of kind
      YYKIND moved from YYFROM.  When every type is trivially copyable, the
      bytes are copied, whatever the kind.  */
-  static void yy_move_value_ (int yykind, semantic_type& yyto, semantic_type& yyfrom)
+  YY_VALUE_INLINE static void yy_move_value_ (int yykind, semantic_type& yyto, semantic_type& yyfrom)
   {
     if (semantic_type::yytrivial)
       yyto.yycopy_ (yyfrom);
@@ -293,22 +283,14 @@ m4_define([g4_cxx_value_operations],
 
   /* Builds in YYVALUE, which holds no value, the default value of a
      symbol of kind YYKIND.  */
-  static void yy_construct_value_ (int yykind, semantic_type& yyvalue)
+  YY_VALUE_INLINE static void yy_construct_value_ (int yykind, semantic_type& yyvalue)
   {
     yy_construct_f_ yyf = { yyvalue };
     yy_visit_ (yykind, yyf);
   }
-
-  /* The number of the type of the symbols of kind YYKIND, 0 for none.  */
-  static int yy_type_index_ (int yykind)
-  {
-    yy_type_index_f_ yyf = { 0 };
-    yy_visit_ (yykind, yyf);
-    return yyf.yyindex;
-  }
 ]])
 m4_define([g4_cxx_visit_case_],
 [m4_patsubst([$4], [\([0-9]+\) ?], [      case \1:
-])[        yyf.template visit< ]$1[ > ($2);
+])[        yyf.template visit< ]$1[ > ();
         break;
 ]])

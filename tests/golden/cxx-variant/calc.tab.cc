@@ -684,7 +684,7 @@ parser::parse ()
 #line 685 "calc.tab.cc"
                 break;
 
-              case 3: YY_RULE (3); goto yyno_action;
+              case 3: YY_RULE (3); goto yydefault_move;
 
               case 4:
                 YY_RULE (4);
@@ -740,15 +740,16 @@ parser::parse ()
 #line 741 "calc.tab.cc"
                 break;
 
+              /* Never taken: every rule has its case.  */
               default:
                 YY_RULE (yyn);
-              yyno_action:
-                /* $$ = $1, moved, when they are of the same type.  */
-                if (yylen && yy_type_index_ (yyvsp[1 - yylen].yykind_) == yy_type_index_ (yyr1[yyn]))
-                  yy_move_value_ (yyr1[yyn], yylhs.value, yyvsp[1 - yylen].value);
-                else
-                  yy_construct_value_ (yyr1[yyn], yylhs.value);
-                yylhs.yykind_ = yyr1[yyn];
+                yy_construct_value_ (yyrule.yylhs, yylhs.value);
+                yylhs.yykind_ = yyrule.yylhs;
+                break;
+              /* $$ = $1, moved.  */
+              yydefault_move:
+                yy_move_value_ (yyrule.yylhs, yylhs.value, yyvsp[1 - yylen].value);
+                yylhs.yykind_ = yyrule.yylhs;
                 break;
               }
           }

@@ -22,6 +22,13 @@
 # define YYDEBUG 0
 #endif
 
+/* The operations on values, inlined even in large parsers.  */
+#if defined __GNUC__
+# define YY_VALUE_INLINE __attribute__ ((__always_inline__))
+#else
+# define YY_VALUE_INLINE
+#endif
+
 namespace yy {
 
 /* A point in an input file: the file's name (null for none), its line
@@ -577,24 +584,27 @@ private:
 
   enum { yyempty_ = -2 };
 
-  /* Calls YYF.visit<T> (N), T being the type of the values of the
-     symbols of kind YYKIND and N its number among the grammar's types,
-     or YYF.untyped () for the symbols of no declared type, whose value,
-     set by $<TYPE>$ in a mid-rule action, is moved as bytes.  */
+  /* Calls YYF.visit<T> (), T being the type of the values of the
+     symbols of kind YYKIND, or YYF.untyped () for the symbols of no
+     declared type, whose value, set by $<TYPE>$ in a mid-rule action, is
+     moved as bytes.  Each operation is inlined where it is used, so that
+     the switch folds where the kind is known (the case of a rule) and
+     vanishes where no type needs the operation (destroying values that
+     need no destruction).  */
   template <typename F>
-  static void yy_visit_ (int yykind, F& yyf)
+  YY_VALUE_INLINE static void yy_visit_ (int yykind, F& yyf)
   {
     switch (yykind)
       {
       case 3:
       case 12:
-        yyf.template visit< int > (1);
+        yyf.template visit< int > ();
         break;
       case 4:
-        yyf.template visit< std::string > (2);
+        yyf.template visit< std::string > ();
         break;
       case 13:
-        yyf.template visit< std::vector<int> > (3);
+        yyf.template visit< std::vector<int> > ();
         break;
       default:
         yyf.untyped ();
@@ -606,7 +616,7 @@ private:
   {
     semantic_type& yyvalue;
     template <typename T>
-    void visit (int)
+    void visit ()
     {
       yyvalue.destroy< T > ();
     }
@@ -620,7 +630,7 @@ private:
     semantic_type& yyto;
     semantic_type& yyfrom;
     template <typename T>
-    void visit (int)
+    void visit ()
     {
       yyto.emplace< T > (std::move (yyfrom.as< T > ()));
     }
@@ -635,7 +645,7 @@ private:
   {
     semantic_type& yyvalue;
     template <typename T>
-    void visit (int)
+    void visit ()
     {
       yyvalue.emplace< T > ();
     }
@@ -644,21 +654,8 @@ private:
     {}
   };
 
-  struct yy_type_index_f_
-  {
-    int yyindex;
-    template <typename T>
-    void visit (int yyn)
-    {
-      yyindex = yyn;
-    }
-
-    void untyped ()
-    {}
-  };
-
   /* Destroys YYVALUE, of a symbol of kind YYKIND.  */
-  static void yy_destroy_value_ (int yykind, semantic_type& yyvalue)
+  YY_VALUE_INLINE static void yy_destroy_value_ (int yykind, semantic_type& yyvalue)
   {
     yy_destroy_f_ yyf = { yyvalue };
     yy_visit_ (yykind, yyf);
@@ -667,7 +664,7 @@ private:
   /* Builds in YYTO, which holds no value, the value of a symbol of kind
      YYKIND moved from YYFROM.  When every type is trivially copyable, the
      bytes are copied, whatever the kind.  */
-  static void yy_move_value_ (int yykind, semantic_type& yyto, semantic_type& yyfrom)
+  YY_VALUE_INLINE static void yy_move_value_ (int yykind, semantic_type& yyto, semantic_type& yyfrom)
   {
     if (semantic_type::yytrivial)
       yyto.yycopy_ (yyfrom);
@@ -680,18 +677,10 @@ private:
 
   /* Builds in YYVALUE, which holds no value, the default value of a
      symbol of kind YYKIND.  */
-  static void yy_construct_value_ (int yykind, semantic_type& yyvalue)
+  YY_VALUE_INLINE static void yy_construct_value_ (int yykind, semantic_type& yyvalue)
   {
     yy_construct_f_ yyf = { yyvalue };
     yy_visit_ (yykind, yyf);
-  }
-
-  /* The number of the type of the symbols of kind YYKIND, 0 for none.  */
-  static int yy_type_index_ (int yykind)
-  {
-    yy_type_index_f_ yyf = { 0 };
-    yy_visit_ (yykind, yyf);
-    return yyf.yyindex;
   }
 
   /* The symbol number of the token number TOK.  */
@@ -716,5 +705,6 @@ private:
 };
 
 } /* yy */
+#undef YY_VALUE_INLINE
 
 #endif /* !YY_YY_CALC_TAB_HH_INCLUDED */
