@@ -194,15 +194,24 @@ m4_dnl the parser class: one switch over the kinds, yy_visit_, which calls
 m4_dnl a function object with the type, and the objects that destroy,
 m4_dnl move and build values.
 
+m4_dnl g4_cxx_small_rules_if_(IF-FEW, IF-MANY): whether the grammar has few
+m4_dnl enough rules (at most 400) for the building of $$ to be inlined in
+m4_dnl the case of each rule with an action, where it folds to the one
+m4_dnl construction.  In larger grammars, forced into thousands of cases, it
+m4_dnl makes the compiler's inlining decisions over the parse function
+m4_dnl grow slow (3,800 rules: three times the compile time).
+m4_define([g4_cxx_small_rules_if_],
+[m4_if(m4_eval(g4_rules_number <= 400), [1], [$1], [$2])])
+
 m4_define([g4_cxx_value_operations],
 [[
   /* Calls YYF.visit<T> (), T being the type of the values of the
      symbols of kind YYKIND, or YYF.untyped () for the symbols of no
      declared type, whose value, set by $<TYPE>$ in a mid-rule action, is
      moved as bytes.  Each operation is inlined where it is used, so that
-     the switch folds where the kind is known (the case of a rule) and
-     vanishes where no type needs the operation (destroying values that
-     need no destruction).  */
+     the switch folds where the kind is known (the case of a rule, but
+     in large grammars) and vanishes where no type needs the operation
+     (destroying values that need no destruction).  */
   template <typename F>
 ]g4_cxx_any_type_if([[  YY_VALUE_INLINE static void yy_visit_ (int yykind, F& yyf)
   {
@@ -283,7 +292,7 @@ m4_define([g4_cxx_value_operations],
 
   /* Builds in YYVALUE, which holds no value, the default value of a
      symbol of kind YYKIND.  */
-  YY_VALUE_INLINE static void yy_construct_value_ (int yykind, semantic_type& yyvalue)
+  ]g4_cxx_small_rules_if_([[YY_VALUE_INLINE ]])[static void yy_construct_value_ (int yykind, semantic_type& yyvalue)
   {
     yy_construct_f_ yyf = { yyvalue };
     yy_visit_ (yykind, yyf);

@@ -588,9 +588,9 @@ private:
      symbols of kind YYKIND, or YYF.untyped () for the symbols of no
      declared type, whose value, set by $<TYPE>$ in a mid-rule action, is
      moved as bytes.  Each operation is inlined where it is used, so that
-     the switch folds where the kind is known (the case of a rule) and
-     vanishes where no type needs the operation (destroying values that
-     need no destruction).  */
+     the switch folds where the kind is known (the case of a rule, but
+     in large grammars) and vanishes where no type needs the operation
+     (destroying values that need no destruction).  */
   template <typename F>
   YY_VALUE_INLINE static void yy_visit_ (int yykind, F& yyf)
   {
