@@ -282,27 +282,6 @@ prepare_rules (void)
   muscle_insert_int ("rules_number", nrules);
   muscle_insert_int ("max_left_semantic_context", max_left_semantic_context);
 
-  // The rules without an action whose default action cannot take $1's
-  // value, being empty or $1 of another type than $$: they give $$ its
-  // type's default value.  A skeleton whose values are typed at run time
-  // sends the other rules straight to the move of $1.
-  char const *sep = "";
-  for (rule_number r = 0; r < nrules; ++r)
-    if (!rules[r].action)
-      {
-        item_number first = rules[r].rhs[0];
-        if (item_number_is_rule_number (first)
-            || symbols[item_number_as_symbol_number (first)]->type_name
-               != rules[r].lhs->type_name)
-          {
-            obstack_printf (&format_obstack, "%s%d", sep, r + 1);
-            sep = " ";
-          }
-      }
-  obstack_1grow (&format_obstack, '\0');
-  muscle_insert ("default_value_rules",
-                 (char const *) obstack_finish (&format_obstack));
-
   free (rline);
   free (r1);
   free (r2);

@@ -73,26 +73,23 @@ m4_define([g4_cxx_case_],
 ])
 
 m4_dnl g4_cxx_default_actions_: with variants, what a rule without an action
-m4_dnl does (without them, $$ = $1 is copied before the action).  Whether
-m4_dnl $1's value can become $$'s is known for each rule, so its case goes
-m4_dnl straight to the move, or to the building of $$'s default value when
-m4_dnl the rule is empty or $1 is of another type (the rules the program
-m4_dnl lists in g4_default_value_rules; one pass defines a macro for each,
-m4_dnl and each rule's case tests one).  A label is written only when a
-m4_dnl case goes there (g4_cxx_default_value_used_ and
-m4_dnl g4_cxx_default_move_used_ say so), so that none is unused.
-g4_cxx_variant_if([m4_patsubst(g4_default_value_rules, [[0-9]+],
-                               [m4_define([g4_cxx_default_value_\&])])])
+m4_dnl does (without them, $$ = $1 is copied before the action).  Each such
+m4_dnl rule's case tests whether $1's value can become $$'s, the two types
+m4_dnl numbered by yy_type_index_, which folds for $$ as the rule is a
+m4_dnl constant there (YY_DEFAULT_ACTION), and goes to the move of $1 or to
+m4_dnl the building of $$'s default value.  The labels are written only
+m4_dnl when some case goes there (g4_cxx_default_used_ says so), so that
+m4_dnl none is unused.
 m4_define([g4_cxx_default_actions_],
 [[              /* Never taken: every rule has its case.  */
               default:
                 YY_RULE (yyn);
-]m4_ifdef([g4_cxx_default_value_used_], [[              /* $$ of the default value of its type.  */
+]m4_ifdef([g4_cxx_default_used_], [[              /* $$ of the default value of its type.  */
               yydefault_value:
 ]])[                yy_construct_value_ (yyrule.yylhs, yylhs.value);
                 yylhs.yykind_ = yyrule.yylhs;
                 break;
-]m4_ifdef([g4_cxx_default_move_used_], [[              /* $$ = $][1, moved.  */
+]m4_ifdef([g4_cxx_default_used_], [[              /* $$ = $][1, moved.  */
               yydefault_move:
                 yy_move_value_ (yyrule.yylhs, yylhs.value, yyvsp@{1 - yylen@}.value);
                 yylhs.yykind_ = yyrule.yylhs;
@@ -117,14 +114,21 @@ m4_define([g4_cxx_rule_macro_],
 ]g4_c_continued([    yyrule.yylen = yyr2[N];])[
 ]g4_c_continued([    yyrule.yylhs = yyr1[N];])[
   } while (false)
-]])
+]g4_variant_([[  /* The default action of rule N - 1, which has none: $$ = $][1, moved,
+     when $][1's value can become $$'s, else $$'s default value.  */
+]g4_c_continued([#define YY_DEFAULT_ACTION(N)])[
+]g4_c_continued([  do {])[
+]g4_c_continued([    if (yyr2[N] && (yy_type_index_ (yyvsp[1 - yyr2[N]].yykind_)])[
+]g4_c_continued([                    == yy_type_index_ (yyr1[N])))])[
+]g4_c_continued([      goto yydefault_move;])[
+]g4_c_continued([    goto yydefault_value;])[
+  } while (false)
+]])])
 
 m4_dnl A rule without an action in the switch over rules (g4_rule_cases).
 g4_cxx_variant_if([
 m4_define([g4_cxx_rule_plain_case_],
-[[              case $1: YY_RULE ($1); goto ]m4_ifdef([g4_cxx_default_value_$1],
-  [[yydefault_value]m4_define([g4_cxx_default_value_used_])],
-  [[yydefault_move]m4_define([g4_cxx_default_move_used_])])[;
+[m4_define([g4_cxx_default_used_])[              case $1: YY_RULE ($1); YY_DEFAULT_ACTION ($1);
 ]])], [
 m4_define([g4_cxx_rule_plain_case_],
 [[              case $1: YY_RULE ($1); break;
@@ -793,7 +797,8 @@ m4_define([g4_cxx_parse_],
 #undef YYPOPSTACK
 #undef YYPUSH
 #undef YY_RULE
-]])
+]g4_variant_([[#undef YY_DEFAULT_ACTION
+]])])
 
 m4_dnl ------------------------------------------------------------------
 m4_dnl The parser file.

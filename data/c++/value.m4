@@ -192,23 +192,23 @@ m4_dnl ------------------------------------------------------------------
 m4_dnl The operations on the value of a symbol of a given kind, private to
 m4_dnl the parser class: one switch over the kinds, yy_visit_, which calls
 m4_dnl a function object with the type, and the objects that destroy,
-m4_dnl move and build values.
+m4_dnl move and build values and number their types.
 
 m4_dnl g4_cxx_small_rules_if_(IF-FEW, IF-MANY): whether the grammar has few
-m4_dnl enough rules (at most 400) for the building of $$ to be inlined in
-m4_dnl the case of each rule with an action, where it folds to the one
-m4_dnl construction.  In larger grammars, forced into thousands of cases, it
-m4_dnl makes the compiler's inlining decisions over the parse function
-m4_dnl grow slow (3,800 rules: three times the compile time).
+m4_dnl enough rules (at most 400) for the building of $$ and the numbering
+m4_dnl of types to be inlined in the case of each rule, where they fold for
+m4_dnl the rule's left-hand side.  In larger grammars, forced into thousands
+m4_dnl of cases, they make the compiler's inlining decisions over the parse
+m4_dnl function grow slow (3,800 rules: three times the compile time).
 m4_define([g4_cxx_small_rules_if_],
 [m4_if(m4_eval(g4_rules_number <= 400), [1], [$1], [$2])])
 
 m4_define([g4_cxx_value_operations],
 [[
-  /* Calls YYF.visit<T> (), T being the type of the values of the
-     symbols of kind YYKIND, or YYF.untyped () for the symbols of no
-     declared type, whose value, set by $<TYPE>$ in a mid-rule action, is
-     moved as bytes.  Each operation is inlined where it is used, so that
+  /* Calls YYF.visit<T> (N), T being the type of the values of the
+     symbols of kind YYKIND and N its number among the grammar's types,
+     or YYF.untyped () for the symbols of no declared type, whose value,
+     set by $<TYPE>$ in a mid-rule action, is moved as bytes.  Each operation is inlined where it is used, so that
      the switch folds where the kind is known (the case of a rule, but
      in large grammars) and vanishes where no type needs the operation
      (destroying values that need no destruction).  */
@@ -231,7 +231,7 @@ m4_define([g4_cxx_value_operations],
   {
     semantic_type& yyvalue;
     template <typename T>
-    void visit ()
+    void visit (int)
     {
       yyvalue.destroy< T > ();
     }
@@ -245,7 +245,7 @@ m4_define([g4_cxx_value_operations],
     semantic_type& yyto;
     semantic_type& yyfrom;
     template <typename T>
-    void visit ()
+    void visit (int)
     {
       yyto.emplace< T > (std::move (yyfrom.as< T > ()));
     }
@@ -260,9 +260,22 @@ m4_define([g4_cxx_value_operations],
   {
     semantic_type& yyvalue;
     template <typename T>
-    void visit ()
+    void visit (int)
     {
       yyvalue.emplace< T > ();
+    }
+
+    void untyped ()
+    {}
+  };
+
+  struct yy_type_index_f_
+  {
+    int yyindex;
+    template <typename T>
+    void visit (int yyn)
+    {
+      yyindex = yyn;
     }
 
     void untyped ()
@@ -297,9 +310,17 @@ m4_define([g4_cxx_value_operations],
     yy_construct_f_ yyf = { yyvalue };
     yy_visit_ (yykind, yyf);
   }
+
+  /* The number of the type of the symbols of kind YYKIND, 0 for none.  */
+  ]g4_cxx_small_rules_if_([[YY_VALUE_INLINE ]])[static int yy_type_index_ (int yykind)
+  {
+    yy_type_index_f_ yyf = { 0 };
+    yy_visit_ (yykind, yyf);
+    return yyf.yyindex;
+  }
 ]])
 m4_define([g4_cxx_visit_case_],
 [m4_patsubst([$4], [\([0-9]+\) ?], [      case \1:
-])[        yyf.template visit< ]$1[ > ();
+])[        yyf.template visit< ]$1[ > ($2);
         break;
 ]])

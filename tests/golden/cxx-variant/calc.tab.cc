@@ -589,6 +589,15 @@ parser::parse ()
     yyrule.yylen = yyr2[N];                                             \
     yyrule.yylhs = yyr1[N];                                             \
   } while (false)
+  /* The default action of rule N - 1, which has none: $$ = $1, moved,
+     when $1's value can become $$'s, else $$'s default value.  */
+#define YY_DEFAULT_ACTION(N)                                            \
+  do {                                                                  \
+    if (yyr2[N] && (yy_type_index_ (yyvsp[1 - yyr2[N]].yykind_)         \
+                    == yy_type_index_ (yyr1[N])))                       \
+      goto yydefault_move;                                              \
+    goto yydefault_value;                                               \
+  } while (false)
 
   try
     {
@@ -681,10 +690,10 @@ parser::parse ()
                 yylhs.yykind_ = yyr1[2];
 #line 25 "calc.yy"
     { std::printf ("%d\n", (yyvsp[0].value.as< int > ())); }
-#line 685 "calc.tab.cc"
+#line 694 "calc.tab.cc"
                 break;
 
-              case 3: YY_RULE (3); goto yydefault_move;
+              case 3: YY_RULE (3); YY_DEFAULT_ACTION (3);
 
               case 4:
                 YY_RULE (4);
@@ -692,7 +701,7 @@ parser::parse ()
                 yylhs.yykind_ = yyr1[4];
 #line 27 "calc.yy"
     { (yylhs.value.as< int > ()) = (yyvsp[-2].value.as< int > ()) + (yyvsp[0].value.as< int > ()); }
-#line 696 "calc.tab.cc"
+#line 705 "calc.tab.cc"
                 break;
 
               case 5:
@@ -701,7 +710,7 @@ parser::parse ()
                 yylhs.yykind_ = yyr1[5];
 #line 28 "calc.yy"
     { (yylhs.value.as< int > ()) = (yyvsp[-2].value.as< int > ()) * (yyvsp[0].value.as< int > ()); }
-#line 705 "calc.tab.cc"
+#line 714 "calc.tab.cc"
                 break;
 
               case 6:
@@ -710,7 +719,7 @@ parser::parse ()
                 yylhs.yykind_ = yyr1[6];
 #line 29 "calc.yy"
     { (yylhs.value.as< int > ()) = (yyvsp[-1].value.as< int > ()); }
-#line 714 "calc.tab.cc"
+#line 723 "calc.tab.cc"
                 break;
 
               case 7:
@@ -719,7 +728,7 @@ parser::parse ()
                 yylhs.yykind_ = yyr1[7];
 #line 30 "calc.yy"
     { (yylhs.value.as< int > ()) = static_cast<int> ((yyvsp[-1].value.as< std::vector<int> > ()).size ()); }
-#line 723 "calc.tab.cc"
+#line 732 "calc.tab.cc"
                 break;
 
               case 8:
@@ -728,7 +737,7 @@ parser::parse ()
                 yylhs.yykind_ = yyr1[8];
 #line 32 "calc.yy"
     { (yylhs.value.as< std::vector<int> > ()).push_back ((yyvsp[0].value.as< int > ())); }
-#line 732 "calc.tab.cc"
+#line 741 "calc.tab.cc"
                 break;
 
               case 9:
@@ -737,12 +746,14 @@ parser::parse ()
                 yylhs.yykind_ = yyr1[9];
 #line 33 "calc.yy"
     { (yylhs.value.as< std::vector<int> > ()) = std::move ((yyvsp[-2].value.as< std::vector<int> > ())); (yylhs.value.as< std::vector<int> > ()).push_back ((yyvsp[0].value.as< int > ())); }
-#line 741 "calc.tab.cc"
+#line 750 "calc.tab.cc"
                 break;
 
               /* Never taken: every rule has its case.  */
               default:
                 YY_RULE (yyn);
+              /* $$ of the default value of its type.  */
+              yydefault_value:
                 yy_construct_value_ (yyrule.yylhs, yylhs.value);
                 yylhs.yykind_ = yyrule.yylhs;
                 break;
@@ -940,5 +951,6 @@ parser::parse ()
 #undef YYPOPSTACK
 #undef YYPUSH
 #undef YY_RULE
+#undef YY_DEFAULT_ACTION
 
 } /* yy */

@@ -584,10 +584,10 @@ private:
 
   enum { yyempty_ = -2 };
 
-  /* Calls YYF.visit<T> (), T being the type of the values of the
-     symbols of kind YYKIND, or YYF.untyped () for the symbols of no
-     declared type, whose value, set by $<TYPE>$ in a mid-rule action, is
-     moved as bytes.  Each operation is inlined where it is used, so that
+  /* Calls YYF.visit<T> (N), T being the type of the values of the
+     symbols of kind YYKIND and N its number among the grammar's types,
+     or YYF.untyped () for the symbols of no declared type, whose value,
+     set by $<TYPE>$ in a mid-rule action, is moved as bytes.  Each operation is inlined where it is used, so that
      the switch folds where the kind is known (the case of a rule, but
      in large grammars) and vanishes where no type needs the operation
      (destroying values that need no destruction).  */
@@ -598,13 +598,13 @@ private:
       {
       case 3:
       case 12:
-        yyf.template visit< int > ();
+        yyf.template visit< int > (1);
         break;
       case 4:
-        yyf.template visit< std::string > ();
+        yyf.template visit< std::string > (2);
         break;
       case 13:
-        yyf.template visit< std::vector<int> > ();
+        yyf.template visit< std::vector<int> > (3);
         break;
       default:
         yyf.untyped ();
@@ -616,7 +616,7 @@ private:
   {
     semantic_type& yyvalue;
     template <typename T>
-    void visit ()
+    void visit (int)
     {
       yyvalue.destroy< T > ();
     }
@@ -630,7 +630,7 @@ private:
     semantic_type& yyto;
     semantic_type& yyfrom;
     template <typename T>
-    void visit ()
+    void visit (int)
     {
       yyto.emplace< T > (std::move (yyfrom.as< T > ()));
     }
@@ -645,9 +645,22 @@ private:
   {
     semantic_type& yyvalue;
     template <typename T>
-    void visit ()
+    void visit (int)
     {
       yyvalue.emplace< T > ();
+    }
+
+    void untyped ()
+    {}
+  };
+
+  struct yy_type_index_f_
+  {
+    int yyindex;
+    template <typename T>
+    void visit (int yyn)
+    {
+      yyindex = yyn;
     }
 
     void untyped ()
@@ -681,6 +694,14 @@ private:
   {
     yy_construct_f_ yyf = { yyvalue };
     yy_visit_ (yykind, yyf);
+  }
+
+  /* The number of the type of the symbols of kind YYKIND, 0 for none.  */
+  YY_VALUE_INLINE static int yy_type_index_ (int yykind)
+  {
+    yy_type_index_f_ yyf = { 0 };
+    yy_visit_ (yykind, yyf);
+    return yyf.yyindex;
   }
 
   /* The symbol number of the token number TOK.  */
