@@ -27,6 +27,12 @@ m4_dnl every macro the generated code defines.  Whatever LINE's macros
 m4_dnl expand to must be quoted, as it is read as one argument.
 m4_define([g4_c_continued], [m4_format([[%-71s \]], [$1])])
 
+m4_dnl g4_small_rules_if_(IF-FEW, IF-MANY): whether the grammar has few
+m4_dnl enough rules (at most 400) for a parser loop to give each rule code
+m4_dnl of its own: the compile time of that code grows faster than the rules.
+m4_define([g4_small_rules_if_],
+[m4_if(m4_eval(g4_rules_number <= 400), [1], [$1], [$2])])
+
 m4_dnl ------------------------------------------------------------------
 m4_dnl Settings of the C family.
 

@@ -112,6 +112,16 @@ room_make (T **array, size_t *alloc, size_t used, size_t n)
   return true;
 }
 
+// *ARRAY, of *ALLOC entries, cut down to its USED ones.
+template <typename T>
+static void
+room_fit (T **array, size_t *alloc, size_t used)
+{
+  *array = static_cast<T *> (xnrealloc (*array, used ? used : 1,
+                                        sizeof **array));
+  *alloc = used;
+}
+
 // Whether default reductions are only for accepting states.
 static bool
 default_reduction_only_for_accept (void)
@@ -912,15 +922,9 @@ follow_sets_fit (follow_sets *fs)
   fs->scratch = nullptr;
   fs->table_mask = 0;
   fs->ntaken = fs->taken_alloc = 0;
-  fs->sets = static_cast<follow_set *> (
-    xnrealloc (fs->sets, fs->nsets ? fs->nsets : 1, sizeof *fs->sets));
-  fs->sets_alloc = fs->nsets;
-  fs->lists = static_cast<follow_token *> (xnrealloc (
-    fs->lists, fs->lists_size ? fs->lists_size : 1, sizeof *fs->lists));
-  fs->lists_alloc = fs->lists_size;
-  fs->words = static_cast<uint64_t *> (xnrealloc (
-    fs->words, fs->words_size ? fs->words_size : 1, sizeof *fs->words));
-  fs->words_alloc = fs->words_size;
+  room_fit (&fs->sets, &fs->sets_alloc, fs->nsets);
+  room_fit (&fs->lists, &fs->lists_alloc, fs->lists_size);
+  room_fit (&fs->words, &fs->words_alloc, fs->words_size);
 }
 
 void

@@ -91,14 +91,21 @@ transitions_alloc (int num, state_number owner)
   return res;
 }
 
+// The transitions DST of the state numbered OWNER.
+static transitions *
+transitions_copy (int num, state **dst, state_number owner)
+{
+  transitions *res = transitions_alloc (num, owner);
+  if (num)
+    memcpy (res->states, dst, num * sizeof *dst);
+  return res;
+}
+
 transitions *
 transitions_new (int num, state **dst)
 {
   // No state known: never released before the others.
-  transitions *res = transitions_alloc (num, STATE_NUMBER_MAXIMUM);
-  if (num)
-    memcpy (res->states, dst, num * sizeof *dst);
-  return res;
+  return transitions_copy (num, dst, STATE_NUMBER_MAXIMUM);
 }
 
 state *
@@ -204,10 +211,7 @@ void
 state_transitions_set (state *s, int num, state **dst)
 {
   assert (!s->transitions);
-  transitions *res = transitions_alloc (num, s->number);
-  if (num)
-    memcpy (res->states, dst, num * sizeof *dst);
-  s->transitions = res;
+  s->transitions = transitions_copy (num, dst, s->number);
 }
 
 void

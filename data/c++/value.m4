@@ -194,14 +194,12 @@ m4_dnl the parser class: one switch over the kinds, yy_visit_, which calls
 m4_dnl a function object with the type, and the objects that destroy,
 m4_dnl move and build values and number their types.
 
-m4_dnl g4_cxx_small_rules_if_(IF-FEW, IF-MANY): whether the grammar has few
-m4_dnl enough rules (at most 400) for the building of $$ and the numbering
-m4_dnl of types to be inlined in the case of each rule, where they fold for
-m4_dnl the rule's left-hand side.  In larger grammars, forced into thousands
-m4_dnl of cases, they make the compiler's inlining decisions over the parse
-m4_dnl function grow slow (3,800 rules: three times the compile time).
-m4_define([g4_cxx_small_rules_if_],
-[m4_if(m4_eval(g4_rules_number <= 400), [1], [$1], [$2])])
+m4_dnl In a grammar of few rules (g4_small_rules_if_) the building of $$
+m4_dnl and the numbering of types are inlined in the case of each rule, where
+m4_dnl they fold for the rule's left-hand side.  In larger grammars, forced
+m4_dnl into thousands of cases, they make the compiler's inlining decisions
+m4_dnl over the parse function grow slow (3,800 rules: three times the
+m4_dnl compile time).
 
 m4_define([g4_cxx_value_operations],
 [[
@@ -305,14 +303,14 @@ m4_define([g4_cxx_value_operations],
 
   /* Builds in YYVALUE, which holds no value, the default value of a
      symbol of kind YYKIND.  */
-  ]g4_cxx_small_rules_if_([[YY_VALUE_INLINE ]])[static void yy_construct_value_ (int yykind, semantic_type& yyvalue)
+  ]g4_small_rules_if_([[YY_VALUE_INLINE ]])[static void yy_construct_value_ (int yykind, semantic_type& yyvalue)
   {
     yy_construct_f_ yyf = { yyvalue };
     yy_visit_ (yykind, yyf);
   }
 
   /* The number of the type of the symbols of kind YYKIND, 0 for none.  */
-  ]g4_cxx_small_rules_if_([[YY_VALUE_INLINE ]])[static int yy_type_index_ (int yykind)
+  ]g4_small_rules_if_([[YY_VALUE_INLINE ]])[static int yy_type_index_ (int yykind)
   {
     yy_type_index_f_ yyf = { 0 };
     yy_visit_ (yykind, yyf);

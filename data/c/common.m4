@@ -5,12 +5,6 @@ m4_dnl declaration of yyparse, the support macros of the parser file, the
 m4_dnl trace of symbols, the stack and reductions, the release of discarded
 m4_dnl values, and the parser file around the parser proper.
 
-m4_dnl g4_small_rules_if_(IF-FEW, IF-MANY): whether the grammar has few
-m4_dnl enough rules (at most 400) for a parser loop to give each rule code
-m4_dnl of its own: the compile time of that code grows faster than the rules.
-m4_define([g4_small_rules_if_],
-[m4_if(m4_eval(g4_rules_number <= 400), [1], [$1], [$2])])
-
 m4_dnl ------------------------------------------------------------------
 m4_dnl The interface of yyparse, yylex and yyerror.
 
