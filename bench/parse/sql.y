@@ -58,7 +58,9 @@ enum
    the order in which the nodes are made tells one parse from another.  */
 static char *arena;
 static size_t arena_size, arena_used;
-static long statements, nodes, checksum;
+static long statements, nodes;
+/* Unsigned, so that it wraps.  */
+static unsigned long checksum;
 
 static void *
 allocate (size_t size)
@@ -1003,7 +1005,7 @@ parse (void)
 static long
 result (void)
 {
-  return checksum;
+  return (long) checksum;
 }
 
 const struct bench_grammar BENCH_GRAMMAR = { start, lex, parse, result };
