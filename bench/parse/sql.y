@@ -999,6 +999,9 @@ lex (void)
 static int
 parse (void)
 {
+#if YYDEBUG
+  yydebug = getenv ("BENCH_TRACE") != NULL;
+#endif
   return yyparse ();
 }
 
