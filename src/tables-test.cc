@@ -34,9 +34,9 @@ lookaheads_free (state *s)
 
 // What the driver releases once the rows are made, before the packing:
 // the lookahead sets and the state records, all but their count.
-bool actions_released;
+static bool actions_released;
 
-void
+static void
 release_actions ()
 {
   for (state_number s = 0; s < nstates; ++s)

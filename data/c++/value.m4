@@ -206,10 +206,12 @@ m4_define([g4_cxx_value_operations],
   /* Calls YYF.visit<T> (N), T being the type of the values of the
      symbols of kind YYKIND and N its number among the grammar's types,
      or YYF.untyped () for the symbols of no declared type, whose value,
-     set by $<TYPE>$ in a mid-rule action, is moved as bytes.  Each operation is inlined where it is used, so that
-     the switch folds where the kind is known (the case of a rule, but
-     in large grammars) and vanishes where no type needs the operation
-     (destroying values that need no destruction).  */
+     set by $<TYPE>$ in a mid-rule action, is moved as bytes.  The
+     operations are inlined where they are used (in large grammars all
+     but building $$ and numbering types), so that the switch folds where
+     the kind is known, as in the case of a rule, and vanishes where no
+     type needs the operation (destroying values that need no
+     destruction).  */
   template <typename F>
 ]g4_cxx_any_type_if([[  YY_VALUE_INLINE static void yy_visit_ (int yykind, F& yyf)
   {
